@@ -1,0 +1,82 @@
+# Helpers shared by every folder of the build.
+
+# Adds each listed folder that has a CMakeLists.txt.
+function(ts_add_subdirectories)
+  foreach(dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Adds every immediate subfolder that has a CMakeLists.txt, in name order.
+function(ts_add_all_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(dir ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      add_subdirectory(${dir})
+    endif()
+  endforeach()
+endfunction()
+
+# Compiles a resource script into a source file linked into TARGET.
+#   ts_resources(TARGET SCRIPT path/to/file.rc)
+# Without a script the module gets an empty resource table.
+function(ts_resources target)
+  cmake_parse_arguments(R "" "SCRIPT" "" ${ARGN})
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
+  if(R_SCRIPT)
+    get_filename_component(script ${R_SCRIPT} ABSOLUTE)
+    get_filename_component(scriptdir ${script} DIRECTORY)
+    file(GLOB_RECURSE deps ${scriptdir}/*)
+    add_custom_command(OUTPUT ${out}
+      COMMAND tsrc ${script} -o ${out}
+      DEPENDS tsrc ${script} ${deps}
+      COMMENT "Compiling resources of ${target}")
+  else()
+    add_custom_command(OUTPUT ${out}
+      COMMAND tsrc --empty -o ${out}
+      DEPENDS tsrc
+      COMMENT "Empty resource table of ${target}")
+  endif()
+  target_sources(${target} PRIVATE ${out})
+endfunction()
+
+# A loadable module (library or program) of the suite: NAME.so in the
+# program directory, found by LoadLibrary/WinExec under its DOS name.
+#   ts_module(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc])
+function(ts_module name)
+  cmake_parse_arguments(M "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_libraries(${name} PRIVATE tskernel ${M_LIBS})
+  ts_resources(${name} SCRIPT ${M_RESOURCES})
+endfunction()
+
+# A launcher executable that boots a session and runs program module MODULE.
+function(ts_launcher name module)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/platform/kernel/launcher_main.cpp)
+  target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${module}")
+  target_link_libraries(${name} PRIVATE tskernel ${ARGN})
+  add_dependencies(${name} ${module})
+endfunction()
+
+# A GoogleTest executable registered with CTest.
+#   ts_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS targets...])
+# LABELS "slow" keeps a test out of the sanitizer run.
+function(ts_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    TS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TS_PROGRAM_DIR="${TS_PROGRAM_DIR}"
+    TS_SHARED_DATA="${CMAKE_SOURCE_DIR}/../shared/data")
+  if(T_DEPENDS)
+    add_dependencies(${name} ${T_DEPENDS})
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
+endfunction()

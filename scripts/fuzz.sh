@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer harnesses and runs each for the given seconds, seeded
+# from the shared test data when it is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+[[ -d fuzz ]] && ls fuzz/*.cpp >/dev/null 2>&1 || { echo "no fuzzers"; exit 0; }
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+for bin in build/fuzz/fuzz/*_fuzz; do
+  [[ -x "$bin" ]] || continue
+  name=$(basename "$bin")
+  corpus=build/fuzz/corpus/$name
+  mkdir -p "$corpus"
+  seeds=()
+  [[ -f fuzz/$name.seeds ]] && while read -r d; do
+    [[ -d ../shared/data/$d ]] && seeds+=("../shared/data/$d")
+  done < "fuzz/$name.seeds"
+  echo "fuzzing $name for ${seconds}s"
+  "$bin" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=0 "$corpus" "${seeds[@]}" 2>build/fuzz/$name.log \
+    || { tail -50 build/fuzz/$name.log; exit 1; }
+done
