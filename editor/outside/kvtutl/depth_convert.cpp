@@ -1,0 +1,250 @@
+// Depth conversion of a rectangle of a working image (8-bit grey or
+// indexed, 24-bit RGB, 32-bit CMYK) to 1, 4, 8 or 24 bits. Indexed targets
+// are dithered by error diffusion (Floyd-Steinberg weights 7, 3, 5, 1 / 16)
+// onto a fixed palette: greys for grey sources; for colour sources black
+// and white (1 bit), the sixteen colours of the classic display set
+// (4 bits) or a 6 x 6 x 6 cube (8 bits).
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
+#include "editor/outside/kvtutl/kvtutl.h"
+#include "platform/kernel/memory.h"
+
+namespace ts::kvtutl {
+namespace {
+
+PaletteMaker& Maker()
+{
+    static PaletteMaker maker = nullptr;
+    return maker;
+}
+
+struct Rgb {
+    int r, g, b;
+};
+
+// The target palette and the search for its nearest entry.
+class TargetPalette {
+public:
+    TargetPalette(int bits, bool grey) : bits_(bits), grey_(grey)
+    {
+        if (grey || bits == 1) {
+            int n = 1 << std::min(bits, 8);
+            for (int i = 0; i < n; ++i) {
+                BYTE v = BYTE(i * 255 / (n - 1));
+                entries_.push_back(RGBQUAD{v, v, v, 0});
+            }
+        } else if (bits == 4) {
+            static const BYTE kSixteen[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+            for (const auto& c : kSixteen) entries_.push_back(RGBQUAD{c[2], c[1], c[0], 0});
+        } else {
+            for (int r = 0; r < 6; ++r)
+                for (int g = 0; g < 6; ++g)
+                    for (int b = 0; b < 6; ++b) entries_.push_back(RGBQUAD{BYTE(b * 51), BYTE(g * 51), BYTE(r * 51), 0});
+        }
+    }
+
+    const std::vector<RGBQUAD>& entries() const { return entries_; }
+
+    int nearest(const Rgb& c) const
+    {
+        auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+        if (grey_ || bits_ == 1) {
+            int n = int(entries_.size());
+            int level = grey_ ? clamp(c.r) : clamp((77 * c.r + 150 * c.g + 29 * c.b + 128) >> 8);
+            return (level * (n - 1) + 127) / 255;
+        }
+        if (bits_ == 8) {
+            auto step = [&](int v) { return (clamp(v) + 25) / 51; };
+            return step(c.r) * 36 + step(c.g) * 6 + step(c.b);
+        }
+        int best = 0, bestDist = 1 << 30;
+        for (int i = 0; i < int(entries_.size()); ++i) {
+            const RGBQUAD& e = entries_[i];
+            int dr = c.r - e.rgbRed, dg = c.g - e.rgbGreen, db = c.b - e.rgbBlue;
+            int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+            if (d < bestDist) bestDist = d, best = i;
+        }
+        return best;
+    }
+
+private:
+    int bits_;
+    bool grey_;
+    std::vector<RGBQUAD> entries_;
+};
+
+struct Source {
+    const BYTE* pixels;
+    DWORD lineBytes;
+    LONG width, height;
+    int bits;
+    std::array<RGBQUAD, 256> table{};
+    bool grey = true;  // every colour the source can hold is grey
+
+    // The colour of pixel x of the row starting at p.
+    Rgb at(const BYTE* row, LONG x) const
+    {
+        switch (bits) {
+        case 24: return {row[3 * x + 2], row[3 * x + 1], row[3 * x]};
+        case 32: {
+            const BYTE* p = row + 4 * x;
+            DWORD c = KvtCmykToRgb(p[3], p[2], p[1], p[0]);
+            return {GetRValue(c), GetGValue(c), GetBValue(c)};
+        }
+        default: {
+            const RGBQUAD& e = table[row[x]];
+            return {e.rgbRed, e.rgbGreen, e.rgbBlue};
+        }
+        }
+    }
+    const BYTE* row(LONG y) const { return pixels + std::uint64_t(height - 1 - y) * lineBytes; }
+};
+
+bool OpenSource(const BYTE* block, DWORD size, Source& s)
+{
+    if (size < 40) return false;
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, block, sizeof h);
+    if (h.biSize != 40 || h.biCompression != 0 || h.biWidth < 1 || h.biHeight < 1 || h.biWidth > 32767 ||
+        h.biHeight > 32767)
+        return false;
+    if (h.biBitCount != 8 && h.biBitCount != 24 && h.biBitCount != 32) return false;
+    DWORD entries = h.biClrUsed ? h.biClrUsed : (h.biBitCount == 8 ? 256 : 0);
+    if (entries > 256) return false;
+    s.bits = h.biBitCount;
+    s.width = h.biWidth, s.height = h.biHeight;
+    s.lineBytes = DWORD(ts::dib::RowBytes(DWORD(h.biWidth), h.biBitCount));
+    std::uint64_t need = 40ull + 4ull * entries + std::uint64_t(s.lineBytes) * DWORD(h.biHeight);
+    if (need > size) return false;
+    std::memcpy(s.table.data(), block + 40, 4 * entries);
+    s.pixels = block + 40 + 4 * entries;
+    if (s.bits != 8) s.grey = false;
+    else
+        for (DWORD i = 0; i < entries; ++i)
+            if (s.table[i].rgbRed != s.table[i].rgbBlue || s.table[i].rgbGreen != s.table[i].rgbBlue) s.grey = false;
+    return true;
+}
+
+void PutIndex(BYTE* row, LONG x, int bits, int index)
+{
+    if (bits == 8) row[x] = BYTE(index);
+    else if (bits == 4) row[x >> 1] |= BYTE((x & 1) ? index : index << 4);
+    else if (index) row[x >> 3] |= BYTE(0x80 >> (x & 7));
+}
+
+// Error diffusion of rows top to bottom; errors carried in two row buffers.
+void Dither(const Source& s, const RECT& r, int bits, const TargetPalette& pal, BYTE* dst, DWORD dstLine)
+{
+    LONG w = r.right - r.left, h = r.bottom - r.top;
+    std::vector<Rgb> cur(size_t(w) + 2, Rgb{0, 0, 0}), next(size_t(w) + 2, Rgb{0, 0, 0});
+    for (LONG y = 0; y < h; ++y) {
+        const BYTE* in = s.row(r.top + y);
+        BYTE* out = dst + std::uint64_t(h - 1 - y) * dstLine;
+        std::fill(next.begin(), next.end(), Rgb{0, 0, 0});
+        for (LONG x = 0; x < w; ++x) {
+            Rgb c = s.at(in, r.left + x);
+            Rgb& e = cur[size_t(x) + 1];
+            Rgb want{c.r + e.r / 16, c.g + e.g / 16, c.b + e.b / 16};
+            int index = pal.nearest(want);
+            PutIndex(out, x, bits, index);
+            const RGBQUAD& got = pal.entries()[size_t(index)];
+            Rgb err{std::clamp(want.r, 0, 255) - got.rgbRed, std::clamp(want.g, 0, 255) - got.rgbGreen,
+                    std::clamp(want.b, 0, 255) - got.rgbBlue};
+            auto spread = [&](Rgb& t, int k) { t.r += err.r * k, t.g += err.g * k, t.b += err.b * k; };
+            spread(cur[size_t(x) + 2], 7);
+            spread(next[size_t(x)], 3);
+            spread(next[size_t(x) + 1], 5);
+            spread(next[size_t(x) + 2], 1);
+        }
+        std::swap(cur, next);
+    }
+}
+
+void Copy24(const Source& s, const RECT& r, BYTE* dst, DWORD dstLine)
+{
+    LONG w = r.right - r.left, h = r.bottom - r.top;
+    for (LONG y = 0; y < h; ++y) {
+        const BYTE* in = s.row(r.top + y);
+        BYTE* out = dst + std::uint64_t(h - 1 - y) * dstLine;
+        if (s.bits == 24) {
+            std::memcpy(out, in + 3 * r.left, size_t(w) * 3);
+            continue;
+        }
+        for (LONG x = 0; x < w; ++x, out += 3) {
+            Rgb c = s.at(in, r.left + x);
+            out[0] = BYTE(c.b), out[1] = BYTE(c.g), out[2] = BYTE(c.r);
+        }
+    }
+}
+
+} // namespace
+
+void SetPaletteMaker(PaletteMaker maker) { Maker() = maker; }
+
+HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect)
+{
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return 0;
+    const BYTE* block = hDib ? static_cast<const BYTE*>(GlobalLock(hDib)) : nullptr;
+    if (!block) return 0;
+    Source s;
+    HGLOBAL result = 0;
+    if (OpenSource(block, GlobalSize(hDib), s)) {
+        RECT r{0, 0, std::int16_t(s.width), std::int16_t(s.height)};
+        if (rect && rect->right > rect->left && rect->bottom > rect->top) {
+            r.left = std::int16_t(std::clamp<LONG>(rect->left, 0, s.width));
+            r.top = std::int16_t(std::clamp<LONG>(rect->top, 0, s.height));
+            r.right = std::int16_t(std::clamp<LONG>(rect->right, r.left, s.width));
+            r.bottom = std::int16_t(std::clamp<LONG>(rect->bottom, r.top, s.height));
+        }
+        LONG w = r.right - r.left, h = r.bottom - r.top;
+        if (w > 0 && h > 0) {
+            TargetPalette pal(bits, s.grey);
+            DWORD entries = bits == 24 ? 0 : DWORD(pal.entries().size());
+            DWORD dstLine = DWORD(ts::dib::RowBytes(DWORD(w), DWORD(bits)));
+            DWORD size = 40 + 4 * entries + dstLine * DWORD(h);
+            result = GlobalAlloc(GHND, size);
+            BYTE* out = result ? static_cast<BYTE*>(GlobalLock(result)) : nullptr;
+            if (out) {
+                BITMAPINFOHEADER dh{};
+                std::memcpy(&dh, block, 40);
+                dh.biWidth = w, dh.biHeight = h, dh.biBitCount = WORD(bits), dh.biCompression = 0;
+                dh.biSizeImage = dstLine * DWORD(h), dh.biClrUsed = dh.biClrImportant = entries, dh.biPlanes = 1;
+                std::memcpy(out, &dh, 40);
+                if (entries) std::memcpy(out + 40, pal.entries().data(), 4 * entries);
+                BYTE* px = out + 40 + 4 * entries;
+                if (bits == 24) Copy24(s, r, px, dstLine);
+                else Dither(s, r, bits, pal, px, dstLine);
+                GlobalUnlock(result);
+            } else if (result) {
+                GlobalFree(result);
+                result = 0;
+            }
+        }
+    }
+    GlobalUnlock(hDib);
+    return result;
+}
+
+} // namespace ts::kvtutl
+
+HGLOBAL KvtConvertDepth(HGLOBAL hDib, int bits, RECT FAR* rect, HPALETTE FAR* palette)
+{
+    HGLOBAL result = ts::kvtutl::ConvertDepthBlock(hDib, bits, rect);
+    if (palette) *palette = 0;
+    if (!result || bits > 8 || !palette || !ts::kvtutl::Maker()) return result;
+    const BYTE* p = static_cast<const BYTE*>(GlobalLock(result));
+    if (p) {
+        BITMAPINFOHEADER h;
+        std::memcpy(&h, p, sizeof h);
+        *palette = ts::kvtutl::Maker()(reinterpret_cast<const RGBQUAD*>(p + 40), int(h.biClrUsed));
+        GlobalUnlock(result);
+    }
+    return result;
+}
