@@ -1,0 +1,22 @@
+#include "viewer/encoders/jpegenc/jpeg_entropy.h"
+
+namespace ts::jpegenc {
+
+// Codes are handed out in order of length, counting up within a length and
+// doubling from one length to the next.
+HuffmanCodes BuildHuffmanCodes(const HuffmanSpec& spec)
+{
+    HuffmanCodes out{};
+    unsigned code = 0;
+    int symbol = 0;
+    for (int length = 1; length <= 16; ++length) {
+        for (int i = 0; i < spec.counts[length - 1] && symbol < spec.symbolCount; ++i, ++symbol) {
+            out.code[spec.symbols[symbol]] = static_cast<std::uint16_t>(code++);
+            out.size[spec.symbols[symbol]] = static_cast<std::uint8_t>(length);
+        }
+        code <<= 1;
+    }
+    return out;
+}
+
+} // namespace ts::jpegenc
