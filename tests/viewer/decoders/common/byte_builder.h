@@ -23,8 +23,6 @@ public:
     ByteBuilder& text(const std::string& s) { bytes_.insert(bytes_.end(), s.begin(), s.end()); return *this; }
     ByteBuilder& fill(std::size_t n, unsigned v = 0) { bytes_.insert(bytes_.end(), n, static_cast<std::uint8_t>(v)); return *this; }
     ByteBuilder& append(const std::vector<std::uint8_t>& b) { bytes_.insert(bytes_.end(), b.begin(), b.end()); return *this; }
-    // Pads with zeros up to a multiple of `n`.
-    ByteBuilder& align(std::size_t n) { return fill((n - bytes_.size() % n) % n); }
     // Overwrites a 16- or 32-bit value at an offset (for sizes known late).
     void set32(std::size_t at, std::uint32_t v)
     {

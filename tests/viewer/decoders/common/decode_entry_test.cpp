@@ -1,7 +1,7 @@
 // The entry frame shared by the file-based decoders.
 #include <gtest/gtest.h>
 
-#include "../common/decode_host.h"
+#include "tests/viewer/decoders/common/decode_host.h"
 #include "viewer/decoders/common/decode_entry.h"
 
 namespace {

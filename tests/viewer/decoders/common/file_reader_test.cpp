@@ -1,7 +1,7 @@
 // The bounded reader every decoder reads its file through.
 #include <gtest/gtest.h>
 
-#include "../common/decode_host.h"
+#include "tests/viewer/decoders/common/decode_host.h"
 #include "viewer/decoders/common/file_reader.h"
 
 namespace {

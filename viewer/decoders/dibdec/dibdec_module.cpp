@@ -1,0 +1,12 @@
+// dibdec: the DIB/BMP decoder library.
+#include "platform/kernel/module.h"
+#include "viewer/decoders/dibdec/dib_decode.h"
+
+namespace {
+const ts::ModuleExport kExports[] = {
+    {"IMAGEDECODE", 1, reinterpret_cast<void*>(&IMAGEDECODE)},
+    {"WEP", 2, reinterpret_cast<void*>(&WEP)},
+};
+} // namespace
+
+TS_LIBRARY("DIBDEC", kExports, nullptr, WEP)
