@@ -1,9 +1,31 @@
 # Helpers shared by every folder of the build.
 
+# TS_ONLY (a list of folders relative to the source root, e.g.
+# "platform/kernel;tests/platform/kernel") limits the build to those folders
+# and their parents: handy while other folders are half-written.
+set(TS_ONLY "" CACHE STRING "Build only these folders; empty builds everything")
+
+function(ts_folder_wanted path result)
+  set(${result} TRUE PARENT_SCOPE)
+  if(NOT TS_ONLY)
+    return()
+  endif()
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${path})
+  foreach(want ${TS_ONLY})
+    string(FIND "${want}/" "${rel}/" atStart)
+    string(FIND "${rel}/" "${want}/" inside)
+    if(atStart EQUAL 0 OR inside EQUAL 0)
+      return()
+    endif()
+  endforeach()
+  set(${result} FALSE PARENT_SCOPE)
+endfunction()
+
 # Adds each listed folder that has a CMakeLists.txt.
 function(ts_add_subdirectories)
   foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    ts_folder_wanted(${CMAKE_CURRENT_SOURCE_DIR}/${dir} wanted)
+    if(wanted AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
@@ -14,7 +36,8 @@ function(ts_add_all_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
   foreach(dir ${children})
-    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+    ts_folder_wanted(${CMAKE_CURRENT_SOURCE_DIR}/${dir} wanted)
+    if(wanted AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     endif()
   endforeach()
@@ -22,7 +45,8 @@ endfunction()
 
 # Compiles a resource script into a source file linked into TARGET.
 #   ts_resources(TARGET SCRIPT path/to/file.rc)
-# Without a script the module gets an empty resource table.
+# A module without resources has none linked (the table's weak reference
+# is then null).
 function(ts_resources target)
   cmake_parse_arguments(R "" "SCRIPT" "" ${ARGN})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
@@ -52,7 +76,9 @@ function(ts_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   target_link_libraries(${name} PRIVATE tskernel ${M_LIBS})
-  ts_resources(${name} SCRIPT ${M_RESOURCES})
+  if(M_RESOURCES)
+    ts_resources(${name} SCRIPT ${M_RESOURCES})
+  endif()
 endfunction()
 
 # A launcher executable that boots a session and runs program module MODULE.

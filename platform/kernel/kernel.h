@@ -10,5 +10,6 @@
 #include "platform/kernel/resource.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/task.h"
+#include "platform/kernel/task_state.h"
 #include "platform/kernel/text.h"
 #include "platform/kernel/types.h"

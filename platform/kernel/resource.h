@@ -40,8 +40,9 @@ struct ResourceTable {
 } // namespace ts
 
 // The table of the module being compiled (emitted by the resource compiler,
-// hidden inside each module).
-extern "C" const ts::ResourceTable tsModuleResources;
+// hidden inside each module); weak, so a module without resources links
+// with a null table.
+extern "C" __attribute__((weak, visibility("hidden"))) const ts::ResourceTable tsModuleResources;
 
 HRSRC FindResource(HINSTANCE h, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE h, HRSRC res);

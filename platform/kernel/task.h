@@ -97,7 +97,9 @@ bool InSendMessage();
 
 // Gives up the baton until `ready` holds (evaluated by the system thread
 // with the baton held) or a message is sent to the task; serves sent
-// messages meanwhile. Returns at once when `ready` already holds.
+// messages meanwhile. Returns at once when `ready` already holds. `ready`
+// may run on the system thread (as if it were the task): it must not change
+// anything.
 void WaitUntil(const std::function<bool()>& ready);
 
 // Called on the system thread when no task is ready; returns true when it

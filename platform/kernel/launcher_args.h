@@ -1,0 +1,28 @@
+// The launcher's command line, shared by every deliverable's launcher.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ts::kernel {
+
+struct LaunchOptions {
+    std::string backend = "auto";
+    int depth = 24;
+    std::string screenshot;
+    std::string userRoot;
+    int dbcs = -1;
+};
+
+// Splits the launcher's own options from the program's arguments; false on
+// a malformed option.
+bool ParseLaunchArguments(int argc, char** argv, LaunchOptions& options, std::vector<std::string>& programArgs);
+// "MODULE arg arg": host paths become DOS paths, arguments with spaces are
+// quoted.
+std::string BuildProgramCommandLine(const std::string& module, const std::vector<std::string>& args);
+// True for the programs' own slash options ("/C", "/X100", "/1,2,3,4").
+bool LooksLikeProgramOption(const std::string& arg);
+// Without a window system: starts the program and runs it until it ends.
+int RunKernelOnly(const std::string& cmdLine);
+
+} // namespace ts::kernel
