@@ -94,12 +94,17 @@ bool ReadLayout(BoundedReader& in, Layout& l)
     // Table: what the file holds, and what the block keeps (none above 8
     // bits, where the working formats have no table; at most 256 entries).
     l.fileEntries = TableEntries(h);
+    l.tablePos = in.position();
+    std::uint64_t entryBytes = l.core ? 3 : 4;
+    // A table that would reach into the pixel data is cut where it begins;
+    // the missing entries are black.
+    if (offBits >= l.tablePos && (offBits - l.tablePos) / entryBytes < l.fileEntries)
+        l.fileEntries = DWORD((offBits - l.tablePos) / entryBytes);
     DWORD kept = h.biBitCount > 8 ? 0 : std::min<DWORD>(l.fileEntries, 256);
     h.biClrUsed = kept;
     if (h.biBitCount > 8) h.biClrImportant = 0;
     h.biClrImportant = std::min(h.biClrImportant, kept);
-    l.tablePos = in.position();
-    std::uint64_t tableBytes = std::uint64_t(l.fileEntries) * (l.core ? 3 : 4);
+    std::uint64_t tableBytes = std::uint64_t(l.fileEntries) * entryBytes;
     if (!in.has(tableBytes)) return false;
     l.pixelPos = offBits ? offBits : l.tablePos + tableBytes;
     if (l.pixelPos > in.remaining() + in.position()) return false;
