@@ -176,13 +176,13 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args)
             put(f, 1);
             continue;
         }
-        const char* specStart = f++;
-        std::string spec = "%";
-        while (*f == '-' || *f == '0' || *f == '#') spec += *f++;
-        while (*f >= '0' && *f <= '9') spec += *f++;
+        const char* convStart = f++;
+        std::string conv = "%";
+        while (*f == '-' || *f == '0' || *f == '#') conv += *f++;
+        while (*f >= '0' && *f <= '9') conv += *f++;
         if (*f == '.') {
-            spec += *f++;
-            while (*f >= '0' && *f <= '9') spec += *f++;
+            conv += *f++;
+            while (*f >= '0' && *f <= '9') conv += *f++;
         }
         bool isLong = false;
         if (*f == 'l') {
@@ -194,21 +194,21 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args)
         switch (*f) {
         case 's': {
             const char* s = va_arg(args, const char*);
-            len = std::snprintf(buffer, sizeof buffer, (spec + "s").c_str(), s ? s : "(null)");
+            len = std::snprintf(buffer, sizeof buffer, (conv + "s").c_str(), s ? s : "(null)");
             break;
         }
         case 'c':
-            len = std::snprintf(buffer, sizeof buffer, (spec + "c").c_str(), va_arg(args, int));
+            len = std::snprintf(buffer, sizeof buffer, (conv + "c").c_str(), va_arg(args, int));
             break;
         case 'd':
         case 'i':
-            len = std::snprintf(buffer, sizeof buffer, (spec + "d").c_str(),
+            len = std::snprintf(buffer, sizeof buffer, (conv + "d").c_str(),
                                 isLong ? static_cast<int>(va_arg(args, LONG)) : va_arg(args, int));
             break;
         case 'u':
         case 'x':
         case 'X':
-            len = std::snprintf(buffer, sizeof buffer, (spec + *f).c_str(),
+            len = std::snprintf(buffer, sizeof buffer, (conv + *f).c_str(),
                                 isLong ? static_cast<unsigned>(va_arg(args, DWORD)) : va_arg(args, unsigned));
             break;
         case '%':
@@ -216,7 +216,7 @@ int wvsprintf(LPSTR out, LPCSTR format, va_list args)
             len = 1;
             break;
         default:  // not a conversion: copy it as it stands
-            put(specStart, static_cast<std::size_t>(f - specStart) + (*f ? 1 : 0));
+            put(convStart, static_cast<std::size_t>(f - convStart) + (*f ? 1 : 0));
             if (!*f) --f;
             continue;
         }
