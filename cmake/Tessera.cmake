@@ -81,12 +81,25 @@ function(ts_module name)
   endif()
 endfunction()
 
-# A launcher executable that boots a session and runs program module MODULE.
-function(ts_launcher name module)
+# A program of the suite: its module NAME.so (target NAME_module, with a
+# WinMain) and the launcher executable NAME that boots a session and runs it.
+#   ts_program(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc])
+function(ts_program name)
+  cmake_parse_arguments(P "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  set(extra)
+  if(P_RESOURCES)
+    set(extra RESOURCES ${P_RESOURCES})
+  endif()
+  ts_module(${name}_module SOURCES ${P_SOURCES} LIBS ${P_LIBS} ${extra})
+  set_target_properties(${name}_module PROPERTIES OUTPUT_NAME ${name})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/platform/kernel/launcher_main.cpp)
-  target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${module}")
-  target_link_libraries(${name} PRIVATE tskernel ${ARGN})
-  add_dependencies(${name} ${module})
+  target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${name}")
+  target_link_libraries(${name} PRIVATE tskernel)
+  if(TARGET tsbackend)
+    target_link_libraries(${name} PRIVATE tsbackend)
+    target_compile_definitions(${name} PRIVATE TS_HAVE_BACKEND=1)
+  endif()
+  add_dependencies(${name} ${name}_module)
 endfunction()
 
 # A GoogleTest executable registered with CTest.
