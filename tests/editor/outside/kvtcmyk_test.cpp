@@ -1,0 +1,49 @@
+// The ink conversions: argument orders, packings and the ink model's fixed
+// points.
+#include <gtest/gtest.h>
+
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
+
+TEST(KvtCmyk, InksAreWrittenCyanFirstAndReturnedPackedCyanLow)
+{
+    struct Case {
+        BYTE r, g, b;
+        BYTE c, m, y, k;
+    } cases[] = {
+        {255, 255, 255, 0, 0, 0, 0},     {0, 0, 0, 0, 0, 0, 255},     {128, 128, 128, 0, 0, 0, 127},
+        {255, 0, 0, 0, 255, 255, 0},     {0, 255, 0, 255, 0, 255, 0}, {0, 0, 255, 255, 255, 0, 0},
+        {0, 255, 255, 255, 0, 0, 0},     {100, 50, 0, 0, 128, 255, 155},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.r) << "," << int(c.g) << "," << int(c.b));
+        BYTE out[4] = {1, 1, 1, 1};
+        DWORD packed = KvtRgbToCmyk(out, c.r, c.g, c.b);
+        EXPECT_EQ((std::vector<int>{out[0], out[1], out[2], out[3]}), (std::vector<int>{c.c, c.m, c.y, c.k}));
+        EXPECT_EQ(packed, DWORD(c.c) | DWORD(c.m) << 8 | DWORD(c.y) << 16 | DWORD(c.k) << 24);
+        EXPECT_EQ(KvtCmykToRgb(c.c, c.m, c.y, c.k), RGB(c.r, c.g, c.b));
+    }
+    EXPECT_EQ(KvtRgbToCmyk(nullptr, 255, 0, 0), 0x0000FFFFu << 8);
+}
+
+TEST(KvtCmyk, EveryColourSurvivesTheRoundTrip)
+{
+    int wrong = 0;
+    for (int r = 0; r < 256; ++r)
+        for (int g = 0; g < 256; ++g)
+            for (int b = 0; b < 256; ++b) {
+                BYTE ink[4];
+                KvtRgbToCmyk(ink, BYTE(r), BYTE(g), BYTE(b));
+                wrong += KvtCmykToRgb(ink[0], ink[1], ink[2], ink[3]) != RGB(BYTE(r), BYTE(g), BYTE(b));
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
+TEST(KvtCmyk, InksToColourDarkenWithBlackAndEachInk)
+{
+    EXPECT_EQ(KvtCmykToRgb(0, 0, 0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(KvtCmykToRgb(255, 255, 255, 0), RGB(0, 0, 0));
+    EXPECT_EQ(KvtCmykToRgb(0, 0, 0, 255), RGB(0, 0, 0));
+    EXPECT_EQ(KvtCmykToRgb(255, 0, 0, 0), RGB(0, 255, 255));
+    EXPECT_EQ(KvtCmykToRgb(0, 0, 255, 0), RGB(255, 255, 0));
+    EXPECT_EQ(KvtCmykToRgb(128, 0, 0, 128), RGB(63, 127, 127));
+}
