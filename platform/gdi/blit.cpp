@@ -1,0 +1,315 @@
+#include "platform/gdi/blit.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi/surface_dc.h"
+
+namespace ts::gdi {
+
+PixelSource SourceOf(const Surface& s)
+{
+    PixelSource p;
+    p.top = s.bits.data();
+    p.stride = s.stride;
+    p.bpp = s.bitsPerPixel;
+    p.width = s.width;
+    p.height = s.height;
+    if (s.palette) p.colours = *s.palette;
+    p.surface = &s;
+    return p;
+}
+
+Converter DibConverter(const PixelSource& src, Surface& dest, ColourMapper& m)
+{
+    Converter c;
+    c.destBpp = dest.bitsPerPixel;
+    c.mapper = &m;
+    if (src.bpp >= 24) {
+        c.mode = (src.bpp == 24 && dest.bitsPerPixel == 24) ? Converter::Mode::Raw : Converter::Mode::Direct;
+        return c;
+    }
+    c.mode = Converter::Mode::Lut;
+    c.lut.assign(std::size_t{1} << src.bpp, 0);
+    for (std::size_t i = 0; i < c.lut.size() && i < src.colours.size(); ++i) {
+        const Rgb& k = src.colours[i];
+        c.lut[i] = m.rgb(k.r, k.g, k.b);
+    }
+    return c;
+}
+
+Converter SurfaceConverter(DcObj& dst, Surface& ds, ColourMapper& dm, DcObj& src, const Surface& ss)
+{
+    Converter c;
+    c.destBpp = ds.bitsPerPixel;
+    c.mapper = &dm;
+    const bool samePixels = ss.bitsPerPixel == ds.bitsPerPixel &&
+                            (!ss.indexed() || ss.bitsPerPixel == 1 || ss.palette == ds.palette);
+    if (samePixels) {
+        c.mode = Converter::Mode::Raw;
+        return c;
+    }
+    if (ss.bitsPerPixel == 1) {
+        // Monochrome to colour: 0 is the text colour, 1 the background.
+        c.mode = Converter::Mode::Lut;
+        c.lut = {dm.value(dst.st.textColor), dm.value(dst.st.bkColor)};
+        return c;
+    }
+    std::uint32_t srcBk = 0;
+    if (ds.bitsPerPixel == 1) {
+        ColourMapper sm(src, ss);
+        srcBk = sm.value(src.st.bkColor);
+    }
+    if (ss.bitsPerPixel == 24) {
+        c.mode = Converter::Mode::Direct;
+        c.monoByBackground = ds.bitsPerPixel == 1;
+        c.bkValue = srcBk;
+        return c;
+    }
+    c.mode = Converter::Mode::Lut;
+    c.lut.assign(std::size_t{1} << ss.bitsPerPixel, 0);
+    for (std::size_t i = 0; i < c.lut.size(); ++i) {
+        if (ds.bitsPerPixel == 1) {
+            c.lut[i] = i == srcBk ? 1u : 0u;
+        } else if (i < ss.palette->size()) {
+            const Rgb& k = (*ss.palette)[i];
+            c.lut[i] = dm.rgb(k.r, k.g, k.b);
+        }
+    }
+    return c;
+}
+
+namespace {
+
+inline std::uint32_t ReadIndex(const std::uint8_t* row, int bpp, int x)
+{
+    switch (bpp) {
+    case 8: return row[x];
+    case 4: return (x & 1) ? (row[x >> 1] & 0x0F) : (row[x >> 1] >> 4);
+    default: return (row[x >> 3] >> (7 - (x & 7))) & 1;
+    }
+}
+
+// Source pixels xs[0..n) of row sy as destination values.
+void ReadRow(const PixelSource& s, int sy, const int* xs, int n, Converter& c, std::uint32_t* out)
+{
+    const std::uint8_t* row = s.row(sy);
+    if (s.bpp >= 24) {
+        const int step = s.bpp / 8;
+        for (int i = 0; i < n; ++i) {
+            const std::uint8_t* p = row + xs[i] * step;
+            const std::uint32_t rgb = p[2] | (p[1] << 8) | (static_cast<std::uint32_t>(p[0]) << 16);
+            out[i] = c.mode == Converter::Mode::Raw ? rgb : c.direct(rgb);
+        }
+        return;
+    }
+    if (c.mode == Converter::Mode::Lut) {
+        const std::size_t size = c.lut.size();
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t v = ReadIndex(row, s.bpp, xs[i]);
+            out[i] = v < size ? c.lut[v] : 0;
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) out[i] = ReadIndex(row, s.bpp, xs[i]);
+}
+
+inline std::uint32_t Rop3(unsigned code, std::uint32_t p, std::uint32_t s, std::uint32_t d)
+{
+    switch (code) {
+    case 0xCC: return s;
+    case 0x66: return s ^ d;
+    case 0x88: return s & d;
+    case 0xEE: return s | d;
+    case 0x33: return ~s;
+    case 0xF0: return p;
+    case 0x55: return ~d;
+    case 0x00: return 0;
+    case 0xFF: return ~0u;
+    default: break;
+    }
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i)
+        if ((code >> i) & 1) r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    return r;
+}
+
+void WriteRow(Surface& d, int y, int x0, int n, const std::uint32_t* vals, unsigned code, const Ink& ink)
+{
+    std::uint8_t* row = d.row(y);
+    const std::uint32_t mask = ValueMask(d.bitsPerPixel);
+    if (d.bitsPerPixel == 24) {
+        std::uint8_t* p = row + x0 * 3;
+        for (int i = 0; i < n; ++i, p += 3) {
+            std::uint32_t v = vals[i];
+            if (code != 0xCC) {
+                const std::uint32_t dv = p[2] | (p[1] << 8) | (static_cast<std::uint32_t>(p[0]) << 16);
+                v = Rop3(code, ink.at(x0 + i, y), v, dv);
+            }
+            p[0] = static_cast<std::uint8_t>(v >> 16);
+            p[1] = static_cast<std::uint8_t>(v >> 8);
+            p[2] = static_cast<std::uint8_t>(v);
+        }
+        return;
+    }
+    if (d.bitsPerPixel == 8) {
+        for (int i = 0; i < n; ++i) {
+            std::uint32_t v = vals[i];
+            if (code != 0xCC) v = Rop3(code, ink.at(x0 + i, y), v, row[x0 + i]);
+            row[x0 + i] = static_cast<std::uint8_t>(v);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        std::uint32_t v = vals[i];
+        if (code != 0xCC) v = Rop3(code, ink.at(x0 + i, y), v, GetPixelValue(d, x0 + i, y));
+        SetPixelValue(d, x0 + i, y, v & mask);
+    }
+}
+
+// Maps destination offsets 0..n-1 to source offsets (nearest sample,
+// floor(i * srcLen / destLen)).
+void StepTable(int n, int srcLen, std::vector<int>& out)
+{
+    out.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out[static_cast<std::size_t>(i)] =
+            static_cast<int>((static_cast<long long>(i) * srcLen) / n);
+}
+
+} // namespace
+
+void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src, int sx, int sy, int sw, int sh,
+              DWORD rop, Converter& conv, ColourMapper& dm)
+{
+    const int dw = to.right - to.left, dh = to.bottom - to.top;
+    if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+    const unsigned code = (rop >> 16) & 0xFF;
+    Ink ink;
+    if (RopUsesPattern(rop) && !BrushInk(dst, dm, dst.st.brush, ink)) ink = Ink{};
+    std::vector<int> xs, ys;
+    StepTable(dw, sw, xs);
+    StepTable(dh, sh, ys);
+    for (int& x : xs) x += sx;
+    for (int& y : ys) y += sy;
+    // Destination columns and rows whose source lies inside it.
+    int c0 = 0, c1 = dw, r0 = 0, r1 = dh;
+    while (c0 < c1 && xs[static_cast<std::size_t>(c0)] < 0) ++c0;
+    while (c1 > c0 && xs[static_cast<std::size_t>(c1 - 1)] >= src.width) --c1;
+    while (r0 < r1 && ys[static_cast<std::size_t>(r0)] < 0) ++r0;
+    while (r1 > r0 && ys[static_cast<std::size_t>(r1 - 1)] >= src.height) --r1;
+    if (c0 >= c1 || r0 >= r1) return;
+    const IntRect area{to.left + c0, to.top + r0, to.left + c1, to.top + r1};
+    const bool rawCopy = code == 0xCC && conv.mode == Converter::Mode::Raw &&
+                         (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24) && src.bpp == ds.bitsPerPixel;
+    const int bytesPP = ds.bitsPerPixel / 8;
+    const bool oneToOne = dw == sw;
+    std::vector<std::uint32_t> vals(static_cast<std::size_t>(dw));
+    ClipOf(dst).forEachRect(area, [&](int y0, int y1, int x0, int x1) {
+        const int n = x1 - x0;
+        const int* xsp = xs.data() + (x0 - to.left);
+        int lastSrcRow = -1;
+        for (int y = y0; y < y1; ++y) {
+            const int syRow = ys[static_cast<std::size_t>(y - to.top)];
+            if (rawCopy) {
+                std::uint8_t* out = ds.row(y) + x0 * bytesPP;
+                if (syRow == lastSrcRow) {
+                    std::memcpy(out, ds.row(y - 1) + x0 * bytesPP, static_cast<std::size_t>(n * bytesPP));
+                } else if (oneToOne) {
+                    std::memmove(out, src.row(syRow) + xsp[0] * bytesPP, static_cast<std::size_t>(n * bytesPP));
+                } else if (bytesPP == 3) {
+                    const std::uint8_t* in = src.row(syRow);
+                    for (int i = 0; i < n; ++i, out += 3) {
+                        const std::uint8_t* p = in + xsp[i] * 3;
+                        out[0] = p[0];
+                        out[1] = p[1];
+                        out[2] = p[2];
+                    }
+                } else {
+                    const std::uint8_t* in = src.row(syRow);
+                    for (int i = 0; i < n; ++i) out[i] = in[xsp[i]];
+                }
+                lastSrcRow = syRow;
+                continue;
+            }
+            ReadRow(src, syRow, xsp, n, conv, vals.data());
+            WriteRow(ds, y, x0, n, vals.data(), code, ink);
+        }
+    });
+}
+
+} // namespace ts::gdi
+
+// ---- the classic block transfer calls ---------------------------------------
+using namespace ts::gdi;
+
+namespace {
+
+// A raster operation without a source as a binary one (pattern as pen).
+int Rop2Of(DWORD rop)
+{
+    const unsigned c = (rop >> 16) & 0xFF;
+    // Bits of P,S=0,D: 0 (P0 D0), 1 (P0 D1), 4 (P1 D0), 5 (P1 D1).
+    const unsigned t = ((c >> 0) & 1) | (((c >> 1) & 1) << 1) | (((c >> 4) & 1) << 2) | (((c >> 5) & 1) << 3);
+    return static_cast<int>(t) + 1;
+}
+
+IntRect DestRect(const DcObj& dc, int x, int y, int w, int h) { return MapRect(dc, x, y, x + w, y + h); }
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return FALSE;
+    Surface* s = TargetOf(*dc);
+    if (!s) return FALSE;
+    if (RopUsesSource(rop)) return FALSE;
+    ColourMapper m(*dc, *s);
+    Ink ink;
+    if (RopUsesPattern(rop) && !BrushInk(*dc, m, dc->st.brush, ink)) return TRUE;
+    Painter paint(*s, ClipOf(*dc), Rop2Of(rop));
+    paint.setInk(ink);
+    paint.rect(DestRect(*dc, x, y, w, h));
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop)
+{
+    if (!RopUsesSource(rop)) return PatBlt(hdst, x, y, w, h, rop);
+    DcObj* dst = FindDC(hdst);
+    DcObj* src = FindDC(hsrc);
+    if (!dst || !src) return FALSE;
+    Surface* ds = TargetOf(*dst);
+    Surface* ss = TargetOf(*src);
+    if (!ds || !ss) return FALSE;
+    const IntRect to = DestRect(*dst, x, y, w, h);
+    // The source block in source surface coordinates.
+    const IntRect from = MapRect(*src, sx, sy, sx + sw, sy + sh);
+    ColourMapper dm(*dst, *ds);
+    Converter conv = SurfaceConverter(*dst, *ds, dm, *src, *ss);
+    const PixelSource ps = SourceOf(*ss);
+    // Copying within one surface: work from a snapshot when blocks overlap.
+    if (ss == ds) {
+        Surface copy = *ss;
+        const PixelSource pc = SourceOf(copy);
+        Transfer(*dst, *ds, to, pc, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv,
+                 dm);
+        return TRUE;
+    }
+    Transfer(*dst, *ds, to, ps, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv, dm);
+    return TRUE;
+}
+
+BOOL BitBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, DWORD rop)
+{
+    if (!RopUsesSource(rop)) return PatBlt(hdst, x, y, w, h, rop);
+    DcObj* dst = FindDC(hdst);
+    DcObj* src = FindDC(hsrc);
+    if (!dst || !src) return FALSE;
+    // The source block has the destination's device size.
+    const IntRect to = DestRect(*dst, x, y, w, h);
+    const int sw = UnmapX(*src, MapX(*src, sx) + (to.right - to.left)) - sx;
+    const int sh = UnmapY(*src, MapY(*src, sy) + (to.bottom - to.top)) - sy;
+    return StretchBlt(hdst, x, y, w, h, hsrc, sx, sy, sw, sh, rop);
+}

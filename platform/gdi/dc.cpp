@@ -1,0 +1,707 @@
+// Device contexts: creation, state, mapping and clipping; the screen, surface
+// DCs and the virtual printer.
+#include <algorithm>
+#include <cstring>
+#include <strings.h>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/surface_dc.h"
+#include "platform/kernel/system.h"
+
+namespace ts::gdi {
+
+namespace {
+
+Surface& ScreenObject()
+{
+    static Surface s;
+    return s;
+}
+bool g_screenReady = false;
+int g_screenBpp = 24;
+PrinterSettings g_printer;
+
+// round(a * b / c), halves away from zero.
+int MulDivRound(long long a, long long b, long long c)
+{
+    if (c == 0) return 0;
+    long long n = a * b;
+    if ((n < 0) != (c < 0)) return static_cast<int>((n - c / 2) / c);
+    return static_cast<int>((n + c / 2) / c);
+}
+
+void Hold(HGDIOBJ h)
+{
+    if (Object* o = FindObject(h)) ++o->selected;
+}
+void Drop(HGDIOBJ h)
+{
+    if (Object* o = FindObject(h)) --o->selected;
+}
+
+void HoldState(const DcState& st)
+{
+    Hold(st.pen);
+    Hold(st.brush);
+    Hold(st.font);
+    Hold(st.palette);
+    Hold(st.bitmap);
+}
+
+HDC NewDC(std::unique_ptr<DcObj> dc)
+{
+    InitDcState(*dc);
+    return AddObject(std::move(dc));
+}
+
+} // namespace
+
+void InitDcState(DcObj& dc)
+{
+    EnsureStockObjects();
+    ReleaseDcState(dc.st);
+    dc.st = DcState{};
+    dc.st.pen = Stock(BLACK_PEN);
+    dc.st.brush = Stock(WHITE_BRUSH);
+    dc.st.font = Stock(SYSTEM_FONT);
+    dc.st.palette = Stock(DEFAULT_PALETTE);
+    if (dc.type == DcType::Memory) dc.st.bitmap = Stock(-1);
+    HoldState(dc.st);
+    InvalidateClip(dc);
+}
+
+void ReleaseDcState(DcState& st)
+{
+    Drop(st.pen);
+    Drop(st.brush);
+    Drop(st.font);
+    Drop(st.palette);
+    Drop(st.bitmap);
+    st.pen = st.brush = st.font = st.palette = st.bitmap = 0;
+}
+
+Surface* TargetOf(DcObj& dc)
+{
+    if (dc.type == DcType::Memory) {
+        BitmapObj* b = FindBitmap(dc.st.bitmap);
+        return b ? b->surface.get() : nullptr;
+    }
+    if (dc.type == DcType::Info) return nullptr;
+    return dc.target;
+}
+
+void InvalidateClip(DcObj& dc) { dc.clipDirty = true; }
+
+const Region& ClipOf(DcObj& dc)
+{
+    Surface* s = TargetOf(dc);
+    const int w = s ? s->width : 0, h = s ? s->height : 0;
+    if (!dc.clipDirty && dc.clipW == w && dc.clipH == h) return dc.clipCache;
+    Region r = Region::FromRect(0, 0, w, h);
+    if (dc.visible) r = Region::Combine(r, *dc.visible, RegionOp::And);
+    if (dc.st.clip) {
+        Region c = *dc.st.clip;
+        c.offset(dc.originX, dc.originY);
+        r = Region::Combine(r, c, RegionOp::And);
+    }
+    dc.clipCache = std::move(r);
+    dc.clipDirty = false;
+    dc.clipW = w;
+    dc.clipH = h;
+    return dc.clipCache;
+}
+
+int MapX(const DcObj& dc, int x)
+{
+    const DcState& s = dc.st;
+    return MulDivRound(x - s.winOrgX, s.vpExtX, s.winExtX) + s.vpOrgX + dc.originX;
+}
+int MapY(const DcObj& dc, int y)
+{
+    const DcState& s = dc.st;
+    return MulDivRound(y - s.winOrgY, s.vpExtY, s.winExtY) + s.vpOrgY + dc.originY;
+}
+int UnmapX(const DcObj& dc, int x)
+{
+    const DcState& s = dc.st;
+    return MulDivRound(x - dc.originX - s.vpOrgX, s.winExtX, s.vpExtX) + s.winOrgX;
+}
+int UnmapY(const DcObj& dc, int y)
+{
+    const DcState& s = dc.st;
+    return MulDivRound(y - dc.originY - s.vpOrgY, s.winExtY, s.vpExtY) + s.winOrgY;
+}
+int ScaleX(const DcObj& dc, int len) { return MulDivRound(len, dc.st.vpExtX, dc.st.winExtX); }
+int ScaleY(const DcObj& dc, int len) { return MulDivRound(len, dc.st.vpExtY, dc.st.winExtY); }
+
+IntRect MapRect(const DcObj& dc, int l, int t, int r, int b)
+{
+    IntRect o{MapX(dc, l), MapY(dc, t), MapX(dc, r), MapY(dc, b)};
+    if (o.left > o.right) std::swap(o.left, o.right);
+    if (o.top > o.bottom) std::swap(o.top, o.bottom);
+    return o;
+}
+
+// ---- the screen and surface DCs -------------------------------------------
+
+bool InitScreen(int width, int height, int bpp)
+{
+    if (bpp != 24 && bpp != 8 && bpp != 4) return false;
+    ResetSystemPalette(bpp);
+    auto s = MakeSurface(width, height, bpp, SystemPalette());
+    if (!s) return false;
+    ScreenObject() = std::move(*s);
+    g_screenReady = true;
+    g_screenBpp = bpp;
+    kernel::SetSystemMetric(SM_CXSCREEN, width);
+    kernel::SetSystemMetric(SM_CYSCREEN, height);
+    return true;
+}
+
+Surface& Screen()
+{
+    if (!g_screenReady) InitScreen();
+    return ScreenObject();
+}
+
+int ScreenDepth()
+{
+    Screen();
+    return g_screenBpp;
+}
+
+HDC CreateSurfaceDC(Surface* surface, int originX, int originY, HRGN visible)
+{
+    if (!surface) return 0;
+    auto dc = std::make_unique<DcObj>();
+    dc->type = DcType::Surface;
+    dc->target = surface;
+    dc->originX = originX;
+    dc->originY = originY;
+    if (RegionObj* r = FindRegion(visible)) dc->visible = r->rgn;
+    return NewDC(std::move(dc));
+}
+
+bool SetSurfaceDCOrigin(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return false;
+    dc->originX = x;
+    dc->originY = y;
+    InvalidateClip(*dc);
+    return true;
+}
+
+bool SetSurfaceDCVisible(HDC hdc, HRGN visible)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return false;
+    if (RegionObj* r = FindRegion(visible))
+        dc->visible = r->rgn;
+    else
+        dc->visible.reset();
+    InvalidateClip(*dc);
+    return true;
+}
+
+bool ResetSurfaceDC(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return false;
+    for (DcState& s : dc->saved) ReleaseDcState(s);
+    dc->saved.clear();
+    InitDcState(*dc);
+    return true;
+}
+
+bool ReleaseSurfaceDC(HDC hdc) { return DeleteDC(hdc) != FALSE; }
+
+Surface* SurfaceOfDC(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? TargetOf(*dc) : nullptr;
+}
+
+Surface* SurfaceOfBitmap(HBITMAP bmp)
+{
+    BitmapObj* b = FindBitmap(bmp);
+    return b ? b->surface.get() : nullptr;
+}
+
+void SetPrinterSettings(const PrinterSettings& s) { g_printer = s; }
+PrinterSettings GetPrinterSettings() { return g_printer; }
+
+bool ClearPrinterPage(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || dc->type != DcType::Printer || !dc->page) return false;
+    std::fill(dc->page->bits.begin(), dc->page->bits.end(), 0xFF);
+    return true;
+}
+
+DWORD DialogBaseUnits() { return static_cast<DWORD>(MAKELONG(kSystemFontWidth, kSystemFontHeight)); }
+
+} // namespace ts::gdi
+
+using namespace ts::gdi;
+
+namespace {
+
+HDC MakeDeviceDC(LPCSTR driver, DcType displayType)
+{
+    if (driver && strcasecmp(driver, "DISPLAY") == 0) {
+        auto dc = std::make_unique<DcObj>();
+        dc->type = displayType;
+        dc->target = &Screen();
+        const HDC h = AddObject(std::move(dc));
+        if (h) InitDcState(*FindDC(h));
+        return h;
+    }
+    const PrinterSettings ps = GetPrinterSettings();
+    auto page = MakeSurface(ps.width, ps.height, 24, nullptr);
+    if (!page) return 0;
+    std::fill(page->bits.begin(), page->bits.end(), 0xFF);
+    auto dc = std::make_unique<DcObj>();
+    dc->type = displayType == DcType::Info ? DcType::Info : DcType::Printer;
+    dc->target = page.get();
+    dc->page = std::move(page);
+    const HDC h = AddObject(std::move(dc));
+    if (h) InitDcState(*FindDC(h));
+    return h;
+}
+
+} // namespace
+
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Surface); }
+// An information context answers GetDeviceCaps and text metrics like a DC.
+HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Surface); }
+
+HDC CreateCompatibleDC(HDC hdc)
+{
+    int depth = ScreenDepth();
+    if (hdc) {
+        DcObj* src = FindDC(hdc);
+        if (!src) return 0;
+        if (src->type == DcType::Memory)
+            depth = src->depthOf;
+        else if (src->type == DcType::Printer)
+            depth = 24;
+        else if (Surface* s = TargetOf(*src))
+            depth = s->bitsPerPixel;
+    }
+    auto dc = std::make_unique<DcObj>();
+    dc->type = DcType::Memory;
+    dc->depthOf = depth;
+    const HDC h = AddObject(std::move(dc));
+    if (h) InitDcState(*FindDC(h));
+    return h;
+}
+
+BOOL DeleteDC(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return FALSE;
+    for (DcState& s : dc->saved) ReleaseDcState(s);
+    ReleaseDcState(dc->st);
+    RemoveObject(hdc);
+    return TRUE;
+}
+
+int SaveDC(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    dc->saved.push_back(dc->st);
+    // The copy holds its objects too.
+    const DcState& st = dc->saved.back();
+    for (HGDIOBJ h : {st.pen, st.brush, st.font, st.palette, st.bitmap})
+        if (Object* o = FindObject(h)) ++o->selected;
+    return static_cast<int>(dc->saved.size());
+}
+
+BOOL RestoreDC(HDC hdc, int saved)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return FALSE;
+    const int n = static_cast<int>(dc->saved.size());
+    const int level = saved < 0 ? n + 1 + saved : saved;
+    if (level < 1 || level > n) return FALSE;
+    while (static_cast<int>(dc->saved.size()) > level) {
+        ReleaseDcState(dc->saved.back());
+        dc->saved.pop_back();
+    }
+    ReleaseDcState(dc->st);
+    dc->st = std::move(dc->saved.back());
+    dc->saved.pop_back();
+    InvalidateClip(*dc);
+    return TRUE;
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const bool printer = dc->page != nullptr;
+    const PrinterSettings ps = GetPrinterSettings();
+    int bpp = 24, w = 0, h = 0;
+    if (printer) {
+        w = dc->page->width;
+        h = dc->page->height;
+    } else if (dc->type == DcType::Memory) {
+        bpp = dc->depthOf;
+        w = Screen().width;
+        h = Screen().height;
+    } else if (dc->target) {
+        bpp = dc->target->bitsPerPixel;
+        w = dc->target->width;
+        h = dc->target->height;
+    }
+    const int dpi = printer ? ps.dpi : 96;
+    const bool palette = !printer && bpp <= 8 && bpp > 1;
+    switch (index) {
+    case DRIVERVERSION: return 0x300;
+    case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE: return w * 254 / (dpi * 10);
+    case VERTSIZE: return h * 254 / (dpi * 10);
+    case HORZRES: return w;
+    case VERTRES: return h;
+    case BITSPIXEL: return bpp;
+    case PLANES: return 1;
+    case NUMBRUSHES: return -1;
+    case NUMPENS: return -1;
+    case NUMFONTS: return 2;
+    case NUMCOLORS: return bpp == 8 ? 20 : (bpp <= 4 ? (1 << bpp) : -1);
+    case ASPECTX: return 36;
+    case ASPECTY: return 36;
+    case ASPECTXY: return 51;
+    case LOGPIXELSX: return dpi;
+    case LOGPIXELSY: return dpi;
+    case SIZEPALETTE: return palette ? (1 << bpp) : 0;
+    case NUMRESERVED: return palette ? (bpp == 8 ? 20 : 2) : 0;
+    case COLORRES: return palette ? 18 : 24;
+    case RASTERCAPS: {
+        int caps = RC_BITMAP64 | RC_DI_BITMAP | RC_DIBTODEV | RC_STRETCHBLT | RC_STRETCHDIB;
+        if (!printer || ps.bitblt) caps |= RC_BITBLT;
+        if (palette) caps |= RC_PALETTE;
+        return caps;
+    }
+    default: return 0;
+    }
+}
+
+// ---- mapping ----------------------------------------------------------------
+
+namespace {
+
+DWORD Pack(int x, int y) { return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y))); }
+
+bool Scalable(const DcObj& dc) { return dc.st.mapMode == MM_ANISOTROPIC || dc.st.mapMode == MM_ISOTROPIC; }
+
+void SetMetricExtents(DcObj& dc, int unitsPerInch)
+{
+    const int d = dc.page ? GetPrinterSettings().dpi : 96;
+    dc.st.winExtX = dc.st.winExtY = unitsPerInch;
+    dc.st.vpExtX = d;
+    dc.st.vpExtY = -d;
+}
+
+} // namespace
+
+int SetMapMode(HDC hdc, int mode)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC) return 0;
+    const int old = dc->st.mapMode;
+    dc->st.mapMode = mode;
+    switch (mode) {
+    case MM_TEXT:
+        dc->st.winExtX = dc->st.winExtY = dc->st.vpExtX = dc->st.vpExtY = 1;
+        break;
+    case MM_LOMETRIC: SetMetricExtents(*dc, 254); break;
+    case MM_HIMETRIC: SetMetricExtents(*dc, 2540); break;
+    case MM_LOENGLISH: SetMetricExtents(*dc, 100); break;
+    case MM_HIENGLISH: SetMetricExtents(*dc, 1000); break;
+    case MM_TWIPS: SetMetricExtents(*dc, 1440); break;
+    default: break;  // the scalable modes keep the current extents
+    }
+    return old;
+}
+
+int GetMapMode(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? dc->st.mapMode : 0;
+}
+
+DWORD SetWindowOrg(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = Pack(dc->st.winOrgX, dc->st.winOrgY);
+    dc->st.winOrgX = x;
+    dc->st.winOrgY = y;
+    return old;
+}
+
+DWORD SetViewportOrg(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = Pack(dc->st.vpOrgX, dc->st.vpOrgY);
+    dc->st.vpOrgX = x;
+    dc->st.vpOrgY = y;
+    return old;
+}
+
+DWORD SetWindowExt(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = Pack(dc->st.winExtX, dc->st.winExtY);
+    if (Scalable(*dc) && x != 0 && y != 0) {
+        dc->st.winExtX = x;
+        dc->st.winExtY = y;
+    }
+    return old;
+}
+
+DWORD SetViewportExt(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = Pack(dc->st.vpExtX, dc->st.vpExtY);
+    if (Scalable(*dc) && x != 0 && y != 0) {
+        dc->st.vpExtX = x;
+        dc->st.vpExtY = y;
+    }
+    return old;
+}
+
+DWORD GetWindowOrg(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? Pack(dc->st.winOrgX, dc->st.winOrgY) : 0;
+}
+DWORD GetWindowExt(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? Pack(dc->st.winExtX, dc->st.winExtY) : 0;
+}
+DWORD GetViewportOrg(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? Pack(dc->st.vpOrgX, dc->st.vpOrgY) : 0;
+}
+DWORD GetViewportExt(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? Pack(dc->st.vpExtX, dc->st.vpExtY) : 0;
+}
+
+DWORD OffsetWindowOrg(HDC hdc, int dx, int dy)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    return SetWindowOrg(hdc, dc->st.winOrgX + dx, dc->st.winOrgY + dy);
+}
+
+DWORD OffsetViewportOrg(HDC hdc, int dx, int dy)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    return SetViewportOrg(hdc, dc->st.vpOrgX + dx, dc->st.vpOrgY + dy);
+}
+
+namespace {
+
+POINT Unpack(DWORD v) { return POINT{static_cast<std::int16_t>(LOWORD(v)), static_cast<std::int16_t>(HIWORD(v))}; }
+
+} // namespace
+
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, POINT FAR* old)
+{
+    if (!FindDC(hdc)) return FALSE;
+    const DWORD v = SetWindowOrg(hdc, x, y);
+    if (old) *old = Unpack(v);
+    return TRUE;
+}
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, POINT FAR* old)
+{
+    if (!FindDC(hdc)) return FALSE;
+    const DWORD v = SetViewportOrg(hdc, x, y);
+    if (old) *old = Unpack(v);
+    return TRUE;
+}
+BOOL SetWindowExtEx(HDC hdc, int x, int y, SIZE FAR* old)
+{
+    if (!FindDC(hdc)) return FALSE;
+    const POINT p = Unpack(SetWindowExt(hdc, x, y));
+    if (old) *old = SIZE{p.x, p.y};
+    return TRUE;
+}
+BOOL SetViewportExtEx(HDC hdc, int x, int y, SIZE FAR* old)
+{
+    if (!FindDC(hdc)) return FALSE;
+    const POINT p = Unpack(SetViewportExt(hdc, x, y));
+    if (old) *old = SIZE{p.x, p.y};
+    return TRUE;
+}
+
+BOOL LPtoDP(HDC hdc, POINT FAR* pts, int count)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || (!pts && count > 0)) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        pts[i].x = static_cast<std::int16_t>(MapX(*dc, pts[i].x) - dc->originX);
+        pts[i].y = static_cast<std::int16_t>(MapY(*dc, pts[i].y) - dc->originY);
+    }
+    return TRUE;
+}
+
+BOOL DPtoLP(HDC hdc, POINT FAR* pts, int count)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || (!pts && count > 0)) return FALSE;
+    for (int i = 0; i < count; ++i) {
+        pts[i].x = static_cast<std::int16_t>(UnmapX(*dc, pts[i].x + dc->originX));
+        pts[i].y = static_cast<std::int16_t>(UnmapY(*dc, pts[i].y + dc->originY));
+    }
+    return TRUE;
+}
+
+// ---- clipping ---------------------------------------------------------------
+
+namespace {
+
+int ClipType(DcObj& dc) { return ClipOf(dc).type(); }
+
+// The whole drawing area in DC device coordinates.
+Region Everything(DcObj& dc)
+{
+    Surface* s = TargetOf(dc);
+    const int w = s ? s->width : 0, h = s ? s->height : 0;
+    return Region::FromRect(-dc.originX, -dc.originY, w - dc.originX, h - dc.originY);
+}
+
+IntRect DeviceRect(const DcObj& dc, int l, int t, int r, int b)
+{
+    IntRect o = MapRect(dc, l, t, r, b);
+    o.left -= dc.originX;
+    o.right -= dc.originX;
+    o.top -= dc.originY;
+    o.bottom -= dc.originY;
+    return o;
+}
+
+} // namespace
+
+int SelectClipRgn(HDC hdc, HRGN rgn)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return ERROR;
+    if (!rgn) {
+        dc->st.clip.reset();
+    } else {
+        RegionObj* r = FindRegion(rgn);
+        if (!r) return ERROR;
+        dc->st.clip = r->rgn;
+    }
+    InvalidateClip(*dc);
+    return ClipType(*dc);
+}
+
+int IntersectClipRect(HDC hdc, int l, int t, int r, int b)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return ERROR;
+    const Region rect = Region::FromRect(DeviceRect(*dc, l, t, r, b));
+    dc->st.clip = dc->st.clip ? Region::Combine(*dc->st.clip, rect, RegionOp::And) : rect;
+    InvalidateClip(*dc);
+    return ClipType(*dc);
+}
+
+int ExcludeClipRect(HDC hdc, int l, int t, int r, int b)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return ERROR;
+    const Region rect = Region::FromRect(DeviceRect(*dc, l, t, r, b));
+    const Region base = dc->st.clip ? *dc->st.clip : Everything(*dc);
+    dc->st.clip = Region::Combine(base, rect, RegionOp::Diff);
+    InvalidateClip(*dc);
+    return ClipType(*dc);
+}
+
+int GetClipBox(HDC hdc, RECT FAR* rc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || !rc) return ERROR;
+    const Region& clip = ClipOf(*dc);
+    const IntRect b = clip.box();
+    int l = UnmapX(*dc, b.left), r = UnmapX(*dc, b.right), t = UnmapY(*dc, b.top), bt = UnmapY(*dc, b.bottom);
+    if (l > r) std::swap(l, r);
+    if (t > bt) std::swap(t, bt);
+    *rc = RECT{static_cast<std::int16_t>(l), static_cast<std::int16_t>(t), static_cast<std::int16_t>(r),
+               static_cast<std::int16_t>(bt)};
+    return clip.type();
+}
+
+BOOL PtVisible(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return FALSE;
+    return ClipOf(*dc).contains(MapX(*dc, x), MapY(*dc, y)) ? TRUE : FALSE;
+}
+
+// ---- attributes -------------------------------------------------------------
+
+#define TS_DC_ATTR(Set, Get, Type, field, check)   \
+    Type Set(HDC hdc, Type v)                     \
+    {                                             \
+        DcObj* dc = FindDC(hdc);                  \
+        if (!dc || !(check)) return 0;            \
+        const Type old = dc->st.field;            \
+        dc->st.field = v;                         \
+        return old;                               \
+    }                                             \
+    Type Get(HDC hdc)                             \
+    {                                             \
+        DcObj* dc = FindDC(hdc);                  \
+        return dc ? dc->st.field : 0;             \
+    }
+
+TS_DC_ATTR(SetROP2, GetROP2, int, rop2, v >= R2_BLACK && v <= R2_WHITE)
+TS_DC_ATTR(SetBkColor, GetBkColor, COLORREF, bkColor, true)
+TS_DC_ATTR(SetTextColor, GetTextColor, COLORREF, textColor, true)
+TS_DC_ATTR(SetBkMode, GetBkMode, int, bkMode, v == TRANSPARENT || v == OPAQUE)
+TS_DC_ATTR(SetStretchBltMode, GetStretchBltMode, int, stretchMode, v >= BLACKONWHITE && v <= 4)
+TS_DC_ATTR(SetPolyFillMode, GetPolyFillMode, int, polyFillMode, v == ALTERNATE || v == WINDING)
+TS_DC_ATTR(SetTextAlign, GetTextAlign, UINT, textAlign, true)
+
+#undef TS_DC_ATTR
+
+DWORD SetBrushOrg(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = Pack(dc->st.brushOrgX, dc->st.brushOrgY);
+    dc->st.brushOrgX = x;
+    dc->st.brushOrgY = y;
+    return old;
+}
+
+DWORD GetBrushOrg(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? Pack(dc->st.brushOrgX, dc->st.brushOrgY) : 0;
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF c)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return static_cast<COLORREF>(-1);
+    Surface* s = TargetOf(*dc);
+    if (!s) return c & 0xFFFFFF;
+    ColourMapper m(*dc, *s);
+    return ColorOfValue(*s, m.value(c));
+}

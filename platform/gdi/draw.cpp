@@ -1,0 +1,370 @@
+// Lines, rectangles, ellipses, polygons, pixels, rectangle fills and region
+// painting, following the inclusion rules written in gdi.h.
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/raster.h"
+
+using namespace ts::gdi;
+
+namespace {
+
+// Everything one drawing call needs, chosen once.
+struct Drawing {
+    DcObj* dc = nullptr;
+    Surface* s = nullptr;
+    const Region* clip = nullptr;
+    explicit operator bool() const { return dc && s; }
+};
+
+Drawing Begin(HDC hdc)
+{
+    Drawing d;
+    d.dc = FindDC(hdc);
+    if (!d.dc) return d;
+    d.s = TargetOf(*d.dc);
+    if (d.s) d.clip = &ClipOf(*d.dc);
+    return d;
+}
+
+// Pen width in device pixels; 0 for a null pen.
+int PenWidth(DcObj& dc)
+{
+    const PenObj* p = FindPen(dc.st.pen);
+    if (!p || p->style == PS_NULL) return 0;
+    if (p->width <= 1) return 1;
+    return std::max(1, std::abs(ScaleX(dc, p->width)));
+}
+
+COLORREF PenColour(DcObj& dc)
+{
+    const PenObj* p = FindPen(dc.st.pen);
+    return p ? p->color : 0;
+}
+
+// A line from (x0, y0) up to, not including, (x1, y1), in surface
+// coordinates, painted with a square pen of width w.
+void PaintLine(Painter& paint, int x0, int y0, int x1, int y1, int w)
+{
+    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
+    const int steps = std::max(dx, dy);
+    if (steps == 0) return;
+    std::vector<int> pxs, pys;
+    pxs.reserve(static_cast<std::size_t>(steps));
+    pys.reserve(static_cast<std::size_t>(steps));
+    int x = x0, y = y0;
+    if (dx >= dy) {
+        int err = 2 * dy - dx;
+        for (int i = 0; i < steps; ++i) {
+            pxs.push_back(x);
+            pys.push_back(y);
+            if (err > 0) {
+                y += sy;
+                err -= 2 * dx;
+            }
+            err += 2 * dy;
+            x += sx;
+        }
+    } else {
+        int err = 2 * dx - dy;
+        for (int i = 0; i < steps; ++i) {
+            pxs.push_back(x);
+            pys.push_back(y);
+            if (err > 0) {
+                x += sx;
+                err -= 2 * dy;
+            }
+            err += 2 * dx;
+            y += sy;
+        }
+    }
+    if (w <= 1) {
+        for (std::size_t i = 0; i < pxs.size(); ++i) paint.pixel(pxs[i], pys[i]);
+        return;
+    }
+    // The union of the squares is convex: one span per row.
+    const int half = w / 2;
+    const int top = std::min(y0, pys.back()) - half, bottom = std::max(y0, pys.back()) - half + w;
+    std::vector<int> lo(static_cast<std::size_t>(bottom - top), INT32_MAX), hi(lo.size(), INT32_MIN);
+    for (std::size_t i = 0; i < pxs.size(); ++i)
+        for (int yy = pys[i] - half; yy < pys[i] - half + w; ++yy) {
+            const std::size_t k = static_cast<std::size_t>(yy - top);
+            lo[k] = std::min(lo[k], pxs[i] - half);
+            hi[k] = std::max(hi[k], pxs[i] - half + w);
+        }
+    for (std::size_t k = 0; k < lo.size(); ++k)
+        if (lo[k] < hi[k]) paint.span(top + static_cast<int>(k), lo[k], hi[k]);
+}
+
+void PenLines(Drawing& d, const POINT* pts, int count, bool closed)
+{
+    const int w = PenWidth(*d.dc);
+    if (w == 0 || count < 2) return;
+    ColourMapper m(*d.dc, *d.s);
+    Painter paint(*d.s, *d.clip, d.dc->st.rop2);
+    paint.setInk(SolidInk(m, PenColour(*d.dc)));
+    const int n = closed ? count : count - 1;
+    for (int i = 0; i < n; ++i) {
+        const POINT& a = pts[i];
+        const POINT& b = pts[(i + 1) % count];
+        PaintLine(paint, MapX(*d.dc, a.x), MapY(*d.dc, a.y), MapX(*d.dc, b.x), MapY(*d.dc, b.y), w);
+    }
+}
+
+// The pixels of r whose four neighbours are in r too.
+Region Interior(const Region& r)
+{
+    Region e = r;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        Region o = r;
+        o.offset(dx, dy);
+        e = Region::Combine(e, o, RegionOp::And);
+    }
+    return e;
+}
+
+void FillWithBrush(Drawing& d, const Region& r, HBRUSH brush, int rop)
+{
+    ColourMapper m(*d.dc, *d.s);
+    Ink ink;
+    if (!BrushInk(*d.dc, m, brush, ink)) return;
+    Painter paint(*d.s, *d.clip, rop);
+    paint.setInk(ink);
+    paint.region(r);
+}
+
+void FillRectWithBrush(Drawing& d, const IntRect& r, HBRUSH brush, int rop)
+{
+    ColourMapper m(*d.dc, *d.s);
+    Ink ink;
+    if (!BrushInk(*d.dc, m, brush, ink)) return;
+    Painter paint(*d.s, *d.clip, rop);
+    paint.setInk(ink);
+    paint.rect(r);
+}
+
+void FillWithPen(Drawing& d, const Region& r)
+{
+    ColourMapper m(*d.dc, *d.s);
+    Painter paint(*d.s, *d.clip, d.dc->st.rop2);
+    paint.setInk(SolidInk(m, PenColour(*d.dc)));
+    paint.region(r);
+}
+
+Region DeviceRegion(const DcObj& dc, const Region& logical)
+{
+    return logical.mapped([&dc](int x) { return MapX(dc, x); }, [&dc](int y) { return MapY(dc, y); });
+}
+
+} // namespace
+
+DWORD MoveTo(HDC hdc, int x, int y)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    const DWORD old = static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->st.curX), static_cast<WORD>(dc->st.curY)));
+    dc->st.curX = x;
+    dc->st.curY = y;
+    return old;
+}
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT FAR* old)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return FALSE;
+    if (old) *old = POINT{static_cast<std::int16_t>(dc->st.curX), static_cast<std::int16_t>(dc->st.curY)};
+    MoveTo(hdc, x, y);
+    return TRUE;
+}
+
+DWORD GetCurrentPosition(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->st.curX), static_cast<WORD>(dc->st.curY))) : 0;
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    Drawing d = Begin(hdc);
+    if (!d.dc) return FALSE;
+    if (d.s) {
+        const POINT pts[2] = {{static_cast<std::int16_t>(d.dc->st.curX), static_cast<std::int16_t>(d.dc->st.curY)},
+                              {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}};
+        PenLines(d, pts, 2, false);
+    }
+    d.dc->st.curX = x;
+    d.dc->st.curY = y;
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT FAR* pts, int count)
+{
+    Drawing d = Begin(hdc);
+    if (!d || !pts || count < 2) return d.dc && count >= 0 ? TRUE : FALSE;
+    PenLines(d, pts, count, false);
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT FAR* pts, int count)
+{
+    Drawing d = Begin(hdc);
+    if (!d || !pts || count < 2) return FALSE;
+    std::vector<POINT> dev(pts, pts + count);
+    for (POINT& p : dev) {
+        p.x = static_cast<std::int16_t>(MapX(*d.dc, p.x));
+        p.y = static_cast<std::int16_t>(MapY(*d.dc, p.y));
+    }
+    const Region fill = Region::Polygon(dev.data(), count, d.dc->st.polyFillMode == WINDING);
+    FillWithBrush(d, fill, d.dc->st.brush, d.dc->st.rop2);
+    PenLines(d, pts, count, true);
+    return TRUE;
+}
+
+BOOL Rectangle(HDC hdc, int l, int t, int r, int b)
+{
+    Drawing d = Begin(hdc);
+    if (!d) return d.dc ? TRUE : FALSE;
+    IntRect box = MapRect(*d.dc, l, t, r, b);
+    const int w = PenWidth(*d.dc);
+    if (w == 0) {
+        FillRectWithBrush(d, IntRect{box.left, box.top, box.right - 1, box.bottom - 1}, d.dc->st.brush,
+                          d.dc->st.rop2);
+        return TRUE;
+    }
+    const IntRect inner{box.left + w, box.top + w, box.right - w, box.bottom - w};
+    Region border = Region::FromRect(box);
+    if (!inner.empty()) {
+        border = Region::Combine(border, Region::FromRect(inner), RegionOp::Diff);
+        FillRectWithBrush(d, inner, d.dc->st.brush, d.dc->st.rop2);
+    }
+    FillWithPen(d, border);
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int l, int t, int r, int b)
+{
+    Drawing d = Begin(hdc);
+    if (!d) return d.dc ? TRUE : FALSE;
+    const IntRect box = MapRect(*d.dc, l, t, r, b);
+    const int w = PenWidth(*d.dc);
+    if (w == 0) {
+        FillWithBrush(d, Region::Ellipse(box.left, box.top, box.right - 1, box.bottom - 1), d.dc->st.brush,
+                      d.dc->st.rop2);
+        return TRUE;
+    }
+    const Region outer = Region::Ellipse(box.left, box.top, box.right, box.bottom);
+    const int k = w - 1;
+    const Region inner =
+        k == 0 ? Interior(outer)
+               : Interior(Region::Ellipse(box.left + k, box.top + k, box.right - k, box.bottom - k));
+    FillWithBrush(d, inner, d.dc->st.brush, d.dc->st.rop2);
+    FillWithPen(d, Region::Combine(outer, inner, RegionOp::Diff));
+    return TRUE;
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF c)
+{
+    Drawing d = Begin(hdc);
+    if (!d) return static_cast<COLORREF>(-1);
+    const int px = MapX(*d.dc, x), py = MapY(*d.dc, y);
+    if (!d.clip->contains(px, py)) return static_cast<COLORREF>(-1);
+    ColourMapper m(*d.dc, *d.s);
+    const std::uint32_t v = m.value(c);
+    SetPixelValue(*d.s, px, py, v);
+    return ColorOfValue(*d.s, v);
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    Drawing d = Begin(hdc);
+    if (!d) return static_cast<COLORREF>(-1);
+    const int px = MapX(*d.dc, x), py = MapY(*d.dc, y);
+    if (!d.clip->contains(px, py)) return static_cast<COLORREF>(-1);
+    return ColorOfValue(*d.s, GetPixelValue(*d.s, px, py));
+}
+
+int FillRect(HDC hdc, const RECT FAR* rc, HBRUSH brush)
+{
+    Drawing d = Begin(hdc);
+    if (!d || !rc) return 0;
+    FillRectWithBrush(d, MapRect(*d.dc, rc->left, rc->top, rc->right, rc->bottom), brush, R2_COPYPEN);
+    return 1;
+}
+
+int FrameRect(HDC hdc, const RECT FAR* rc, HBRUSH brush)
+{
+    Drawing d = Begin(hdc);
+    if (!d || !rc) return 0;
+    const IntRect box = MapRect(*d.dc, rc->left, rc->top, rc->right, rc->bottom);
+    if (box.empty()) return 1;
+    const Region frame = Region::Combine(
+        Region::FromRect(box), Region::FromRect(box.left + 1, box.top + 1, box.right - 1, box.bottom - 1),
+        RegionOp::Diff);
+    FillWithBrush(d, frame, brush, R2_COPYPEN);
+    return 1;
+}
+
+void InvertRect(HDC hdc, const RECT FAR* rc)
+{
+    Drawing d = Begin(hdc);
+    if (!d || !rc) return;
+    Painter paint(*d.s, *d.clip, R2_NOT);
+    paint.rect(MapRect(*d.dc, rc->left, rc->top, rc->right, rc->bottom));
+}
+
+BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush)
+{
+    Drawing d = Begin(hdc);
+    RegionObj* r = FindRegion(rgn);
+    if (!d || !r || !FindBrush(brush)) return FALSE;
+    FillWithBrush(d, DeviceRegion(*d.dc, r->rgn), brush, R2_COPYPEN);
+    return TRUE;
+}
+
+BOOL PaintRgn(HDC hdc, HRGN rgn)
+{
+    DcObj* dc = FindDC(hdc);
+    return dc ? FillRgn(hdc, rgn, dc->st.brush) : FALSE;
+}
+
+BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height)
+{
+    Drawing d = Begin(hdc);
+    RegionObj* r = FindRegion(rgn);
+    if (!d || !r || !FindBrush(brush) || width <= 0 || height <= 0) return FALSE;
+    const Region dev = DeviceRegion(*d.dc, r->rgn);
+    const int w = std::max(1, std::abs(ScaleX(*d.dc, width)));
+    const int h = std::max(1, std::abs(ScaleY(*d.dc, height)));
+    // The frame: pixels of the region less than w columns or h rows from
+    // its outside.
+    Region inner = dev;
+    auto erode = [&](int dx, int dy) {
+        Region o = dev;
+        o.offset(dx, dy);
+        inner = Region::Combine(inner, o, RegionOp::And);
+    };
+    for (int k = 1; k <= w; ++k) {
+        erode(k, 0);
+        erode(-k, 0);
+    }
+    for (int k = 1; k <= h; ++k) {
+        erode(0, k);
+        erode(0, -k);
+    }
+    FillWithBrush(d, Region::Combine(dev, inner, RegionOp::Diff), brush, R2_COPYPEN);
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC hdc, HRGN rgn)
+{
+    Drawing d = Begin(hdc);
+    RegionObj* r = FindRegion(rgn);
+    if (!d || !r) return FALSE;
+    Painter paint(*d.s, *d.clip, R2_NOT);
+    paint.region(DeviceRegion(*d.dc, r->rgn));
+    return TRUE;
+}
