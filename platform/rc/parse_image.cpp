@@ -53,8 +53,12 @@ static Bytes BmpFileToDib(const Bytes& file, std::string& error)
         error = "not a BMP file";
         return {};
     }
-    if (headerSize < 40 || headerSize > file.size() - 14) {
+    if (headerSize < 40) {
         error = "BMP header size " + std::to_string(headerSize) + " is not supported";
+        return {};
+    }
+    if (headerSize > file.size() - 14) {
+        error = "BMP file truncated";
         return {};
     }
     Bytes dib(file.begin() + 14, file.begin() + 14 + 40);
@@ -190,7 +194,9 @@ Bytes ScriptParser::cursor(bool icon)
     skipMemoryFlags();
     CursorImage c;
     bool hasHotspot = false;
+    SourcePos hotspotPos;
     auto hotspot = [&] {
+        hotspotPos = ts_.pos();
         c.hotX = word("hotspot x");
         expectPunct(',');
         c.hotY = word("hotspot y");
@@ -249,7 +255,7 @@ Bytes ScriptParser::cursor(bool icon)
         c.hotX = static_cast<std::uint16_t>(c.width / 2);
         c.hotY = static_cast<std::uint16_t>(c.height / 2);
     }
-    if (c.hotX >= c.width || c.hotY >= c.height) fail(at, "the hotspot lies outside the image");
+    if (c.hotX >= c.width || c.hotY >= c.height) fail(hasHotspot ? hotspotPos : at, "the hotspot lies outside the image");
     return WriteCursor(c);
 }
 
