@@ -20,7 +20,7 @@ std::size_t CopyOut(std::string_view s, char* buffer, std::size_t size)
 {
     if (!buffer || size == 0) return 0;
     const std::string_view cut = ts::text::CutDbcsSafe(s, size - 1);
-    std::memcpy(buffer, cut.data(), cut.size());
+    if (!cut.empty()) std::memcpy(buffer, cut.data(), cut.size());
     buffer[cut.size()] = '\0';
     return cut.size();
 }
