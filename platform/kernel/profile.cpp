@@ -357,7 +357,7 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size)
     }
     if (used > room) used = room;
     buffer[used] = '\0';
-    return static_cast<int>(used == 0 ? 0 : used);
+    return static_cast<int>(used);
 }
 
 UINT ParseInt(std::string_view s, int defaultValue)
@@ -407,13 +407,13 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
     if (!key) {
         std::vector<std::string> names;
         if (loaded)
-            for (const auto& [begin, end] : SectionRanges(ini, section))
+            for (const auto& [begin, end] : SectionRanges(ini, Trim(section)))
                 for (std::size_t i = begin + 1; i < end; ++i)
                     if (const auto k = KeyOf(ini.lines[i].text)) AddUnique(names, k->key);
         return CopyList(names, buffer, size);
     }
     if (loaded)
-        if (const auto at = FindKey(ini, section, key))
+        if (const auto at = FindKey(ini, Trim(section), Trim(key)))
             return static_cast<int>(fs::CopyOut(KeyOf(ini.lines[*at].text)->value, buffer, static_cast<std::size_t>(size)));
     return static_cast<int>(fs::CopyOut(defaultValue ? defaultValue : "", buffer, static_cast<std::size_t>(size)));
 }
