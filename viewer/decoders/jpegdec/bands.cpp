@@ -1,0 +1,192 @@
+// The picture of one scan: MCU rows one band high, split into blocks at most
+// 640 pixels wide, each handed to the put procedure as soon as it is done.
+#include <cstring>
+
+#include "viewer/decoders/jpegdec/bit_reader.h"
+#include "viewer/decoders/jpegdec/decoder.h"
+#include "viewer/decoders/jpegdec/tables.h"
+
+namespace jpegdec {
+
+namespace {
+
+struct BlockSource {
+    const HuffTable* dcPool;
+    const HuffEntry* dc;
+    const HuffTable* acPool;
+    const HuffEntry* ac;
+    const int* quant;  // zig-zag order
+    int levelShift;    // 128 for luma, 0 for chroma
+    int component;
+};
+
+inline int ClampG(int g) { return g < kTableMin ? kTableMin : (g > kTableMax ? kTableMax : g); }
+
+// One Huffman value (and its magnitude bits); false for a bit pattern no
+// code of the table starts with. Needs up to 31 bits in the reader.
+inline bool DecodeValue(BitReader& bits, const HuffTable* pool, const HuffEntry* root, int& value, int& step)
+{
+    HuffEntry e = root[bits.acc >> 56];
+    if (e.length <= 0) {
+        if (e.length == 0) {
+            if (e.sub == kNoTable) return false;
+            bits.skip(8);
+            e = pool[e.sub][bits.acc >> 56];
+            if (e.length == 0) return false;
+        }
+        if (e.length < 0) {
+            bits.skip(-e.length);
+            int m = e.value;
+            step = e.step;
+            value = 0;
+            if (m > 0) {
+                int raw = static_cast<int>(bits.acc >> (64 - m));
+                bits.skip(m);
+                value = raw < (1 << (m - 1)) ? raw - (1 << m) + 1 : raw;
+            }
+            return true;
+        }
+    }
+    bits.skip(e.length);
+    value = e.value;
+    step = e.step;
+    return true;
+}
+
+// Decodes one block's coefficients into coef (natural order, all zero on
+// entry). Returns -1 for a bad code, 0 for a DC-only block, 1 otherwise.
+inline int DecodeBlock(BitReader& bits, const BlockSource& s, std::int16_t& predictor, std::int16_t* coef)
+{
+    if (bits.count < 32) bits.fill();
+    int diff, step;
+    if (!DecodeValue(bits, s.dcPool, s.dc, diff, step)) return -1;
+    predictor = static_cast<std::int16_t>(predictor + diff);
+    coef[0] = static_cast<std::int16_t>(ClampG((predictor * s.quant[0] + 4) >> 3) + s.levelShift);
+    int any = 0;
+    for (int k = 0;;) {
+        if (bits.count < 32) bits.fill();
+        int v;
+        if (!DecodeValue(bits, s.acPool, s.ac, v, step)) return -1;
+        if (step == 0) break;  // end of block
+        k += step >> 1;
+        if (k > 63) break;  // a run past the last coefficient ends the block
+        if (v != 0) {
+            coef[kNatural[k]] = static_cast<std::int16_t>(ClampG((v * s.quant[k] + 4) >> 3));
+            any = 1;
+        }
+        if (k == 63) break;
+    }
+    return any;
+}
+
+struct ScanState {
+    BlockSource source[6];
+    int blocks = 0;
+    std::int16_t predictor[3] = {0, 0, 0};
+    int quant[3][64];
+    long countdown = 0;
+    int expected = 0xD0;
+};
+
+// Finds the expected restart marker at or after the reader's position and
+// starts the next interval behind it; false when the file ends first.
+bool Restart(Decoder& d, BitReader& bits, ScanState& s)
+{
+    bits.sync();
+    Input& in = d.input;
+    for (;;) {
+        int b = in.byte();
+        if (b < 0) return false;
+        if (b != 0xFF) continue;
+        int m = in.peek();
+        if (m < 0) return false;
+        if (m == s.expected) {
+            in.byte();
+            break;
+        }
+    }
+    bits.load();
+    bits.clear();
+    s.expected = 0xD0 + ((s.expected - 0xD0 + 1) & 7);
+    s.countdown = d.restartInterval;
+    for (std::int16_t& p : s.predictor) p = 0;
+    return true;
+}
+
+void Prepare(Decoder& d, ScanState& s)
+{
+    const Frame& f = d.frame;
+    for (int c = 0; c < f.count; ++c)
+        for (int k = 0; k < 64; ++k) s.quant[c][k] = d.quant[f.comp[c].quant][k];
+    auto add = [&](int c) {
+        const Component& comp = f.comp[c];
+        s.source[s.blocks++] = {d.dcTables, d.dcTables[comp.dcTable], d.acTables, d.acTables[comp.acTable],
+                                s.quant[c],  c == 0 || f.layout == kRgb ? 128 : 0, c};
+    };
+    int luma = f.count == 1 ? 1 : f.comp[0].h * f.comp[0].v;
+    for (int i = 0; i < luma; ++i) add(0);
+    for (int c = 1; c < f.count; ++c) add(c);
+}
+
+} // namespace
+
+std::int16_t DecodeScan(Decoder& d, const DecodeRequest& request)
+{
+    const Frame& f = d.frame;
+    const Kernels& k = *d.kernels;
+    auto colour = k.colour[f.layout];
+    ScanState s;
+    Prepare(d, s);
+
+    Input& in = d.input;
+    if (d.restartInterval > 0) {
+        s.countdown = d.restartInterval;
+        if (in.peek(0) == 0xFF && in.peek(1) == 0xD0) {
+            in.skip(2);
+            s.expected = 0xD1;
+        }
+    }
+    BitReader bits;
+    bits.attach(in);
+    std::memset(d.coef, 0, sizeof d.coef);
+
+    const int mcuBytes = f.mcuWidth * 3;
+    for (int y = 0; y < f.height; y += f.mcuHeight) {
+        int h = f.height - y < f.mcuHeight ? f.height - y : f.mcuHeight;
+        for (int x = 0; x < f.width; x += kBandWidth) {
+            int w = f.width - x < kBandWidth ? f.width - x : kBandWidth;
+            int mcus = (w + f.mcuWidth - 1) / f.mcuWidth;
+            for (int m = 0; m < mcus; ++m) {
+                if (d.restartInterval > 0) {
+                    if (s.countdown == 0 && !Restart(d, bits, s)) return DEC_EARLY_END;
+                    --s.countdown;
+                }
+                for (int b = 0; b < s.blocks; ++b) {
+                    const BlockSource& src = s.source[b];
+                    std::int16_t* out = d.blocks + b * 64;
+                    int r = DecodeBlock(bits, src, s.predictor[src.component], d.coef);
+                    if (r < 0) return DEC_EARLY_END;
+                    if (r == 0) {
+                        // Every product of a zero is zero: the block is its DC term.
+                        std::int16_t dc = d.coef[0];
+                        for (int i = 0; i < 64; ++i) out[i] = dc;
+                        d.coef[0] = 0;
+                    } else {
+                        k.idct(d.coef, out);
+                        std::memset(d.coef, 0, sizeof d.coef);
+                    }
+                }
+                if (bits.overrun()) return DEC_EARLY_END;
+                colour(d.blocks, d.band + m * mcuBytes);
+            }
+            std::int16_t r = request.put(request.putContext, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                         static_cast<std::int16_t>(w), static_cast<std::int16_t>(h),
+                                         kBandLineBytes, d.band);
+            if (r != 0) return r;
+        }
+    }
+    bits.sync();
+    return DEC_OK;
+}
+
+} // namespace jpegdec

@@ -1,0 +1,12 @@
+// The two-pass inverse transform: a vertical pass per column frequency, then
+// a horizontal pass per line, every product a table entry.
+#pragma once
+
+#include <cstdint>
+
+namespace jpegdec {
+
+void IdctPortable(const std::int16_t* coef, std::int16_t* out);
+void IdctSimd(const std::int16_t* coef, std::int16_t* out);
+
+} // namespace jpegdec

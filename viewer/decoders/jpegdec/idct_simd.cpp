@@ -1,0 +1,93 @@
+// The inverse transform on eight 16-bit lanes. Each table entry
+// round(a * K / 2^s) is formed exactly by a multiplication: for s = 14 and 15
+// the rounding high product of (a << (15 - s)) and K, for s = 16 the high
+// product plus the top bit of the low product. The lanes never overflow: the
+// inputs lie within -256...383 and every sum stays below 2^13.
+#include "viewer/decoders/jpegdec/idct.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+
+#include "viewer/decoders/jpegdec/simd_products.h"
+
+namespace jpegdec {
+
+namespace {
+
+TS_SIMD inline void Transpose(__m128i* v)
+{
+    __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]);
+    __m128i a1 = _mm_unpackhi_epi16(v[0], v[1]);
+    __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]);
+    __m128i a3 = _mm_unpackhi_epi16(v[2], v[3]);
+    __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]);
+    __m128i a5 = _mm_unpackhi_epi16(v[4], v[5]);
+    __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]);
+    __m128i a7 = _mm_unpackhi_epi16(v[6], v[7]);
+    __m128i b0 = _mm_unpacklo_epi32(a0, a2);
+    __m128i b1 = _mm_unpackhi_epi32(a0, a2);
+    __m128i b2 = _mm_unpacklo_epi32(a1, a3);
+    __m128i b3 = _mm_unpackhi_epi32(a1, a3);
+    __m128i b4 = _mm_unpacklo_epi32(a4, a6);
+    __m128i b5 = _mm_unpackhi_epi32(a4, a6);
+    __m128i b6 = _mm_unpacklo_epi32(a5, a7);
+    __m128i b7 = _mm_unpackhi_epi32(a5, a7);
+    v[0] = _mm_unpacklo_epi64(b0, b4);
+    v[1] = _mm_unpackhi_epi64(b0, b4);
+    v[2] = _mm_unpacklo_epi64(b1, b5);
+    v[3] = _mm_unpackhi_epi64(b1, b5);
+    v[4] = _mm_unpacklo_epi64(b2, b6);
+    v[5] = _mm_unpackhi_epi64(b2, b6);
+    v[6] = _mm_unpacklo_epi64(b3, b7);
+    v[7] = _mm_unpackhi_epi64(b3, b7);
+}
+
+// in[f]: the values of frequency f across the lanes; out[p]: the samples.
+TS_SIMD inline void Pass(const __m128i* in, __m128i* out)
+{
+    __m128i v0 = in[0], v1 = in[1], v2 = in[2], v3 = in[3], v4 = in[4], v5 = in[5], v6 = in[6], v7 = in[7];
+    __m128i p2v2 = Angle2(v2), p6v2 = Angle6(v2), p2v6 = Angle2(v6), p6v6 = Angle6(v6);
+    __m128i s04 = _mm_add_epi16(v0, v4), d04 = _mm_sub_epi16(v0, v4);
+    __m128i e0 = _mm_add_epi16(s04, _mm_add_epi16(p2v2, p6v6));
+    __m128i e3 = _mm_sub_epi16(s04, _mm_add_epi16(p2v2, p6v6));
+    __m128i e1 = _mm_add_epi16(d04, _mm_sub_epi16(p6v2, p2v6));
+    __m128i e2 = _mm_sub_epi16(d04, _mm_sub_epi16(p6v2, p2v6));
+    __m128i o0 = _mm_add_epi16(_mm_add_epi16(Angle1(v1), Angle3(v3)), _mm_add_epi16(Angle5(v5), Angle7(v7)));
+    __m128i o1 = _mm_sub_epi16(_mm_sub_epi16(Angle3(v1), Angle7(v3)), _mm_add_epi16(Angle1(v5), Angle5(v7)));
+    __m128i o2 = _mm_add_epi16(_mm_sub_epi16(Angle5(v1), Angle1(v3)), _mm_add_epi16(Angle7(v5), Angle3(v7)));
+    __m128i o3 = _mm_add_epi16(_mm_sub_epi16(Angle7(v1), Angle5(v3)), _mm_sub_epi16(Angle3(v5), Angle1(v7)));
+    out[0] = _mm_add_epi16(e0, o0);
+    out[7] = _mm_sub_epi16(e0, o0);
+    out[1] = _mm_add_epi16(e1, o1);
+    out[6] = _mm_sub_epi16(e1, o1);
+    out[2] = _mm_add_epi16(e2, o2);
+    out[5] = _mm_sub_epi16(e2, o2);
+    out[3] = _mm_add_epi16(e3, o3);
+    out[4] = _mm_sub_epi16(e3, o3);
+}
+
+} // namespace
+
+TS_SIMD void IdctSimd(const std::int16_t* coef, std::int16_t* out)
+{
+    __m128i v[8], w[8];
+    for (int r = 0; r < 8; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + r * 8));
+    Pass(v, w);  // w[y]: lanes over the column frequency
+    Transpose(w);  // w[c]: lanes over the line
+    const __m128i lo = _mm_set1_epi16(-256), hi = _mm_set1_epi16(255);
+    for (int c = 1; c < 8; ++c)
+        if (c != 4) w[c] = _mm_min_epi16(_mm_max_epi16(w[c], lo), hi);
+    Pass(w, v);  // v[x]: lanes over the line
+    Transpose(v);
+    for (int y = 0; y < 8; ++y) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + y * 8), v[y]);
+}
+
+} // namespace jpegdec
+
+#else
+
+namespace jpegdec {
+void IdctSimd(const std::int16_t* coef, std::int16_t* out) { IdctPortable(coef, out); }
+} // namespace jpegdec
+
+#endif

@@ -1,0 +1,33 @@
+#include "viewer/decoders/jpegdec/kernels.h"
+
+#include "viewer/decoders/jpegdec/colour.h"
+#include "viewer/decoders/jpegdec/idct.h"
+
+namespace jpegdec {
+
+const Kernels& PortableKernels()
+{
+    static const Kernels k{IdctPortable,
+                           {kColourPortable[0], kColourPortable[1], kColourPortable[2], kColourPortable[3],
+                            kColourPortable[4], kColourPortable[5]}};
+    return k;
+}
+
+const Kernels* SimdKernels()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const Kernels k{IdctSimd, {kColourSimd[0], kColourSimd[1], kColourSimd[2], kColourSimd[3], kColourSimd[4], kColourSimd[5]}};
+    static const bool supported = __builtin_cpu_supports("ssse3");
+    return supported ? &k : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
+const Kernels& FastestKernels()
+{
+    const Kernels* simd = SimdKernels();
+    return simd ? *simd : PortableKernels();
+}
+
+} // namespace jpegdec
