@@ -9,6 +9,7 @@
 //       "..##.."                   // one row per string, one pixel per character
 //   END
 // A grid bitmap's colour table holds the COLOR entries in the order written.
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -91,7 +92,16 @@ static Bytes BmpFileToDib(const Bytes& file, std::string& error)
     dib.insert(dib.end(), file.begin() + offBits, file.end());
     if (!ParseDib(ByteSpan(dib), probe, error)) return {};
     // Keep exactly the rows: drop any bytes after them.
-    dib.resize(probe.bitsOffset + probe.rowStride * static_cast<std::size_t>(probe.height < 0 ? -probe.height : probe.height));
+    const std::size_t rows = static_cast<std::size_t>(probe.height < 0 ? -probe.height : probe.height);
+    dib.resize(probe.bitsOffset + probe.rowStride * rows);
+    if (probe.height < 0) {
+        // A top-down file: store the rows bottom-up, as every DIB we hand out is.
+        std::uint8_t* bits = dib.data() + probe.bitsOffset;
+        for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
+            std::swap_ranges(bits + top * probe.rowStride, bits + (top + 1) * probe.rowStride, bits + bottom * probe.rowStride);
+        const std::uint32_t height = static_cast<std::uint32_t>(rows);
+        for (int i = 0; i < 4; ++i) dib[8 + i] = static_cast<std::uint8_t>(height >> (8 * i));
+    }
     return dib;
 }
 

@@ -267,6 +267,8 @@ TEST(CompiledScript, BitmapAndIconFromABmpFile)
     ASSERT_EQ(file.size(), 78u);
     // A BITMAP is the file without its 14-byte file header.
     EXPECT_EQ(Text(Entry("TINY", MAKEINTRESOURCE(RT_BITMAP))), file.substr(14));
+    // A top-down file of the same picture is stored bottom-up: the same bytes.
+    EXPECT_EQ(Text(Entry("TINYTOPDOWN", MAKEINTRESOURCE(RT_BITMAP))), file.substr(14));
 
     CursorImage icon;
     std::string error;
