@@ -30,8 +30,9 @@
 //   t..b-2: one pixel short on the right and bottom.
 // - Ellipse(l, t, r, b) is the set of pixel centres (x, y) with
 //   ((x - cx) / a)^2 + ((y - cy) / b)^2 <= 1, cx = (l + r - 1) / 2,
-//   cy = (t + b - 1) / 2, a = (r - l) / 2, b = (b - t) / 2: inscribed in the
-//   same box as Rectangle. A pen of width w draws the pixels of that set that
+//   cy = (t + b - 1) / 2, a = (r - l) / 2, b = (b - t) / 2, widened so that
+//   the middle column(s) span rows t..b-1 and the middle row(s) columns
+//   l..r-1: inscribed in the same box as Rectangle, touching all four sides. A pen of width w draws the pixels of that set that
 //   are not in the 4-connected interior of the ellipse inscribed in the box
 //   shrunk by w - 1 on each side; the brush fills that interior. With
 //   NULL_PEN the box is first shrunk by one on the right and bottom, as for

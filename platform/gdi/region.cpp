@@ -70,7 +70,11 @@ Region Region::Ellipse(int l, int t, int r, int b)
         while (X * X * B * B > rest) --X;
         while ((X + 1) * (X + 1) * B * B <= rest) ++X;
         if (((X ^ cx2) & 1) != 0) --X;  // X has the parity of l + r - 1
-        if (X < 0) continue;
+        // The middle column(s) run from top to bottom and the middle row(s)
+        // from left to right, so that thin ellipses still touch every side
+        // of their box.
+        X = std::max(X, cx2 & 1);
+        if (Y >= -1 && Y <= 1) X = A - 1;
         const int x0 = static_cast<int>((cx2 - X) / 2), x1 = static_cast<int>((cx2 + X) / 2) + 1;
         rows[static_cast<std::size_t>(y - t)].push_back(Span{x0, x1});
     }
