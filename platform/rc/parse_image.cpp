@@ -24,7 +24,8 @@ constexpr std::size_t kMaxImageFile = 16u << 20;
 constexpr std::uint32_t kTransparent = 0xFF000000u;  // legend values beyond RGB
 constexpr std::uint32_t kInvert = 0xFE000000u;
 
-void PutInfoHeader(ByteWriter& w, std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colors)
+void PutInfoHeader(ByteWriter& w, std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t colors,
+                   std::uint32_t imageSize)
 {
     w.u32(40);
     w.u32(static_cast<std::uint32_t>(width));
@@ -32,18 +33,16 @@ void PutInfoHeader(ByteWriter& w, std::int32_t width, std::int32_t height, std::
     w.u16(1);
     w.u16(bits);
     w.u32(0);  // uncompressed
-    w.u32(0);  // image size (may be 0 when uncompressed)
+    w.u32(imageSize);
     w.u32(0);
     w.u32(0);
     w.u32(colors);
     w.u32(0);
 }
 
-} // namespace
-
 // Reads a BMP file into a packed DIB with a 40-byte header (a larger header
 // is cut to its first 40 bytes, which hold the same fields).
-static Bytes BmpFileToDib(const Bytes& file, std::string& error)
+Bytes BmpFileToDib(const Bytes& file, std::string& error)
 {
     ByteReader r(file);
     std::uint16_t magic = r.u16();
@@ -104,6 +103,8 @@ static Bytes BmpFileToDib(const Bytes& file, std::string& error)
     }
     return dib;
 }
+
+} // namespace
 
 void ScriptParser::gridBody(Legend& legend, std::vector<std::string>& rows, bool forCursor, const std::function<void()>& onHotspot)
 {
@@ -176,7 +177,8 @@ Bytes ScriptParser::bitmap()
     const std::size_t stride = ((width * bits + 31) / 32) * 4;
 
     ByteWriter w;
-    PutInfoHeader(w, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bits, static_cast<std::uint32_t>(legend.size()));
+    PutInfoHeader(w, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bits, static_cast<std::uint32_t>(legend.size()),
+                  static_cast<std::uint32_t>(stride * height));
     for (const auto& [ch, rgb] : legend) {
         w.u8(static_cast<std::uint8_t>(rgb));
         w.u8(static_cast<std::uint8_t>(rgb >> 8));

@@ -231,6 +231,7 @@ TEST(CompiledScript, PixelGridBitmapIsAPackedDib)
     EXPECT_EQ(info.colorCount, 4u);
     EXPECT_EQ(info.rowStride, 4u);
     EXPECT_EQ(e.size, 40u + 16u + 12u);
+    EXPECT_EQ(e.data[20], 12);  // biSizeImage
 
     // The colour table in the order written (B, G, R, 0).
     const std::uint8_t table[16] = {0xFF, 0xFF, 0xFF, 0, 0, 0, 0xFF, 0, 0, 0xFF, 0, 0, 0, 0, 0, 0};
