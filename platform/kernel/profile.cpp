@@ -357,6 +357,7 @@ int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size)
     }
     if (used > room) used = room;
     buffer[used] = '\0';
+    if (used == 0) buffer[1] = '\0';  // an empty list is two NULs as well
     return static_cast<int>(used);
 }
 

@@ -151,6 +151,13 @@ TEST_F(ProfileTest, ListsSectionAndKeyNames)
     // Cut to the buffer, still closed by two NULs.
     n = GetPrivateProfileString("list", nullptr, "", buf, 8, "C:\\App\\tesview.ini");
     EXPECT_EQ(std::string(buf, 8), std::string("icon\0s\0\0", 8));
+    // No file, or no such section: an empty list.
+    std::memset(buf, '#', sizeof(buf));
+    EXPECT_EQ(GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof(buf), "C:\\App\\none.ini"), 0);
+    EXPECT_EQ(std::string(buf, 2), std::string("\0\0", 2));
+    std::memset(buf, '#', sizeof(buf));
+    EXPECT_EQ(GetPrivateProfileString("none", nullptr, "", buf, sizeof(buf), "C:\\App\\tesview.ini"), 0);
+    EXPECT_EQ(std::string(buf, 2), std::string("\0\0", 2));
 }
 
 TEST_F(ProfileTest, ReadsIntegersFromTheirLeadingDigits)
