@@ -106,6 +106,8 @@ HGLOBAL LoadResource(HINSTANCE h, HRSRC res)
 
 void FAR* LockResource(HGLOBAL h) { return h ? GlobalLock(h) : nullptr; }
 
+BOOL UnlockResource(HGLOBAL h) { return h ? GlobalUnlock(h) : FALSE; }
+
 BOOL FreeResource(HGLOBAL h) { return h && GlobalFree(h) == 0 ? FALSE : TRUE; }
 
 DWORD SizeofResource(HINSTANCE h, HRSRC res)

@@ -47,6 +47,9 @@ extern "C" __attribute__((weak, visibility("hidden"))) const ts::ResourceTable t
 HRSRC FindResource(HINSTANCE h, LPCSTR name, LPCSTR type);
 HGLOBAL LoadResource(HINSTANCE h, HRSRC res);
 void FAR* LockResource(HGLOBAL h);
+// Undoes one LockResource; TRUE while the block stays locked.
+BOOL UnlockResource(HGLOBAL h);
+// 0 when the block was freed.
 BOOL FreeResource(HGLOBAL h);
 DWORD SizeofResource(HINSTANCE h, HRSRC res);
 // Copies string `id` cut to size - 1 bytes; returns the bytes copied, 0 when

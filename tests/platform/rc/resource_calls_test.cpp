@@ -50,7 +50,8 @@ TEST_F(ResourceCalls, CustomPicturesLoadLockAndFree)
         const char* bytes = static_cast<const char*>(LockResource(block));
         ASSERT_NE(bytes, nullptr);
         EXPECT_EQ(std::string(bytes, picture.size()), picture);
-        GlobalUnlock(block);
+        EXPECT_EQ(UnlockResource(block), FALSE);
+        EXPECT_EQ(GlobalFlags(block) & GMEM_LOCKCOUNT, 0);
         EXPECT_EQ(FreeResource(block), FALSE);  // 0: freed
     }
     EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocksBefore);
