@@ -329,12 +329,25 @@ bool DeleteKey(IniFile& ini, std::string_view section, std::string_view key)
     return removed;
 }
 
+bool IsComment(std::string_view line)
+{
+    const std::string_view t = Trim(line);
+    return !t.empty() && t.front() == ';';
+}
+
+// Removes every section of that name. Comments after a section's last entry
+// belong to what follows them and stay.
 bool DeleteSection(IniFile& ini, std::string_view section)
 {
     const auto ranges = SectionRanges(ini, section);
-    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r)
+    for (auto r = ranges.rbegin(); r != ranges.rend(); ++r) {
+        std::size_t end = r->first + 1;
+        for (std::size_t i = end; i < r->second; ++i)
+            if (!Trim(ini.lines[i].text).empty() && !IsComment(ini.lines[i].text)) end = i + 1;
+        while (end < r->second && !IsComment(ini.lines[end].text)) ++end;
         ini.lines.erase(ini.lines.begin() + static_cast<std::ptrdiff_t>(r->first),
-                        ini.lines.begin() + static_cast<std::ptrdiff_t>(r->second));
+                        ini.lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
     return !ranges.empty();
 }
 

@@ -222,6 +222,10 @@ TEST_F(ProfileTest, DeletesKeysAndSections)
     EXPECT_EQ(get("App/tesview.ini"),
               "; viewer settings\r\n[dec]\r\n  bmp  =  dibdec.dll  \r\n\r\n"
               "[\x83\x5D]\r\n\x90\xDD\x92\xE8=\x90\xDD\x92\xE8\x83\x5C\r\n\r\n");
+    // A comment after a section's last entry introduces what follows: it stays.
+    put("App/c.ini", "[a]\r\n; about k\r\nk=1\r\n\r\n; about b\r\n[b]\r\nk=2\r\n[a]\r\nj=3\r\n");
+    ASSERT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, "C:\\App\\c.ini"));
+    EXPECT_EQ(get("App/c.ini"), "; about b\r\n[b]\r\nk=2\r\n");
     // Deleting from a file that does not exist creates nothing.
     EXPECT_TRUE(WritePrivateProfileString("a", "b", nullptr, "C:\\App\\none.ini"));
     EXPECT_TRUE(WritePrivateProfileString("a", nullptr, nullptr, "C:\\App\\none.ini"));
