@@ -296,3 +296,16 @@ TEST(CompiledScript, CustomResourcesHoldTheFileOrTheListedData)
     // Numbers are 16-bit words, 32 bits with L; texts carry no NUL.
     EXPECT_EQ(Text(Entry(MAKEINTRESOURCE(7), MAKEINTRESOURCE(RT_RCDATA))), std::string("\x01\x00\x78\x56\x34\x12" "ab\xff\xff", 10));
 }
+
+TEST(CompiledScript, IncludedScriptWithCrlfBomBracesAndSums)
+{
+    DialogTemplate d = Dialog("VARIANTS");
+    EXPECT_EQ(d.cx, 0x104);
+    EXPECT_EQ(d.cy, 2);
+    EXPECT_EQ(d.style, WS_OVERLAPPEDWINDOW & ~WS_THICKFRAME);
+    ASSERT_EQ(d.controls.size(), 1u);
+    EXPECT_EQ(d.controls[0].classCode, ControlClass::Button);
+    EXPECT_EQ(d.controls[0].id, 0x101);
+    EXPECT_EQ(d.controls[0].style, kChild | BS_AUTOCHECKBOX | WS_TABSTOP);
+    EXPECT_EQ(d.controls[0].text, NameOrId::Name("x"));
+}
