@@ -110,6 +110,7 @@ bool Attributes(const struct stat& st, std::string_view dosName, BYTE& attrib)
 
 struct Entry {
     std::string name;
+    std::string sortKey;  // the name in upper case
     BYTE attrib = 0;
     WORD date = 0, time = 0;
     DWORD size = 0;
@@ -119,6 +120,7 @@ Entry MakeEntry(const std::string& dosName, const struct stat& st, BYTE attrib)
 {
     Entry e;
     e.name = dosName;
+    e.sortKey = ts::text::Upper(dosName);
     e.attrib = attrib;
     PackTime(st.st_mtime, e.date, e.time);
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -171,8 +173,7 @@ void Fill(DOSFIND* find, const Entry& e)
 
 bool SortedBefore(const Entry& a, const Entry& b)
 {
-    const std::string ua = ts::text::Upper(a.name), ub = ts::text::Upper(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
+    return a.sortKey != b.sortKey ? a.sortKey < b.sortKey : a.name < b.name;
 }
 
 // Lists the host directory `dir` into entries matching `pattern`.
