@@ -50,8 +50,9 @@
 // Colours
 // - On 24-bit surfaces a COLORREF is the pixel. On indexed surfaces an RGB
 //   colour becomes the nearest (squared distance, lowest index on ties) of the
-//   colours the DC can reach: the system palette entries its selected palette
-//   was realised to (the default palette: the static colours).
+//   colours the DC can reach: the static colours and the system palette
+//   entries its selected palette was realised to (with the default palette
+//   or a palette not realised yet: every system palette entry).
 //   PALETTEINDEX(i) is entry i of the selected palette, PALETTERGB the
 //   nearest entry of the selected palette.
 // - Raster operations work on pixel values (RGB bits on 24-bit surfaces,

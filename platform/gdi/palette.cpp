@@ -102,12 +102,16 @@ ColourMapper::ColourMapper(DcObj& dc, const Surface& s) : bpp_(s.bitsPerPixel)
     if (!s.indexed() || bpp_ == 1) return;
     const Palette& sp = *s.palette;
     if (SharesSystemPalette(s) && pal_ && pal_->realized && !pal_->stock && pal_->map.size() == pal_->entries.size()) {
+        // The static colours and the entries the palette was realised to,
+        // in system order.
         systemMapped_ = true;
-        for (std::uint8_t idx : pal_->map) {
-            if (std::find(indices_.begin(), indices_.end(), idx) != indices_.end()) continue;
-            indices_.push_back(idx);
-            colours_.push_back(sp[idx]);
-        }
+        std::vector<std::uint8_t> reach = System().isStatic;
+        for (std::uint8_t idx : pal_->map) reach[idx] = 1;
+        for (std::size_t i = 0; i < sp.size(); ++i)
+            if (reach[i]) {
+                indices_.push_back(static_cast<std::uint8_t>(i));
+                colours_.push_back(sp[i]);
+            }
     } else {
         for (std::size_t i = 0; i < sp.size(); ++i) {
             indices_.push_back(static_cast<std::uint8_t>(i));
