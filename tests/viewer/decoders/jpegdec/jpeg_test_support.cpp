@@ -41,6 +41,7 @@ std::int16_t PutBand(void* context, std::int16_t x, std::int16_t y, std::int16_t
     auto* s = static_cast<Sink*>(context);
     Decoded& d = *s->out;
     d.bands.push_back({x, y, w, h, lineBytes});
+    if (s->seen.empty()) return s->stopAfter >= 0 && static_cast<int>(d.bands.size()) >= s->stopAfter ? 100 : 0;
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i) {
             int px = x + i, py = y + j;
@@ -79,8 +80,11 @@ Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels
         d.result = r;
         return d;
     }
-    Sink sink{&d, stopAfter, std::vector<std::uint8_t>(static_cast<std::size_t>(d.width) * d.height)};
-    d.rgb.assign(static_cast<std::size_t>(d.width) * d.height * 3, 0);
+    // Pictures too large to hold are only followed band by band.
+    std::size_t pixels = static_cast<std::size_t>(d.width) * d.height;
+    bool assemble = pixels <= (std::size_t{1} << 26);
+    Sink sink{&d, stopAfter, std::vector<std::uint8_t>(assemble ? pixels : 0)};
+    if (assemble) d.rgb.assign(pixels * 3, 0);
     Memory m2{&file};
     jpegdec::DecodeRequest rq;
     rq.read = ReadMemory;

@@ -29,7 +29,8 @@ struct Decoded {
 };
 
 // The size comes from an info call first in decode modes; `stopAfter` makes
-// the put procedure return 100 after that many bands.
+// the put procedure return 100 after that many bands. Pictures of more than
+// 2^26 pixels are not assembled.
 Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels* kernels = nullptr,
                     int stopAfter = -1);
 

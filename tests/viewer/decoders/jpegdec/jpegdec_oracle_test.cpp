@@ -25,6 +25,10 @@ struct Tolerance {
 };
 constexpr Tolerance kSuite{24, 3.0, 0.08};
 constexpr Tolerance kPhotos{40, 1.6, 0.001};
+// The made pictures carry hard edges and strong noise: at quality 90 nearly
+// every coefficient is non-zero and column sums leave the tables' range, so
+// they depart more (measured: mean up to 3.8, maximum 35).
+constexpr Tolerance kMade{48, 4.5, 0.12};
 
 std::vector<fs::path> Files(const std::string& folder)
 {
@@ -146,4 +150,31 @@ TEST(JpegOracle, OtherCodingProcessesAreRefused)
             ++seen;
         }
     if (seen == 0) GTEST_SKIP() << "shared JPEG suite missing";
+}
+
+TEST(JpegOracle, EveryLayoutMadeByCjpegDecodesLikeDjpeg)
+{
+    struct Case {
+        int w, h;
+        bool grey;
+        const char* options;
+    } cases[] = {
+        {97, 61, true, "-quality 80"},
+        {97, 61, false, "-sample 1x1 -quality 80"},
+        {97, 61, false, "-sample 2x1 -quality 80"},
+        {97, 61, false, "-sample 2x2 -quality 80"},
+        {97, 61, false, "-sample 4x1 -quality 80"},
+        {700, 33, false, "-sample 2x2 -quality 60 -restart 1B"},
+        {300, 40, false, "-sample 2x1 -quality 90 -restart 2 -optimize"},
+        {123, 45, true, "-quality 98 -optimize"},
+    };
+    Difference worst;
+    for (const auto& c : cases) {
+        Bytes file;
+        if (!Cjpeg(TestPicture(c.w, c.h, 21), c.w, c.h, c.grey, c.options, file)) GTEST_SKIP() << "no cjpeg";
+        std::string path = TempDir() + "/made.jpg";
+        ASSERT_TRUE(WriteFileBytes(path, file));
+        SCOPED_TRACE(c.options);
+        ExpectLikeDjpeg(path, kMade, worst);
+    }
 }
