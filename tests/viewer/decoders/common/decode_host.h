@@ -139,7 +139,7 @@ private:
 };
 
 // Runs a command line through the shell; true on exit status 0.
-inline bool Run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool RunCommand(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
 
 // Reads a binary PPM (P6, maxval 255) as a B,G,R picture.
 inline bool ReadPpmAsBgr(const std::filesystem::path& path, Picture& picture)
@@ -178,7 +178,7 @@ inline bool ReadPpmAsBgr(const std::filesystem::path& path, Picture& picture)
 inline bool ReadWithImageMagick(const std::filesystem::path& input, const TempDir& scratch, Picture& picture)
 {
     auto out = scratch.path() / "reference.ppm";
-    return Run("convert '" + input.string() + "' -depth 8 ppm:'" + out.string() + "'") && ReadPpmAsBgr(out, picture);
+    return RunCommand("convert '" + input.string() + "' -depth 8 ppm:'" + out.string() + "'") && ReadPpmAsBgr(out, picture);
 }
 
 // The largest difference of any channel, and where; or -1 when the sizes differ.

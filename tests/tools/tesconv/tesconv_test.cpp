@@ -1,0 +1,149 @@
+// tesconv run as a user runs it: host paths in, a picture file or a size
+// out, the result code and its message on failure.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/viewer/decoders/common/decode_host.h"
+#include "tests/viewer/decoders/dibdec/dib_fixture.h"
+#include "tests/viewer/decoders/tiffdec/tiff_fixture.h"
+
+namespace {
+
+using namespace decode_test;
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // stdout and stderr together
+};
+
+Outcome Tesconv(const std::string& arguments)
+{
+    Outcome o;
+    std::string command = std::string(TS_PROGRAM_DIR) + "/tesconv " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return o;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe)) o.output += buffer;
+    int raw = ::pclose(pipe);
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return o;
+}
+
+std::string Quoted(const std::filesystem::path& p) { return "'" + p.string() + "'"; }
+
+// A 3 x 2 24-bit DIB whose pixels are known.
+Bytes SmallDib()
+{
+    DibFixture f = Dib24(3, 2);
+    f.rows = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};  // bottom row first
+    return f.bytes();
+}
+const Bytes kSmallDibPicture = {10, 11, 12, 13, 14, 15, 16, 17, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+
+class TesconvTest : public ::testing::Test {
+protected:
+    std::filesystem::path file(const std::string& name, const Bytes& bytes)
+    {
+        dir.write(name, bytes);
+        return dir.path() / name;
+    }
+    TempDir dir;
+};
+
+TEST_F(TesconvTest, InfoPrintsTheDecodersSize)
+{
+    Outcome bmp = Tesconv("--info " + Quoted(file("small.bmp", SmallDib())));
+    EXPECT_EQ(bmp.status, 0) << bmp.output;
+    EXPECT_EQ(bmp.output, "3x2\n");
+    Outcome tif = Tesconv("--info " + Quoted(file("wide.TIFF", SimpleTiff(24, 300, 20, Bytes(18000)).bytes())));
+    EXPECT_EQ(tif.status, 0) << tif.output;
+    EXPECT_EQ(tif.output, "300x20\n");
+}
+
+TEST_F(TesconvTest, WritesPpmAndBmpWithTheDecodedPixels)
+{
+    auto input = file("Small.Dib", SmallDib());  // extensions match in any case
+    auto ppm = dir.path() / "out.ppm";
+    Outcome o = Tesconv(Quoted(input) + " " + Quoted(ppm));
+    ASSERT_EQ(o.status, 0) << o.output;
+    Picture picture;
+    ASSERT_TRUE(ReadPpmAsBgr(ppm, picture));
+    EXPECT_EQ(picture.width, 3);
+    EXPECT_EQ(picture.height, 2);
+    EXPECT_EQ(picture.bgr, kSmallDibPicture);
+
+    // The BMP written reads back, through tesconv and through ImageMagick.
+    auto bmp = dir.path() / "out.BMP";
+    ASSERT_EQ(Tesconv(Quoted(input) + " " + Quoted(bmp)).status, 0);
+    auto again = dir.path() / "again.ppm";
+    ASSERT_EQ(Tesconv(Quoted(bmp) + " " + Quoted(again)).status, 0);
+    EXPECT_EQ(ReadHostFile(again), ReadHostFile(ppm));
+    if (RunCommand("command -v convert")) {
+        Picture reference;
+        ASSERT_TRUE(ReadWithImageMagick(bmp, dir, reference));
+        EXPECT_EQ(reference.bgr, kSmallDibPicture);
+    }
+}
+
+TEST_F(TesconvTest, AnOddWidthBmpKeepsItsRowPadding)
+{
+    DibFixture f = Dib24(5, 3);
+    for (std::size_t r = 0; r < 3; ++r)
+        for (std::size_t i = 0; i < 15; ++i) f.rows[r][i] = static_cast<BYTE>(r * 15 + i);
+    auto bmp = dir.path() / "odd.bmp";
+    ASSERT_EQ(Tesconv(Quoted(file("in.bmp", f.bytes())) + " " + Quoted(bmp)).status, 0);
+    Bytes written = ReadHostFile(bmp);
+    Bytes original = f.bytes();
+    ASSERT_EQ(written.size(), original.size());
+    EXPECT_TRUE(std::equal(original.begin() + 54, original.end(), written.begin() + 54));
+}
+
+TEST_F(TesconvTest, ErrorsPrintTheCodeAndMessageAndKeepAnOlderOutput)
+{
+    DibFixture rle = Dib24(2, 2);
+    rle.bits = 8;
+    rle.compression = 1;
+    struct Case {
+        const char* name;
+        std::filesystem::path input;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"run-length DIB", file("rle.bmp", rle.bytes()), "error 104: Unsupported file format"},
+        {"not a TIFF", file("text.tif", {'h', 'e', 'l', 'l', 'o'}), "error 103: Invalid marker."},
+        {"missing file", dir.path() / "none.bmp", "error 111: Error Opening file."},
+        {"unknown extension", file("picture.xyz", SmallDib()), "Unknown format"},
+        {"no extension, dotted folder", [&] {
+             std::filesystem::create_directories(dir.path() / "a.bmp");
+             dir.write("a.bmp/picture", SmallDib());
+             return dir.path() / "a.bmp" / "picture";
+         }(), "Unknown format"},
+    };
+    auto output = dir.path() / "keep.ppm";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("keep.ppm", {'o', 'l', 'd'});
+        Outcome o = Tesconv(Quoted(c.input) + " " + Quoted(output));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.output.find(c.text), std::string::npos) << o.output;
+        EXPECT_EQ(ReadHostFile(output), (Bytes{'o', 'l', 'd'}));
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find("keep.ppm."), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(TesconvTest, AWrongCommandLineShowsUsage)
+{
+    auto input = Quoted(file("small.bmp", SmallDib()));
+    for (const std::string& args : {std::string(), input, input + " " + Quoted(dir.path() / "out.gif"), "--size " + input})
+    {
+        Outcome o = Tesconv(args);
+        EXPECT_EQ(o.status, 2) << args;
+        EXPECT_FALSE(o.output.empty());
+    }
+}
+
+} // namespace

@@ -1,0 +1,18 @@
+// The files tesconv writes, chosen by the output's extension.
+#pragma once
+
+#include <string>
+
+#include "tools/tesconv/picture.h"
+
+// Writes a picture to a host file; 0, or 107 when the file cannot be
+// written completely.
+using PictureWriter = std::int16_t (*)(const Picture& picture, const std::string& hostPath);
+
+std::int16_t WritePpm(const Picture& picture, const std::string& hostPath);
+std::int16_t WriteBmp(const Picture& picture, const std::string& hostPath);
+
+// The writer for an output file name (its extension, any case), or null.
+PictureWriter WriterFor(const std::string& outputName);
+// The extensions WriterFor knows, for the usage text ("bmp, ppm").
+std::string KnownOutputExtensions();

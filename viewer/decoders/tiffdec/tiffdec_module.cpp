@@ -1,0 +1,12 @@
+// tiffdec: the TIFF decoder library.
+#include "platform/kernel/module.h"
+#include "viewer/decoders/tiffdec/tiff_decode.h"
+
+namespace {
+const ts::ModuleExport kExports[] = {
+    {"IMAGEDECODE", 1, reinterpret_cast<void*>(&IMAGEDECODE)},
+    {"WEP", 2, reinterpret_cast<void*>(&WEP)},
+};
+} // namespace
+
+TS_LIBRARY("TIFFDEC", kExports, nullptr, WEP)
