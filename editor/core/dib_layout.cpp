@@ -18,7 +18,8 @@ bool CompressionFits(const BITMAPINFOHEADER& h)
     case kCompressionNone: return true;
     case kCompressionRle8: return h.biBitCount == 8;
     case kCompressionRle4: return h.biBitCount == 4;
-    case kCompressionBitfields: return h.biBitCount == 16 || h.biBitCount == 32;
+    // Bitfield masks would sit between the header and the pixels, where no
+    // member looks for them; the reader turns such files into plain data.
     default: return false;
     }
 }

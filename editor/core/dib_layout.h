@@ -17,8 +17,8 @@ std::uint64_t PixelAreaBytes(const BITMAPINFOHEADER& h);
 
 // True when the header describes a picture the image core can hold:
 // 40-byte header, width and height 1..32767, bit count 1..32, at most 256
-// table entries, a compression that fits the bit count, and a whole block
-// that fits in 32 bits.
+// table entries, no compression or run-length data of the matching bit
+// count, and a whole block that fits in 32 bits.
 bool HeaderIsSane(const BITMAPINFOHEADER& h);
 
 // 40 + 4 x table entries + pixel bytes.

@@ -110,6 +110,7 @@ TEST(TDibSetHandle, RefusesBlocksThatDoNotHoldWhatTheirHeaderSays)
         {"huge table", {40, 1, 1, 1, 8, 0, 0, 0, 0, 0x40000000, 0}, 4000},
         {"rle at 24 bits", {40, 10, 10, 1, 24, 1, 10, 0, 0, 0, 0}, 4000},
         {"rle data past the block", {40, 10, 10, 1, 8, 1, 5000, 0, 0, 0, 0}, 4000},
+        {"bitfield masks", {40, 10, 10, 1, 32, 3, 400, 0, 0, 0, 0}, 4000},
     };
     Image keep(8, 2, 2);
     for (const Case& c : cases) {
