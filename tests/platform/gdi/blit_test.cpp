@@ -1,0 +1,217 @@
+// Block transfers: copies, stretches, monochrome rules, pattern operations
+// and the cut at the source edge.
+#include <gtest/gtest.h>
+
+#include "tests/platform/gdi/canvas.h"
+
+using gdi_test::Canvas;
+using ts::gdi::Surface;
+
+namespace {
+
+// A memory DC holding a w x h 24-bit bitmap whose pixel (x, y) is
+// RGB(x * 10, y * 10, 7).
+struct Source {
+    HDC dc;
+    HBITMAP bmp;
+    HGDIOBJ old;
+    Source(int w, int h, int bpp = 24)
+    {
+        dc = CreateCompatibleDC(0);
+        bmp = CreateBitmap(w, h, 1, static_cast<UINT>(bpp), nullptr);
+        old = SelectObject(dc, bmp);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) SetPixel(dc, x, y, RGB(x * 10, y * 10, 7));
+    }
+    ~Source()
+    {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bmp);
+    }
+};
+
+TEST(Blits, CopyOneToOneWithOffsetsAndClip)
+{
+    Source src(8, 6);
+    Canvas cv(20, 12);
+    ASSERT_TRUE(BitBlt(cv.dc, 5, 3, 4, 3, src.dc, 2, 1, SRCCOPY));
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const bool in = x >= 5 && x < 9 && y >= 3 && y < 6;
+            ASSERT_EQ(cv.at(x, y), in ? RGB((x - 3) * 10, (y - 2) * 10, 7) : 0u) << x << "," << y;
+        }
+    // Clipped to a rectangle of the destination.
+    Canvas clipped(20, 12);
+    IntersectClipRect(clipped.dc, 6, 0, 8, 20);
+    BitBlt(clipped.dc, 5, 3, 4, 3, src.dc, 2, 1, SRCCOPY);
+    EXPECT_EQ(clipped.at(5, 3), 0u);
+    EXPECT_EQ(clipped.at(6, 3), RGB(30, 10, 7));
+    EXPECT_EQ(clipped.at(8, 3), 0u);
+}
+
+TEST(Blits, SourceIsCutAtItsEdge)
+{
+    Source src(4, 4);
+    Canvas cv(12, 12, 24, 0x55);
+    BitBlt(cv.dc, 0, 0, 10, 10, src.dc, 1, 2, SRCCOPY);
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x) {
+            const bool in = x < 3 && y < 2;
+            ASSERT_EQ(cv.at(x, y), in ? RGB((x + 1) * 10, (y + 2) * 10, 7) : 0x555555u) << x << "," << y;
+        }
+}
+
+TEST(Blits, StretchByWholeFactorsColourOnColour)
+{
+    Source src(6, 4);
+    struct Case {
+        int dw, dh, sw, sh;
+    } cases[] = {{12, 8, 6, 4}, {24, 16, 6, 4}, {3, 2, 6, 4}, {2, 1, 6, 4}, {18, 4, 6, 4}};
+    for (const Case& c : cases) {
+        Canvas cv(30, 20);
+        SetStretchBltMode(cv.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(cv.dc, 1, 2, c.dw, c.dh, src.dc, 0, 0, c.sw, c.sh, SRCCOPY));
+        for (int y = 0; y < c.dh; ++y)
+            for (int x = 0; x < c.dw; ++x) {
+                // Nearest sample: source column floor(x * sw / dw).
+                const int sx = x * c.sw / c.dw, sy = y * c.sh / c.dh;
+                ASSERT_EQ(cv.at(1 + x, 2 + y), RGB(sx * 10, sy * 10, 7)) << c.dw << "x" << c.dh << " at " << x << "," << y;
+            }
+        EXPECT_EQ(cv.at(1 + c.dw, 2), 0u);
+        EXPECT_EQ(cv.at(1, 2 + c.dh), 0u);
+    }
+}
+
+TEST(Blits, MonochromeAndColourConversionRules)
+{
+    // Mono to colour: 0 bits take the text colour, 1 bits the background.
+    const HDC mono = CreateCompatibleDC(0);
+    const std::uint16_t rows[2] = {0x00A0, 0x0050};  // 1010.... / 0101....
+    const HBITMAP bmp = CreateBitmap(4, 2, 1, 1, rows);
+    const HGDIOBJ old = SelectObject(mono, bmp);
+    Canvas cv(4, 2);
+    SetTextColor(cv.dc, RGB(200, 0, 0));
+    SetBkColor(cv.dc, RGB(0, 0, 200));
+    BitBlt(cv.dc, 0, 0, 4, 2, mono, 0, 0, SRCCOPY);
+    EXPECT_EQ(cv.at(0, 0), RGB(0, 0, 200));
+    EXPECT_EQ(cv.at(1, 0), RGB(200, 0, 0));
+    EXPECT_EQ(cv.at(0, 1), RGB(200, 0, 0));
+    EXPECT_EQ(cv.at(1, 1), RGB(0, 0, 200));
+
+    // Colour to mono: the source DC's background colour becomes white.
+    Source src(4, 2);
+    SetBkColor(src.dc, RGB(20, 10, 7));
+    BitBlt(mono, 0, 0, 4, 2, src.dc, 0, 0, SRCCOPY);
+    const Surface* m = ts::gdi::SurfaceOfBitmap(bmp);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(ts::gdi::GetPixelValue(*m, x, y), (x == 2 && y == 1) ? 1u : 0u) << x << "," << y;
+    SelectObject(mono, old);
+    DeleteDC(mono);
+    DeleteObject(bmp);
+}
+
+TEST(Blits, TernaryOperationsOnPixelValues)
+{
+    const COLORREF s = RGB(0xC3, 0x5A, 0x0F), d = RGB(0x96, 0x3C, 0xF0), p = RGB(0x11, 0xEE, 0x44);
+    const struct {
+        DWORD rop;
+        COLORREF want;
+    } cases[] = {
+        {SRCCOPY, s},
+        {SRCPAINT, s | d},
+        {SRCAND, s & d},
+        {SRCINVERT, s ^ d},
+        {SRCERASE, s & (~d & 0xFFFFFF)},
+        {NOTSRCCOPY, ~s & 0xFFFFFF},
+        {NOTSRCERASE, ~(s | d) & 0xFFFFFF},
+        {MERGECOPY, p & s},
+        {MERGEPAINT, (~s & 0xFFFFFF) | d},
+        {PATCOPY, p},
+        {PATPAINT, p | (~s & 0xFFFFFF) | d},
+        {PATINVERT, p ^ d},
+        {DSTINVERT, ~d & 0xFFFFFF},
+        {BLACKNESS, 0},
+        {WHITENESS, 0xFFFFFF},
+    };
+    Canvas src(1, 1);
+    SetPixel(src.dc, 0, 0, s);
+    for (const auto& c : cases) {
+        Canvas cv(1, 1);
+        SetPixel(cv.dc, 0, 0, d);
+        const HBRUSH brush = CreateSolidBrush(p);
+        const HGDIOBJ old = SelectObject(cv.dc, brush);
+        ASSERT_TRUE(BitBlt(cv.dc, 0, 0, 1, 1, src.dc, 0, 0, c.rop)) << std::hex << c.rop;
+        EXPECT_EQ(cv.at(0, 0), c.want) << std::hex << c.rop;
+        SelectObject(cv.dc, old);
+        DeleteObject(brush);
+    }
+}
+
+TEST(Blits, PatternBrushFollowsTheBrushOrigin)
+{
+    // A pattern with a single white pixel at (0, 0) of the 8 x 8 cell.
+    const std::uint16_t rows[8] = {0x80, 0, 0, 0, 0, 0, 0, 0};
+    const HBITMAP bmp = CreateBitmap(8, 8, 1, 1, rows);
+    const HBRUSH brush = CreatePatternBrush(bmp);
+    for (auto [ox, oy] : {std::pair{0, 0}, std::pair{3, 5}, std::pair{7, 1}}) {
+        Canvas cv(20, 20);
+        // The DC itself sits at (2, 1) of the surface, as a window DC would.
+        ts::gdi::SetSurfaceDCOrigin(cv.dc, 2, 1);
+        SetBkColor(cv.dc, RGB(255, 255, 255));
+        SetTextColor(cv.dc, RGB(0, 0, 0));
+        SetBrushOrg(cv.dc, ox, oy);
+        SelectObject(cv.dc, brush);
+        PatBlt(cv.dc, 0, 0, 16, 16, PATCOPY);
+        for (int y = 1; y < 17; ++y)
+            for (int x = 2; x < 18; ++x) {
+                const bool white = ((x - 2 - ox) & 7) == 0 && ((y - 1 - oy) & 7) == 0;
+                ASSERT_EQ(cv.at(x, y), white ? RGB(255, 255, 255) : 0u) << ox << "," << oy << " at " << x << "," << y;
+            }
+        SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
+    }
+    DeleteObject(brush);
+    DeleteObject(bmp);
+}
+
+TEST(Blits, DstInvertTwiceAndOverlappingCopyWithinOneSurface)
+{
+    Canvas cv(16, 16, 8);
+    cv.noise();
+    const auto before = cv.snapshot();
+    PatBlt(cv.dc, 2, 3, 9, 7, DSTINVERT);
+    EXPECT_NE(cv.snapshot(), before);
+    PatBlt(cv.dc, 2, 3, 9, 7, DSTINVERT);
+    EXPECT_EQ(cv.snapshot(), before);
+
+    // Scrolling a block down and right by one reads the old pixels.
+    Canvas sc(8, 8);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) SetPixel(sc.dc, x, y, RGB(x, y, 0));
+    BitBlt(sc.dc, 1, 1, 6, 6, sc.dc, 0, 0, SRCCOPY);
+    for (int y = 1; y < 7; ++y)
+        for (int x = 1; x < 7; ++x) ASSERT_EQ(sc.at(x, y), RGB(x - 1, y - 1, 0));
+}
+
+TEST(Blits, IndexedBitmapsOfTheScreenCopyIndicesUnchanged)
+{
+    ASSERT_TRUE(ts::gdi::InitScreen(32, 16, 8));
+    const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    const HDC mem = CreateCompatibleDC(screen);
+    const HBITMAP bmp = CreateCompatibleBitmap(screen, 8, 8);
+    const HGDIOBJ old = SelectObject(mem, bmp);
+    Surface* s = ts::gdi::SurfaceOfBitmap(bmp);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) ts::gdi::SetPixelValue(*s, x, y, static_cast<std::uint32_t>(x * 8 + y + 100));
+    BitBlt(screen, 4, 4, 8, 8, mem, 0, 0, SRCCOPY);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 4 + x, 4 + y), static_cast<std::uint32_t>(x * 8 + y + 100));
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    DeleteDC(screen);
+    DeleteObject(bmp);
+    ts::gdi::InitScreen();
+}
+
+} // namespace
