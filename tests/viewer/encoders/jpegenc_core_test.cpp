@@ -422,7 +422,7 @@ TEST(JpegFdct, EqualsTheTableTransform)
     std::uniform_int_distribution<int> sample(-256, 254);
     for (int trial = 0; trial < 2000; ++trial) {
         int rows[8][8];
-        std::int32_t columns[8][8];
+        Block16 samples;
         const int pattern = trial % 4;
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x) {
@@ -432,12 +432,12 @@ TEST(JpegFdct, EqualsTheTableTransform)
                 else if (pattern == 2)
                     v = (x < 4) ? 254 : -256;
                 rows[y][x] = v;
-                columns[x][y] = v;
+                samples[y][x] = static_cast<std::int16_t>(v);
             }
         int want[8][8];
         TableDct(rows, want);
-        std::int32_t got[8][8];
-        ForwardDct(columns, got);
+        Block16 got;
+        ForwardDct(samples, got);
         for (int v = 0; v < 8; ++v)
             for (int u = 0; u < 8; ++u)
                 ASSERT_EQ(got[v][u], want[v][u]) << "trial " << trial << " at " << v << "," << u;

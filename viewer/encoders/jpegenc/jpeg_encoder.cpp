@@ -1,12 +1,15 @@
 #include "viewer/encoders/jpegenc/jpeg_encoder.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "viewer/encoders/common/encode_result.h"
 #include "viewer/encoders/jpegenc/jpeg_entropy.h"
 #include "viewer/encoders/jpegenc/jpeg_fdct.h"
 #include "viewer/encoders/jpegenc/jpeg_headers.h"
 #include "viewer/encoders/jpegenc/jpeg_output.h"
+#include "viewer/encoders/jpegenc/vector_clones.h"
 
 namespace ts::jpegenc {
 
@@ -22,29 +25,50 @@ namespace {
 
 constexpr int kInputStride = 48;  // 16 pixels of B, G, R
 
-// Products of the colour conversion at twice the usual scale, each rounded
-// by its first discarded bit; the -256 that centres Y rides on the red part.
-struct ColourTables {
-    std::int16_t yR[256], yG[256], yB[256];
-    std::int16_t cbR[256], cbG[256];
-    std::int16_t crG[256], crB[256];
+// round(v * k / 65536) by the first discarded bit, from the high and low
+// halves of the product (v 0-255), so that the loops vectorise.
+inline int RoundMul16(unsigned v, unsigned k)
+{
+    const unsigned p = v * k;
+    return static_cast<int>((p >> 16) + ((p & 0xFFFF) >> 15));
+}
+// round(v * k / 32768) the same way.
+inline int RoundMul15(unsigned v, unsigned k)
+{
+    const unsigned p = v * k;
+    return static_cast<int>(2 * (p >> 16) + ((((p & 0xFFFF) >> 14) + 1) >> 1));
+}
 
-    ColourTables()
-    {
-        for (int v = 0; v < 256; ++v) {
-            yR[v] = static_cast<std::int16_t>(((v * 39191 + 32768) >> 16) - 256);
-            yG[v] = static_cast<std::int16_t>((v * 38470 + 16384) >> 15);
-            yB[v] = static_cast<std::int16_t>((v * 14942 + 32768) >> 16);
-            cbR[v] = static_cast<std::int16_t>((v * 22073 + 32768) >> 16);
-            cbG[v] = static_cast<std::int16_t>((v * 43463 + 32768) >> 16);
-            crG[v] = static_cast<std::int16_t>((v * 54880 + 32768) >> 16);
-            crB[v] = static_cast<std::int16_t>((v * 10656 + 32768) >> 16);
-        }
-    }
-    int Y(const BYTE* p) const { return yR[p[2]] + yG[p[1]] + yB[p[0]]; }
-    int Cb(const BYTE* p) const { return p[0] - cbR[p[2]] - cbG[p[1]]; }
-    int Cr(const BYTE* p) const { return p[2] - crG[p[1]] - crB[p[0]]; }
+// The colour conversion at twice the usual scale and centred on 0, each
+// product rounded by its first discarded bit (pixels B, G, R):
+//   Y  = R * 39191/65536 - 256 + G * 38470/32768 + B * 14942/65536
+//   Cb = -(R * 22073/65536) - (G * 43463/65536) + B
+//   Cr = R - (G * 54880/65536) - (B * 10656/65536)
+inline std::int16_t LumaOf(const BYTE* p)
+{
+    return static_cast<std::int16_t>(RoundMul16(p[2], 39191) - 256 + RoundMul15(p[1], 38470) + RoundMul16(p[0], 14942));
+}
+inline std::int16_t BlueDifferenceOf(const BYTE* p)
+{
+    return static_cast<std::int16_t>(p[0] - RoundMul16(p[2], 22073) - RoundMul16(p[1], 43463));
+}
+inline std::int16_t RedDifferenceOf(const BYTE* p)
+{
+    return static_cast<std::int16_t>(p[2] - RoundMul16(p[1], 54880) - RoundMul16(p[0], 10656));
+}
+
+// The zig-zag reordering, unrolled with the positions as constants.
+constexpr std::array<BYTE, 64> kZigZagOrder = {
+    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
 };
+template <int... K>
+TS_INLINE_IN_CLONES void ToZigZag(const std::int16_t (&natural)[64], std::int16_t (&zz)[64],
+                                  std::integer_sequence<int, K...>)
+{
+    ((zz[K] = natural[kZigZagOrder[K]]), ...);
+}
 
 // Reciprocal quantisation: r = (q / 2 + 32767) / q, then
 // Q = round(coef * r / 32768) by the first discarded bit. AC values are
@@ -54,22 +78,27 @@ public:
     explicit Quantiser(const QuantBase& q)
     {
         for (int k = 0; k < 64; ++k)
-            recip_[kZigZag[k]] = static_cast<std::int32_t>((q[k] / 2u + 32767u) / q[k]);
+            recip_[kZigZag[k]] = static_cast<std::int16_t>((q[k] / 2u + 32767u) / q[k]);
     }
 
-    void Quantise(const std::int32_t (&coef)[8][8], std::int16_t (&zz)[64]) const
+    // Writes the block in zig-zag order.
+    TS_INLINE_IN_CLONES void Quantise(const Block16& coef, std::int16_t (&zz)[64]) const
     {
-        std::int32_t natural[64];
-        const std::int32_t* c = &coef[0][0];
-        for (int n = 0; n < 64; ++n)
-            natural[n] = std::clamp((c[n] * recip_[n] + 16384) >> 15, -1023, 1023);
-        natural[0] = (c[0] * recip_[0] + 16384) >> 15;
-        for (int k = 0; k < 64; ++k)
-            zz[k] = static_cast<std::int16_t>(natural[kZigZag[k]]);
+        alignas(16) std::int16_t natural[64];
+        const std::int16_t* c = &coef[0][0];
+        for (int n = 0; n < 64; ++n) {
+            const std::int32_t p = static_cast<std::int32_t>(c[n]) * recip_[n];
+            const auto hi = static_cast<std::int16_t>(p >> 16);
+            const auto lo = static_cast<std::uint16_t>(p);
+            const std::int16_t q = static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
+            natural[n] = std::clamp<std::int16_t>(q, -1023, 1023);
+        }
+        natural[0] = static_cast<std::int16_t>((static_cast<std::int32_t>(c[0]) * recip_[0] + 16384) >> 15);
+        ToZigZag(natural, zz, std::make_integer_sequence<int, 64>{});
     }
 
 private:
-    std::int32_t recip_[64];
+    alignas(16) std::int16_t recip_[64];
 };
 
 struct Component {
@@ -79,66 +108,73 @@ struct Component {
     int predictor = 0;
 };
 
+// Codes the MCUs of one fetched piece (16 pixels wide, one MCU high): the
+// piece is converted to a luma plane and point-sampled chroma planes first.
 class McuCoder {
 public:
-    McuCoder(int mode, const ColourTables& colour, Component* components)
-        : colour_(colour), components_(components), grey_(mode == kModeGrey),
-          lumaX_(mode >= kModeColour21 ? 2 : 1), lumaY_(mode == kModeColour22 ? 2 : 1)
+    McuCoder(int mode, Component* components)
+        : components_(components), grey_(mode == kModeGrey), lumaX_(mode >= kModeColour21 ? 2 : 1),
+          lumaY_(mode == kModeColour22 ? 2 : 1)
     {
     }
 
     int width() const { return 8 * lumaX_; }
     int height() const { return 8 * lumaY_; }
 
-    // Codes the MCU whose left edge is column `left` of the input buffer.
-    void Code(BitWriter& bits, const BYTE* input, int left)
+    TS_INLINE_IN_CLONES void Convert(const BYTE* input)
     {
-        for (int by = 0; by < lumaY_; ++by)
-            for (int bx = 0; bx < lumaX_; ++bx) {
-                LumaBlock(input + by * 8 * kInputStride + (left + bx * 8) * 3);
-                CodeBlock(bits, components_[0]);
-            }
+        for (int y = 0; y < 8 * lumaY_; ++y) {
+            const BYTE* line = input + y * kInputStride;
+            std::int16_t* out = luma_[y];
+            for (int x = 0; x < 16; ++x)
+                out[x] = LumaOf(line + 3 * x);
+        }
         if (grey_)
             return;
-        ChromaBlocks(input + left * 3);
-        CodeBlock(bits, components_[1], cb_);
-        CodeBlock(bits, components_[2], cr_);
+        // Chroma comes from the upper-left pixel of each group.
+        const int columns = 16 / lumaX_;
+        for (int y = 0; y < 8; ++y) {
+            const BYTE* line = input + y * lumaY_ * kInputStride;
+            const int step = 3 * lumaX_;
+            for (int x = 0; x < columns; ++x) {
+                cb_[y][x] = BlueDifferenceOf(line + step * x);
+                cr_[y][x] = RedDifferenceOf(line + step * x);
+            }
+        }
+    }
+
+    // Codes the MCU whose left edge is column `left` of the piece.
+    TS_INLINE_IN_CLONES void Code(BitWriter& bits, int left)
+    {
+        for (int by = 0; by < lumaY_; ++by)
+            for (int bx = 0; bx < lumaX_; ++bx)
+                CodeBlock(bits, components_[0], luma_, 8 * by, left + 8 * bx);
+        if (grey_)
+            return;
+        const int chromaLeft = left / lumaX_;
+        CodeBlock(bits, components_[1], cb_, 0, chromaLeft);
+        CodeBlock(bits, components_[2], cr_, 0, chromaLeft);
     }
 
 private:
-    void LumaBlock(const BYTE* p)
+    TS_INLINE_IN_CLONES void CodeBlock(BitWriter& bits, Component& c, const std::int16_t (&plane)[16][16], int top,
+                                       int left)
     {
-        for (int y = 0; y < 8; ++y, p += kInputStride)
-            for (int x = 0; x < 8; ++x)
-                block_[x][y] = colour_.Y(p + 3 * x);
-    }
-    // Chroma is taken from the upper-left pixel of each group.
-    void ChromaBlocks(const BYTE* p)
-    {
-        const int stepX = 3 * lumaX_, stepY = kInputStride * lumaY_;
-        for (int y = 0; y < 8; ++y, p += stepY)
-            for (int x = 0; x < 8; ++x) {
-                cb_[x][y] = colour_.Cb(p + stepX * x);
-                cr_[x][y] = colour_.Cr(p + stepX * x);
-            }
-    }
-    void CodeBlock(BitWriter& bits, Component& c) { CodeBlock(bits, c, block_); }
-    void CodeBlock(BitWriter& bits, Component& c, std::int32_t (&samples)[8][8])
-    {
-        std::int32_t coef[8][8];
-        std::int16_t zz[64];
+        alignas(16) Block16 samples, coef;
+        for (int y = 0; y < 8; ++y)
+            std::memcpy(samples[y], &plane[top + y][left], 8 * sizeof(std::int16_t));
         ForwardDct(samples, coef);
+        alignas(16) std::int16_t zz[64];
         c.quantiser->Quantise(coef, zz);
-        EncodeBlock(bits, zz, c.predictor, *c.dc, *c.ac);
+        EncodeBlock(bits, zz, NonZeroAc(zz), c.predictor, *c.dc, *c.ac);
     }
 
-    const ColourTables& colour_;
     Component* components_;
     bool grey_;
     int lumaX_, lumaY_;
-    std::int32_t block_[8][8];
-    std::int32_t cb_[8][8];
-    std::int32_t cr_[8][8];
+    alignas(16) std::int16_t luma_[16][16];
+    alignas(16) std::int16_t cb_[16][16];
+    alignas(16) std::int16_t cr_[16][16];
 };
 
 // The host fills w pixels of `rows` lines; the rest of the buffer repeats
@@ -156,6 +192,36 @@ void PadEdges(BYTE* input, int w, int rows, int bufferRows)
         std::copy_n(input + (rows - 1) * kInputStride, kInputStride, input + y * kInputStride);
 }
 
+// The scan: MCU rows from the top, each fetched 16 pixels at a time. Built
+// once more for AVX2 processors, picked at load time.
+TS_VECTOR_CLONES
+std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+    BYTE input[16 * kInputStride];
+    const int mcuW = mcu.width(), mcuH = mcu.height();
+    for (int y = 0; y < height; y += mcuH) {
+        const int rows = std::min(mcuH, height - y);
+        for (int x = 0; x < width; x += 16) {
+            const int w = std::min(16, width - x);
+            const std::int16_t got = get(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
+                                         static_cast<std::int16_t>(w), static_cast<std::int16_t>(mcuH),
+                                         kInputStride, input);
+            if (got != 0)
+                return got;
+            PadEdges(input, w, rows, mcuH);
+            mcu.Convert(input);
+            for (int left = 0; left < w; left += mcuW) {
+                if (const std::int16_t r = out.FlushIfFull(); r != 0)
+                    return r;
+                bits.set_out(out.cursor());
+                mcu.Code(bits, left);
+                out.advance_to(bits.out());
+            }
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 std::int16_t Encode(const enc::ByteSink& sink, ENCODEGETPROC get, int width, int height, int mode, int scale,
@@ -170,38 +236,18 @@ std::int16_t Encode(const enc::ByteSink& sink, ENCODEGETPROC get, int width, int
     const Quantiser lumaQuantiser(luminance), chromaQuantiser(chrominance);
     const HuffmanCodes lumaDc = BuildHuffmanCodes(kLuminanceDc), lumaAc = BuildHuffmanCodes(kLuminanceAc);
     const HuffmanCodes chromaDc = BuildHuffmanCodes(kChrominanceDc), chromaAc = BuildHuffmanCodes(kChrominanceAc);
-    const ColourTables colour;
     Component components[3] = {{&lumaQuantiser, &lumaDc, &lumaAc},
                                {&chromaQuantiser, &chromaDc, &chromaAc},
                                {&chromaQuantiser, &chromaDc, &chromaAc}};
-    McuCoder mcu(mode, colour, components);
+    McuCoder mcu(mode, components);
 
     OutputBuffer out(sink);
     if (const std::int16_t r = WriteHeaders(out, width, height, mode, luminance, chrominance); r != 0)
         return r;
 
-    BYTE input[16 * kInputStride];
     BitWriter bits(out.cursor());
-    const int mcuW = mcu.width(), mcuH = mcu.height();
-    for (int y = 0; y < height; y += mcuH) {
-        const int rows = std::min(mcuH, height - y);
-        for (int x = 0; x < width; x += 16) {
-            const int w = std::min(16, width - x);
-            const std::int16_t got = get(static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                         static_cast<std::int16_t>(w), static_cast<std::int16_t>(mcuH),
-                                         kInputStride, input);
-            if (got != 0)
-                return got;
-            PadEdges(input, w, rows, mcuH);
-            for (int left = 0; left < w; left += mcuW) {
-                if (const std::int16_t r = out.FlushIfFull(); r != 0)
-                    return r;
-                bits.set_out(out.cursor());
-                mcu.Code(bits, input, left);
-                out.advance_to(bits.out());
-            }
-        }
-    }
+    if (const std::int16_t r = CodeScan(out, bits, mcu, get, width, height); r != 0)
+        return r;
     bits.set_out(out.cursor());
     bits.Finish();
     out.advance_to(bits.out());

@@ -13,6 +13,7 @@ HuffmanCodes BuildHuffmanCodes(const HuffmanSpec& spec)
         for (int i = 0; i < spec.counts[length - 1] && symbol < spec.symbolCount; ++i, ++symbol) {
             out.code[spec.symbols[symbol]] = static_cast<std::uint16_t>(code++);
             out.size[spec.symbols[symbol]] = static_cast<std::uint8_t>(length);
+            out.packed[spec.symbols[symbol]] = (code - 1) << 8 | static_cast<unsigned>(length);
         }
         code <<= 1;
     }

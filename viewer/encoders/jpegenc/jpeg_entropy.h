@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
 
@@ -13,6 +14,8 @@ namespace ts::jpegenc {
 struct HuffmanCodes {
     std::uint16_t code[256];
     std::uint8_t size[256];
+    // code << 8 | size, one load per symbol in the coder.
+    std::uint32_t packed[256];
 };
 HuffmanCodes BuildHuffmanCodes(const HuffmanSpec& spec);
 
@@ -76,23 +79,39 @@ private:
     int pending_ = 0;
 };
 
-// Codes one block given in zig-zag order; `predictor` is the component's
-// last DC value.
-inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& predictor, const HuffmanCodes& dc,
-                        const HuffmanCodes& ac)
+// Bit k set when zz[k] (k >= 1) is not zero.
+inline std::uint64_t NonZeroAc(const std::int16_t (&zz)[64])
 {
+    alignas(8) std::uint8_t nz[64];
+    for (int k = 0; k < 64; ++k)
+        nz[k] = zz[k] != 0;
+    std::uint64_t mask = 0;
+    for (int j = 0; j < 8; ++j) {
+        std::uint64_t w;
+        std::memcpy(&w, nz + 8 * j, 8);
+        // Gathers the low bit of each byte into the top byte.
+        mask |= ((w * 0x0102040810204080ull) >> 56) << (8 * j);
+    }
+    return mask & ~std::uint64_t{1};
+}
+
+// Codes one block given in zig-zag order; `nonzero` marks its non-zero AC
+// coefficients (NonZeroAc), `predictor` is the component's last DC value.
+inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], std::uint64_t nonzero, int& predictor,
+                        const HuffmanCodes& dc, const HuffmanCodes& ac)
+{
+    // A value's size category and its bits (negative values as value - 1).
+    auto category = [](int v, int& n) {
+        const int sign = v >> 31;
+        n = std::bit_width(static_cast<unsigned>((v ^ sign) - sign));
+        return static_cast<unsigned>(v + sign) & ((1u << n) - 1);
+    };
     const int diff = zz[0] - predictor;
     predictor = zz[0];
-    {
-        const unsigned magnitude = static_cast<unsigned>(diff < 0 ? -diff : diff);
-        const int n = magnitude == 0 ? 0 : std::bit_width(magnitude);
-        const unsigned value = static_cast<unsigned>(diff < 0 ? diff - 1 : diff) & ((1u << n) - 1);
-        bits.Put((static_cast<std::uint32_t>(dc.code[n]) << n) | value, dc.size[n] + n);
-    }
-
-    std::uint64_t nonzero = 0;
-    for (int k = 1; k < 64; ++k)
-        nonzero |= static_cast<std::uint64_t>(zz[k] != 0) << k;
+    int n;
+    unsigned value = category(diff, n);
+    std::uint32_t code = dc.packed[n];
+    bits.Put(((code >> 8) << n) | value, static_cast<int>(code & 0xFF) + n);
 
     int last = 0;
     while (nonzero != 0) {
@@ -100,19 +119,20 @@ inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& pred
         nonzero &= nonzero - 1;
         int run = k - last - 1;
         last = k;
-        while (run >= 16) {
-            bits.Put(ac.code[0xF0], ac.size[0xF0]);
-            run -= 16;
-        }
-        const int v = zz[k];
-        const unsigned magnitude = static_cast<unsigned>(v < 0 ? -v : v);
-        const int n = std::bit_width(magnitude);
-        const unsigned value = static_cast<unsigned>(v < 0 ? v - 1 : v) & ((1u << n) - 1);
-        const int symbol = (run << 4) | n;
-        bits.Put((static_cast<std::uint32_t>(ac.code[symbol]) << n) | value, ac.size[symbol] + n);
+        for (; run >= 16; run -= 16)
+            bits.Put(ac.packed[0xF0] >> 8, static_cast<int>(ac.packed[0xF0] & 0xFF));
+        value = category(zz[k], n);
+        code = ac.packed[(run << 4) | n];
+        bits.Put(((code >> 8) << n) | value, static_cast<int>(code & 0xFF) + n);
     }
     if (last != 63)
-        bits.Put(ac.code[0x00], ac.size[0x00]);
+        bits.Put(ac.packed[0x00] >> 8, static_cast<int>(ac.packed[0x00] & 0xFF));
+}
+
+inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& predictor, const HuffmanCodes& dc,
+                        const HuffmanCodes& ac)
+{
+    EncodeBlock(bits, zz, NonZeroAc(zz), predictor, dc, ac);
 }
 
 } // namespace ts::jpegenc

@@ -1,0 +1,17 @@
+// Marks a hot function to be compiled twice, for the baseline processor and
+// for AVX2, with the better one picked when the library loads. The loops
+// inside are plain C++ written for the vectoriser.
+#pragma once
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TS_NO_VECTOR_CLONES)
+#define TS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define TS_VECTOR_CLONES
+#endif
+
+// Keeps a helper inside the clones of its caller.
+#if defined(__GNUC__) || defined(__clang__)
+#define TS_INLINE_IN_CLONES inline __attribute__((always_inline))
+#else
+#define TS_INLINE_IN_CLONES inline
+#endif
