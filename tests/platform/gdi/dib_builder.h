@@ -35,7 +35,7 @@ Dib MakeDib(int w, int h, int bpp, const std::vector<RGBQUAD>& table, F pixel, b
     hdr.biClrUsed = static_cast<DWORD>(table.size());
     d.bytes.resize(sizeof hdr + table.size() * 4 + static_cast<std::size_t>(d.stride * h));
     std::memcpy(d.bytes.data(), &hdr, sizeof hdr);
-    std::memcpy(d.bytes.data() + sizeof hdr, table.data(), table.size() * 4);
+    if (!table.empty()) std::memcpy(d.bytes.data() + sizeof hdr, table.data(), table.size() * 4);
     d.bitsOffset = sizeof hdr + table.size() * 4;
     for (int y = 0; y < h; ++y) {
         std::uint8_t* row = d.bytes.data() + d.bitsOffset + static_cast<std::size_t>((bottomUp ? h - 1 - y : y) * d.stride);
