@@ -65,10 +65,16 @@ int main(int argc, char** argv)
     std::vector<std::string> programArgs;
     if (!ts::kernel::ParseLaunchArguments(argc, argv, launch, programArgs)) return usage(argv[0]);
 
+    if (launch.backend == "auto") {
+        const char* x = std::getenv("DISPLAY");
+        const char* w = std::getenv("WAYLAND_DISPLAY");
+        launch.backend = (x && *x) || (w && *w) ? "sdl" : "headless";
+    }
     ts::kernel::SessionOptions session;
     session.programDir = executableDir();
     session.userRoot = launch.userRoot.empty() ? defaultUserRoot() : launch.userRoot;
     session.virtualClock = launch.backend == "headless";
+    session.hostPrograms = !session.virtualClock;
     session.dbcs = launch.dbcs;
     makeDirectories(session.userRoot + "/WINDOWS");
     if (!ts::kernel::StartSession(session)) return 1;

@@ -4,6 +4,8 @@
 #include "platform/kernel/task.h"
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/handle_table.h"
+#include "platform/kernel/host_program.h"
 #include "platform/kernel/module_internal.h"
 #include "platform/kernel/system.h"
 #include "platform/kernel/task_state.h"
@@ -66,6 +69,7 @@ struct Session {
     IdleHook idleHook = nullptr;
     TaskExitHook exitHook = nullptr;
     bool virtualClock = true;
+    bool hostPrograms = false;
     DWORD virtualNow = 0;
     std::chrono::steady_clock::time_point bootTime = std::chrono::steady_clock::now();
     std::vector<ProgramStart> starts;
@@ -250,6 +254,7 @@ UINT startTask(const std::string& cmdLine, int cmdShow)
     splitCommandLine(cmdLine, program, args);
     UINT error = 2;
     HMODULE module = program.empty() ? 0 : modules::Load(program, error);
+    if (!module && error == 2 && !program.empty()) return StartHostProgram(program, args, s.hostPrograms);
     if (!module) return error;
     const ModuleDescriptor* d = ModuleOf(module);
     if (!d || d->kind != ModuleKind::Program || !d->winMain) {
@@ -293,6 +298,15 @@ DosCwd& CurrentDosCwd() { return current()->cwd; }
 
 // --- the session ---
 
+bool LocaleIsJapanese()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) return std::strncmp(v, "ja", 2) == 0;
+    }
+    return false;
+}
+
 bool StartSession(const SessionOptions& options)
 {
     Session& s = session();
@@ -301,10 +315,11 @@ bool StartSession(const SessionOptions& options)
     s.system.state = State::Running;
     s.holder = &s.system;
     s.virtualClock = options.virtualClock;
+    s.hostPrograms = options.hostPrograms;
     s.virtualNow = 0;
     s.bootTime = std::chrono::steady_clock::now();
     if (!options.programDir.empty()) SetProgramDirectory(options.programDir);
-    if (options.dbcs >= 0) SetDbcsEnabled(options.dbcs != 0);
+    SetDbcsEnabled(options.dbcs >= 0 ? options.dbcs != 0 : LocaleIsJapanese());
     if (!options.userRoot.empty() && DriveRoot('C').empty()) MapDrive('C', options.userRoot);
     if (!ProgramDirectory().empty() && DriveRoot('P').empty()) MapDrive('P', ProgramDirectory());
     if (DriveRoot('Z').empty()) MapDrive('Z', "/");

@@ -36,7 +36,8 @@ constexpr int SW_RESTORE = 9;
 void Yield();
 // Starts the program named first on the command line as a new task and
 // returns when it first yields (or ends). Returns its instance (32 or above)
-// or an error below 32 (2: no such program).
+// or an error below 32 (2: no such program). A program that is not a module
+// of the suite may stand for a host program (host_program.h).
 UINT WinExec(LPCSTR cmdLine, UINT cmdShow);
 HTASK GetCurrentTask();
 BOOL IsTask(HTASK task);
@@ -51,6 +52,7 @@ struct SessionOptions {
     std::string programDir;  // host directory of the modules ("" = the launcher's)
     std::string userRoot;    // host directory behind C: (holds WINDOWS\WIN.INI)
     bool virtualClock = true;
+    bool hostPrograms = false;  // start the host programs that stand for outside ones
     int dbcs = -1;  // 1 on, 0 off, -1 from the locale
 };
 
@@ -62,6 +64,8 @@ bool StartSession(const SessionOptions& options);
 // their threads joined) and resets the session.
 void EndSession();
 bool SessionRunning();
+// LC_ALL, LC_MESSAGES or LANG (the first one set) names a Japanese locale.
+bool LocaleIsJapanese();
 bool OnSystemThread();
 
 // System thread: starts a program like WinExec, from outside any task.

@@ -168,3 +168,14 @@ TEST(Clock, VirtualClockMovesOnlyWhenAdvanced)
     EXPECT_EQ(GetTickCount(), t0 + 3000);
     ts::kernel::EndSession();
 }
+
+TEST_F(Scheduler, AnOutsideProgramIsOnlyRecordedWhenHeadless)
+{
+    // mplayer.exe is no module of ours: it stands for a host program, which a
+    // headless session does not start.
+    EXPECT_EQ(ts::kernel::StartProgram("mplayer.exe /play /close Z:\\tmp\\clip.avi", SW_SHOWNORMAL), 33u);
+    ASSERT_FALSE(ts::kernel::ProgramStartLog().empty());
+    EXPECT_EQ(ts::kernel::ProgramStartLog().back().cmdLine, "mplayer.exe /play /close Z:\\tmp\\clip.avi");
+    EXPECT_EQ(ts::kernel::LiveTaskCount(), 0);
+    EXPECT_EQ(ts::kernel::StartProgram("unknown.exe", SW_SHOWNORMAL), 2u);
+}
