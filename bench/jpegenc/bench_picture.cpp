@@ -16,43 +16,55 @@ namespace jpegbench {
 
 namespace {
 const Picture* g_picture = nullptr;
-const RgbPicture* g_rgb = nullptr;
 } // namespace
 
-bool ReadPpmRgb(const std::string& path, RgbPicture& out)
+namespace {
+StreamingHost* g_stream = nullptr;
+} // namespace
+
+bool StreamingHost::Open(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr)
+    file_ = std::fopen(path.c_str(), "rb");
+    int maxval = 0;
+    if (file_ == nullptr || std::fscanf(file_, "P6 %d %d %d", &width_, &height_, &maxval) != 3 || maxval != 255 ||
+        std::fgetc(file_) == EOF)
         return false;
-    int w = 0, h = 0, maxval = 0;
-    const bool ok = std::fscanf(f, "P6 %d %d %d", &w, &h, &maxval) == 3 && maxval == 255 && w > 0 && h > 0 &&
-                    std::fgetc(f) != EOF;
-    if (ok) {
-        out.width = w;
-        out.height = h;
-        out.rgb.resize(static_cast<std::size_t>(w) * h * 3);
-    }
-    const bool read = ok && std::fread(out.rgb.data(), 1, out.rgb.size(), f) == out.rgb.size();
-    std::fclose(f);
-    return read;
+    g_stream = this;
+    return true;
 }
 
-void OfferRgb(const RgbPicture* p) { g_rgb = p; }
-
-std::int16_t GetRgb(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
-                    std::uint8_t* bits)
+StreamingHost::~StreamingHost()
 {
-    const RgbPicture& p = *g_rgb;
-    const int rows = std::min<int>(h, p.height - y);
-    for (int line = 0; line < rows; ++line) {
-        const std::uint8_t* in = &p.rgb[(static_cast<std::size_t>(y + line) * p.width + x) * 3];
-        std::uint8_t* out = bits + line * lineBytes;
-        for (int i = 0; i < w; ++i, in += 3, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
+    if (file_)
+        std::fclose(file_);
+}
+
+// Reads lines y .. y + lines - 1 (the encoder moves strictly downwards).
+bool StreamingHost::Band(int y, int lines)
+{
+    if (y == bandTop_)
+        return true;
+    lines = std::min(lines, height_ - y);
+    band_.resize(static_cast<std::size_t>(width_) * 3 * lines);
+    if (std::fread(band_.data(), 1, band_.size(), file_) != band_.size())
+        return false;
+    std::uint8_t* p = band_.data();
+    for (std::size_t i = 0; i < band_.size(); i += 3)
+        std::swap(p[i], p[i + 2]);
+    bandTop_ = y;
+    bandLines_ = lines;
+    return true;
+}
+
+std::int16_t StreamingHost::Get(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
+                                std::uint8_t* bits)
+{
+    StreamingHost& s = *g_stream;
+    if (!s.Band(y, h))
+        return 111;
+    for (int line = 0; line < s.bandLines_; ++line)
+        std::memcpy(bits + line * lineBytes, &s.band_[(static_cast<std::size_t>(line) * s.width_ + x) * 3],
+                    static_cast<std::size_t>(w) * 3);
     return 0;
 }
 
@@ -130,7 +142,7 @@ double Psnr(const Picture& a, const Picture& b)
 
 void Offer(const Picture* p) { g_picture = p; }
 
-// Copies the block, repeating nothing beyond the edges (the encoder pads).
+// Copies the block line by line, nothing beyond the edges (the encoder pads).
 std::int16_t Get(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                  std::uint8_t* bits)
 {

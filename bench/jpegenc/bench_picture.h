@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,25 @@ struct Picture {
     std::vector<std::uint8_t> bgr;  // top line first
 };
 
-// A PPM file as read: R, G, B samples, top line first. The host callback
-// swaps them into B, G, R as it copies, as a host storing RGB would.
-struct RgbPicture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgb;
+// A host that streams a PPM file as the encoder asks for it: it keeps one
+// band of lines (as many as the encoder asks for at once) in B, G, R order,
+// read when the encoder moves down, the way cjpeg reads its input.
+class StreamingHost {
+public:
+    bool Open(const std::string& path);
+    ~StreamingHost();
+    int width() const { return width_; }
+    int height() const { return height_; }
+    static std::int16_t Get(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
+                            std::uint8_t* bits);
+
+private:
+    bool Band(int y, int lines);
+    std::FILE* file_ = nullptr;
+    int width_ = 0, height_ = 0;
+    int bandTop_ = -1, bandLines_ = 0;
+    std::vector<std::uint8_t> band_;
 };
-bool ReadPpmRgb(const std::string& path, RgbPicture& out);
-void OfferRgb(const RgbPicture* p);
-std::int16_t GetRgb(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
-                    std::uint8_t* bits);
 
 // A shared photograph decoded by djpeg, tiled (mirrored) up to width x height.
 bool PhotoPicture(const std::string& photoPath, int width, int height, Picture& out);

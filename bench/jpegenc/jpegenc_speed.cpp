@@ -1,6 +1,7 @@
 // Encodes a 12-megapixel picture with our JPEG encoder and with cjpeg at the
 // same settings (the same quantisation tables and sampling, baseline,
-// standard Huffman tables, integer DCT), both file to file, and prints the
+// standard Huffman tables, integer DCT), both file to file (a PPM streamed
+// in, the JPEG written out), and prints the
 // throughput ratio. Each side runs several times; the best CPU time counts
 // (the peer's as a child process, start-up included).
 #include <cstdio>
@@ -39,10 +40,9 @@ double TimeOurs(const std::string& ppm, const std::string& out, int mode, int sc
     double best = 1e9;
     for (int run = 0; run < kRuns; ++run) {
         const double start = jpegbench::CpuSeconds();
-        jpegbench::RgbPicture p;
-        if (!jpegbench::ReadPpmRgb(ppm, p))
+        jpegbench::StreamingHost p;
+        if (!p.Open(ppm))
             return -1;
-        jpegbench::OfferRgb(&p);
         std::FILE* f = std::fopen(out.c_str(), "wb");
         if (f == nullptr)
             return -1;
@@ -57,7 +57,7 @@ double TimeOurs(const std::string& ppm, const std::string& out, int mode, int sc
                                          return std::fwrite(data, 1, count, o.file) == count ? 0 : 107;
                                      },
                                      &output};
-        const std::int16_t r = ts::jpegenc::Encode(sink, jpegbench::GetRgb, p.width, p.height, mode, scale, {});
+        const std::int16_t r = ts::jpegenc::Encode(sink, jpegbench::StreamingHost::Get, p.width(), p.height(), mode, scale, {});
         std::fclose(f);
         if (r != 0)
             return -1;

@@ -26,35 +26,63 @@ namespace {
 constexpr int kInputStride = 48;  // 16 pixels of B, G, R
 
 // round(v * k / 65536) by the first discarded bit, from the high and low
-// halves of the product (v 0-255), so that the loops vectorise.
-inline int RoundMul16(unsigned v, unsigned k)
+// 16-bit halves of the product (v 0-255), so that the loops vectorise.
+inline std::int16_t RoundMul16(std::uint16_t v, std::uint16_t k)
 {
-    const unsigned p = v * k;
-    return static_cast<int>((p >> 16) + ((p & 0xFFFF) >> 15));
+    const auto hi = static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) * k) >> 16);
+    const auto lo = static_cast<std::uint16_t>(v * k);
+    return static_cast<std::int16_t>(hi + (lo >> 15));
 }
 // round(v * k / 32768) the same way.
-inline int RoundMul15(unsigned v, unsigned k)
+inline std::int16_t RoundMul15(std::uint16_t v, std::uint16_t k)
 {
-    const unsigned p = v * k;
-    return static_cast<int>(2 * (p >> 16) + ((((p & 0xFFFF) >> 14) + 1) >> 1));
+    const auto hi = static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) * k) >> 16);
+    const auto lo = static_cast<std::uint16_t>(v * k);
+    return static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
+}
+
+// Sixteen B, G, R pixels split into three lines of samples.
+struct Channels {
+    alignas(32) std::uint16_t b[16], g[16], r[16];
+};
+TS_INLINE_IN_CLONES void Deinterleave(const BYTE* p, Channels& c)
+{
+    using Bytes = std::uint8_t __attribute__((vector_size(16)));
+    using Words = std::uint16_t __attribute__((vector_size(32)));
+    Bytes v0, v1, v2;
+    std::memcpy(&v0, p, 16);
+    std::memcpy(&v1, p + 16, 16);
+    std::memcpy(&v2, p + 32, 16);
+    const Bytes b = __builtin_shufflevector(__builtin_shufflevector(v0, v1, 0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, -1, -1, -1, -1, -1),
+                                            v2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29);
+    const Bytes g = __builtin_shufflevector(__builtin_shufflevector(v0, v1, 1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, -1, -1, -1, -1, -1),
+                                            v2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30);
+    const Bytes r = __builtin_shufflevector(__builtin_shufflevector(v0, v1, 2, 5, 8, 11, 14, 17, 20, 23, 26, 29, -1, -1, -1, -1, -1, -1),
+                                            v2, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31);
+    const Words wb = __builtin_convertvector(b, Words), wg = __builtin_convertvector(g, Words),
+                wr = __builtin_convertvector(r, Words);
+    std::memcpy(c.b, &wb, sizeof c.b);
+    std::memcpy(c.g, &wg, sizeof c.g);
+    std::memcpy(c.r, &wr, sizeof c.r);
 }
 
 // The colour conversion at twice the usual scale and centred on 0, each
-// product rounded by its first discarded bit (pixels B, G, R):
+// product rounded by its first discarded bit:
 //   Y  = R * 39191/65536 - 256 + G * 38470/32768 + B * 14942/65536
 //   Cb = -(R * 22073/65536) - (G * 43463/65536) + B
 //   Cr = R - (G * 54880/65536) - (B * 10656/65536)
-inline std::int16_t LumaOf(const BYTE* p)
+TS_INLINE_IN_CLONES void LumaLine(const Channels& c, std::int16_t* out)
 {
-    return static_cast<std::int16_t>(RoundMul16(p[2], 39191) - 256 + RoundMul15(p[1], 38470) + RoundMul16(p[0], 14942));
+    for (int x = 0; x < 16; ++x)
+        out[x] = static_cast<std::int16_t>(RoundMul16(c.r[x], 39191) - 256 + RoundMul15(c.g[x], 38470) +
+                                           RoundMul16(c.b[x], 14942));
 }
-inline std::int16_t BlueDifferenceOf(const BYTE* p)
+TS_INLINE_IN_CLONES void ChromaLine(const Channels& c, std::int16_t* cb, std::int16_t* cr)
 {
-    return static_cast<std::int16_t>(p[0] - RoundMul16(p[2], 22073) - RoundMul16(p[1], 43463));
-}
-inline std::int16_t RedDifferenceOf(const BYTE* p)
-{
-    return static_cast<std::int16_t>(p[2] - RoundMul16(p[1], 54880) - RoundMul16(p[0], 10656));
+    for (int x = 0; x < 16; ++x) {
+        cb[x] = static_cast<std::int16_t>(c.b[x] - RoundMul16(c.r[x], 22073) - RoundMul16(c.g[x], 43463));
+        cr[x] = static_cast<std::int16_t>(c.r[x] - RoundMul16(c.g[x], 54880) - RoundMul16(c.b[x], 10656));
+    }
 }
 
 // The zig-zag reordering, unrolled with the positions as constants.
@@ -123,22 +151,24 @@ public:
 
     TS_INLINE_IN_CLONES void Convert(const BYTE* input)
     {
+        Channels c;
         for (int y = 0; y < 8 * lumaY_; ++y) {
-            const BYTE* line = input + y * kInputStride;
-            std::int16_t* out = luma_[y];
-            for (int x = 0; x < 16; ++x)
-                out[x] = LumaOf(line + 3 * x);
-        }
-        if (grey_)
-            return;
-        // Chroma comes from the upper-left pixel of each group.
-        const int columns = 16 / lumaX_;
-        for (int y = 0; y < 8; ++y) {
-            const BYTE* line = input + y * lumaY_ * kInputStride;
-            const int step = 3 * lumaX_;
-            for (int x = 0; x < columns; ++x) {
-                cb_[y][x] = BlueDifferenceOf(line + step * x);
-                cr_[y][x] = RedDifferenceOf(line + step * x);
+            Deinterleave(input + y * kInputStride, c);
+            LumaLine(c, luma_[y]);
+            // Chroma comes from the upper-left pixel of each group: whole
+            // lines are converted and every lumaX-th sample kept.
+            if (grey_ || y % lumaY_ != 0)
+                continue;
+            const int line = y / lumaY_;
+            if (lumaX_ == 1) {
+                ChromaLine(c, cb_[line], cr_[line]);
+                continue;
+            }
+            alignas(32) std::int16_t cb[16], cr[16];
+            ChromaLine(c, cb, cr);
+            for (int x = 0; x < 8; ++x) {
+                cb_[line][x] = cb[2 * x];
+                cr_[line][x] = cr[2 * x];
             }
         }
     }

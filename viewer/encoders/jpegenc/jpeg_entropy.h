@@ -26,28 +26,35 @@ public:
     BYTE* out() const { return out_; }
     void set_out(BYTE* out) { out_ = out; }
 
-    // `count` is at most 32 - 5 (a code of 16 bits and 11 value bits).
+    // `count` is 1..27 (a code of at most 16 bits and 11 value bits). Bits
+    // collect in a 64-bit word that goes out whole when it fills.
     void Put(std::uint32_t bits, int count)
     {
-        acc_ = (acc_ << count) | bits;
-        pending_ += count;
-        if (pending_ >= 32) {
-            pending_ -= 32;
-            PutWord32(static_cast<std::uint32_t>(acc_ >> pending_));
+        if (count < free_) {
+            acc_ = (acc_ << count) | bits;
+            free_ -= count;
+            return;
         }
+        const int rest = count - free_;
+        PutWord64((acc_ << free_) | (static_cast<std::uint64_t>(bits) >> rest));
+        // Bits above the `rest` kept ones leave the word before it is written.
+        acc_ = bits;
+        free_ = 64 - rest;
     }
 
     // Writes the whole bytes still pending (stuffed), then the last partial
     // byte padded with 0-bits, which can never be 0xFF.
     void Finish()
     {
-        while (pending_ >= 8) {
-            pending_ -= 8;
-            PutByte(static_cast<BYTE>(acc_ >> pending_));
+        int pending = 64 - free_;
+        while (pending >= 8) {
+            pending -= 8;
+            PutByte(static_cast<BYTE>(acc_ >> pending));
         }
-        if (pending_ > 0)
-            *out_++ = static_cast<BYTE>(acc_ << (8 - pending_));
-        pending_ = 0;
+        if (pending > 0)
+            *out_++ = static_cast<BYTE>(acc_ << (8 - pending));
+        acc_ = 0;
+        free_ = 64;
     }
 
 private:
@@ -57,26 +64,22 @@ private:
         if (b == 0xFF)
             *out_++ = 0;
     }
-    void PutWord32(std::uint32_t w)
+    void PutWord64(std::uint64_t w)
     {
-        const std::uint32_t inv = ~w;
-        if (((inv - 0x01010101u) & ~inv & 0x80808080u) == 0) {  // no 0xFF byte
-            out_[0] = static_cast<BYTE>(w >> 24);
-            out_[1] = static_cast<BYTE>(w >> 16);
-            out_[2] = static_cast<BYTE>(w >> 8);
-            out_[3] = static_cast<BYTE>(w);
-            out_ += 4;
+        const std::uint64_t inv = ~w;
+        if (((inv - 0x0101010101010101ull) & ~inv & 0x8080808080808080ull) == 0) {  // no 0xFF byte
+            for (int i = 0; i < 8; ++i)
+                out_[i] = static_cast<BYTE>(w >> (56 - 8 * i));
+            out_ += 8;
             return;
         }
-        PutByte(static_cast<BYTE>(w >> 24));
-        PutByte(static_cast<BYTE>(w >> 16));
-        PutByte(static_cast<BYTE>(w >> 8));
-        PutByte(static_cast<BYTE>(w));
+        for (int i = 0; i < 8; ++i)
+            PutByte(static_cast<BYTE>(w >> (56 - 8 * i)));
     }
 
     BYTE* out_;
     std::uint64_t acc_ = 0;
-    int pending_ = 0;
+    int free_ = 64;
 };
 
 // Bit k set when zz[k] (k >= 1) is not zero.
@@ -97,9 +100,11 @@ inline std::uint64_t NonZeroAc(const std::int16_t (&zz)[64])
 
 // Codes one block given in zig-zag order; `nonzero` marks its non-zero AC
 // coefficients (NonZeroAc), `predictor` is the component's last DC value.
-inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], std::uint64_t nonzero, int& predictor,
+inline void EncodeBlock(BitWriter& writer, const std::int16_t (&zz)[64], std::uint64_t nonzero, int& predictor,
                         const HuffmanCodes& dc, const HuffmanCodes& ac)
 {
+    // A local copy stays in registers: the byte stores cannot alias it.
+    BitWriter bits = writer;
     // A value's size category and its bits (negative values as value - 1).
     auto category = [](int v, int& n) {
         const int sign = v >> 31;
@@ -127,6 +132,7 @@ inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], std::uint
     }
     if (last != 63)
         bits.Put(ac.packed[0x00] >> 8, static_cast<int>(ac.packed[0x00] & 0xFF));
+    writer = bits;
 }
 
 inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& predictor, const HuffmanCodes& dc,

@@ -13,9 +13,9 @@
 namespace ts::jpegenc {
 
 // Six blocks, each at most a DC code with its bits (27) and 63 AC codes
-// with theirs (26 each), every byte possibly stuffed, plus the four bytes
-// the bit writer puts down at once.
-constexpr std::size_t kWorstMcuBytes = 6 * ((27 + 63 * 26 + 7) / 8) * 2 + 4;
+// with theirs (26 each), every byte possibly stuffed, plus the eight bytes
+// (sixteen stuffed) the bit writer puts down at once.
+constexpr std::size_t kWorstMcuBytes = 6 * ((27 + 63 * 26 + 7) / 8) * 2 + 16;
 constexpr std::size_t kFlushAt = 512;
 constexpr std::size_t kOutputCapacity = kFlushAt + 4096;
 static_assert(kOutputCapacity >= kFlushAt + kWorstMcuBytes);
