@@ -1,5 +1,7 @@
 #include "viewer/decoders/tiffdec/tiff_directory.h"
 
+#include <algorithm>
+
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
 #include "viewer/decoders/decode_contract.h"
