@@ -1,5 +1,6 @@
 // The picture of one scan: MCU rows one band high, split into blocks at most
 // 640 pixels wide, each handed to the put procedure as soon as it is done.
+#include <array>
 #include <cstring>
 
 #include "viewer/decoders/jpegdec/bit_reader.h"
@@ -53,8 +54,18 @@ inline bool DecodeValue(BitReader& bits, const HuffTable* pool, const HuffEntry*
     return true;
 }
 
+// Per natural position: bit 1 << row in the low byte, 1 << column above.
+constexpr std::array<std::uint16_t, 64> kSpread = [] {
+    std::array<std::uint16_t, 64> t{};
+    for (int i = 0; i < 64; ++i) t[i] = static_cast<std::uint16_t>((1 << (i >> 3)) | (0x100 << (i & 7)));
+    return t;
+}();
+
+inline int Bound(unsigned used) { return used < 4 ? 2 : (used < 16 ? 4 : 8); }
+
 // Decodes one block's coefficients into coef (natural order, all zero on
-// entry). Returns -1 for a bad code, 0 for a DC-only block, 1 otherwise.
+// entry). Returns -1 for a bad code, 0 for a DC-only block, else the rows and
+// columns that hold non-zero coefficients, one bit each.
 inline int DecodeBlock(BitReader& bits, const BlockSource& s, std::int16_t& predictor, std::int16_t* coef)
 {
     if (bits.count < 32) bits.fill();
@@ -71,8 +82,9 @@ inline int DecodeBlock(BitReader& bits, const BlockSource& s, std::int16_t& pred
         k += step >> 1;
         if (k > 63) break;  // a run past the last coefficient ends the block
         if (v != 0) {
-            coef[kNatural[k]] = static_cast<std::int16_t>(ClampG((v * s.quant[k] + 4) >> 3));
-            any = 1;
+            int at = kNatural[k];
+            coef[at] = static_cast<std::int16_t>(ClampG((v * s.quant[k] + 4) >> 3));
+            any |= kSpread[at];
         }
         if (k == 63) break;
     }
@@ -172,7 +184,7 @@ std::int16_t DecodeScan(Decoder& d, const DecodeRequest& request)
                         for (int i = 0; i < 64; ++i) out[i] = dc;
                         d.coef[0] = 0;
                     } else {
-                        k.idct(d.coef, out);
+                        k.idct(d.coef, out, Bound(static_cast<unsigned>(r) & 0xFF), Bound(static_cast<unsigned>(r) >> 8));
                         std::memset(d.coef, 0, sizeof d.coef);
                     }
                 }

@@ -33,7 +33,7 @@ inline void Pass(const int* in, int* out)
 
 } // namespace
 
-void IdctPortable(const std::int16_t* coef, std::int16_t* out)
+void IdctPortable(const std::int16_t* coef, std::int16_t* out, int, int)
 {
     // work[c][y]: the vertical pass of column frequency c at line y.
     int work[8][8];

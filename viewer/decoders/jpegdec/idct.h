@@ -6,7 +6,7 @@
 
 namespace jpegdec {
 
-void IdctPortable(const std::int16_t* coef, std::int16_t* out);
-void IdctSimd(const std::int16_t* coef, std::int16_t* out);
+void IdctPortable(const std::int16_t* coef, std::int16_t* out, int rows, int columns);
+void IdctSimd(const std::int16_t* coef, std::int16_t* out, int rows, int columns);
 
 } // namespace jpegdec

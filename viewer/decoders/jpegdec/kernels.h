@@ -19,7 +19,9 @@ struct Kernels {
     // coef: 64 values in natural (row-major) order. coef[0] is the DC term
     // G0 (plus 128 for luma); the others are G = (v * q + 4) >> 3, all within
     // -256...255 except the level-shifted DC. out: the 8 x 8 samples.
-    void (*idct)(const std::int16_t* coef, std::int16_t* out);
+    // `rows` and `columns` (2, 4 or 8) bound the frequencies that may be
+    // non-zero; a routine may skip the others, whose products are all zero.
+    void (*idct)(const std::int16_t* coef, std::int16_t* out, int rows, int columns);
     // The MCU's transformed blocks (luma in raster order, then Cb, then Cr,
     // or R, G, B; 64 samples each) to B,G,R pixels: the whole MCU is written at dst, lines
     // kBandLineBytes apart.

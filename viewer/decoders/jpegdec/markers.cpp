@@ -208,6 +208,9 @@ std::int16_t ParseStream(Decoder& d, const DecodeRequest& request)
         switch (marker) {
         case 0xC0: case 0xC1: case 0xC2: case 0xC3: case 0xC5: case 0xC6: case 0xC7:
         case 0xC9: case 0xCA: case 0xCB: case 0xCD: case 0xCE: case 0xCF:
+            // A second frame would deliver a picture of another size than the
+            // info call reported.
+            if (d.frame.present) return DEC_UNSUPPORTED;
             r = ReadFrame(d, marker);
             if (r != DEC_OK) return r;
             if (!decode) {

@@ -94,12 +94,29 @@ TEST(JpegArithmetic, TransformMatchesReferenceOnCraftedAndRandomBlocks)
             return std::int16_t(v < -256 ? -256 : (v > 255 ? 255 : v));
         });
     }
+    // Blocks confined to the first 2 or 4 rows and columns, for the routines
+    // that leave out the zero frequencies.
+    for (int n = 0; n < 2000; ++n) {
+        int rows = n % 3 == 0 ? 2 : (n % 3 == 1 ? 4 : 8), columns = (n / 3) % 3 == 0 ? 2 : ((n / 3) % 3 == 1 ? 4 : 8);
+        block([&](int i) {
+            if (i / 8 >= rows || i % 8 >= columns) return std::int16_t(0);
+            return std::int16_t(static_cast<int>(rng() % 512) - 256);
+        });
+    }
+    auto bound = [](const std::array<std::int16_t, 64>& b, bool byRow) {
+        int last = 0;
+        for (int i = 0; i < 64; ++i)
+            if (b[i] != 0) last = std::max(last, byRow ? i / 8 : i % 8);
+        return last < 2 ? 2 : (last < 4 ? 4 : 8);
+    };
     for (const auto* k : FastKernels())
         for (const auto& b : blocks) {
-            std::int16_t want[64], got[64];
-            ReferenceKernels().idct(b.data(), want);
-            k->idct(b.data(), got);
+            std::int16_t want[64], got[64], full[64];
+            ReferenceKernels().idct(b.data(), want, 8, 8);
+            k->idct(b.data(), got, bound(b, true), bound(b, false));
+            k->idct(b.data(), full, 8, 8);
             for (int i = 0; i < 64; ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
+            for (int i = 0; i < 64; ++i) ASSERT_EQ(full[i], want[i]) << "sample " << i;
         }
 }
 
@@ -124,17 +141,16 @@ TEST(JpegArithmetic, ColourStepMatchesReferenceForEveryLayout)
 
 namespace {
 
-// Every decodable shared file and cjpeg pictures of each layout, odd sizes,
-// restart intervals and optimised tables.
+// The decodable files of the shared suite and cjpeg pictures of each layout,
+// odd sizes, restart intervals and optimised tables (the photographs have
+// their own, slower test).
 std::vector<std::pair<std::string, Bytes>> Corpus()
 {
     std::vector<std::pair<std::string, Bytes>> files;
-    for (const char* folder : {"jpegsuite/baseline", "photos"}) {
-        fs::path dir = fs::path(SharedData()) / folder;
-        if (!fs::is_directory(dir)) continue;
+    fs::path dir = fs::path(SharedData()) / "jpegsuite/baseline";
+    if (fs::is_directory(dir))
         for (const auto& e : fs::directory_iterator(dir))
             if (e.path().extension() == ".jpg") files.emplace_back(e.path().filename(), ReadFileBytes(e.path()));
-    }
     struct Made {
         int w, h;
         bool grey;

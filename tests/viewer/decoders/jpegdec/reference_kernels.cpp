@@ -63,7 +63,7 @@ int Basis(int f, int p, int value)
     return sign * T().angle[m](value);
 }
 
-void Idct(const std::int16_t* coef, std::int16_t* out)
+void Idct(const std::int16_t* coef, std::int16_t* out, int, int)
 {
     int work[8][8] = {};  // work[c][y]
     for (int y = 0; y < 8; ++y) work[0][y] = coef[0];
