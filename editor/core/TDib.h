@@ -21,6 +21,11 @@ constexpr int MODE_CMYK = 2;
 constexpr int MODE_HSL = 3;
 constexpr int MODE_HSB = 4;
 
+namespace ts::dib {
+// A logical palette (version 0x300, flags 0) of colour-table entries, or 0.
+HPALETTE PaletteOfTable(const RGBQUAD* table, int entries);
+} // namespace ts::dib
+
 class TWaitDlg;
 class TWindowsObject;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/busy_cursor.h"
+#include "editor/outside/kvtutl/kvtutl.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
 
@@ -37,6 +38,8 @@ int StartTsdib(HINSTANCE instance, LibraryShared& shared)
     }
     shared.display = ReadDisplay();
     SetProgressHooks({&SystemBusyCursor, &ShowCursorShape, &WindowExists});
+    // The editor calls the depth conversion directly: give it palette objects.
+    kvtutl::SetPaletteMaker(&PaletteOfTable);
     return 1;
 }
 
@@ -47,6 +50,7 @@ void StopTsdib(LibraryShared& shared)
         b = 0;
     }
     SetProgressHooks({});
+    kvtutl::SetPaletteMaker(nullptr);
 }
 
 } // namespace ts::dib
