@@ -22,15 +22,22 @@ namespace {
 StreamingHost* g_stream = nullptr;
 } // namespace
 
-bool StreamingHost::Open(const std::string& path)
+bool WriteBgr(const std::string& path, const Picture& p)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr)
+        return false;
+    const bool ok = std::fwrite(p.bgr.data(), 1, p.bgr.size(), f) == p.bgr.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool StreamingHost::Open(const std::string& path, int width, int height)
 {
     file_ = std::fopen(path.c_str(), "rb");
-    int maxval = 0;
-    if (file_ == nullptr || std::fscanf(file_, "P6 %d %d %d", &width_, &height_, &maxval) != 3 || maxval != 255 ||
-        std::fgetc(file_) == EOF)
-        return false;
+    width_ = width;
+    height_ = height;
     g_stream = this;
-    return true;
+    return file_ != nullptr;
 }
 
 StreamingHost::~StreamingHost()
@@ -48,9 +55,6 @@ bool StreamingHost::Band(int y, int lines)
     band_.resize(static_cast<std::size_t>(width_) * 3 * lines);
     if (std::fread(band_.data(), 1, band_.size(), file_) != band_.size())
         return false;
-    std::uint8_t* p = band_.data();
-    for (std::size_t i = 0; i < band_.size(); i += 3)
-        std::swap(p[i], p[i + 2]);
     bandTop_ = y;
     bandLines_ = lines;
     return true;

@@ -14,12 +14,14 @@ struct Picture {
     std::vector<std::uint8_t> bgr;  // top line first
 };
 
-// A host that streams a PPM file as the encoder asks for it: it keeps one
-// band of lines (as many as the encoder asks for at once) in B, G, R order,
-// read when the encoder moves down, the way cjpeg reads its input.
+// A host that streams a raw B, G, R file (the pixel order of the encoder
+// contract, as the viewer's image store keeps pictures) as the encoder asks
+// for it: one band of lines, read when the encoder moves down, the way
+// cjpeg streams its PPM input.
+bool WriteBgr(const std::string& path, const Picture& p);
 class StreamingHost {
 public:
-    bool Open(const std::string& path);
+    bool Open(const std::string& path, int width, int height);
     ~StreamingHost();
     int width() const { return width_; }
     int height() const { return height_; }

@@ -66,6 +66,17 @@ TS_INLINE_IN_CLONES void Deinterleave(const BYTE* p, Channels& c)
     std::memcpy(c.r, &wr, sizeof c.r);
 }
 
+// out[x] = in[2x] for x < 8.
+TS_INLINE_IN_CLONES void KeepEven(const std::int16_t (&in)[16], std::int16_t* out)
+{
+    using Lanes = std::int16_t __attribute__((vector_size(16)));
+    Lanes a, b;
+    std::memcpy(&a, in, sizeof a);
+    std::memcpy(&b, in + 8, sizeof b);
+    const Lanes even = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    std::memcpy(out, &even, sizeof even);
+}
+
 // The colour conversion at twice the usual scale and centred on 0, each
 // product rounded by its first discarded bit:
 //   Y  = R * 39191/65536 - 256 + G * 38470/32768 + B * 14942/65536
@@ -115,9 +126,9 @@ public:
         alignas(16) std::int16_t natural[64];
         const std::int16_t* c = &coef[0][0];
         for (int n = 0; n < 64; ++n) {
-            const std::int32_t p = static_cast<std::int32_t>(c[n]) * recip_[n];
-            const auto hi = static_cast<std::int16_t>(p >> 16);
-            const auto lo = static_cast<std::uint16_t>(p);
+            const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(c[n]) * recip_[n]) >> 16);
+            const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(c[n]) *
+                                                       static_cast<std::uint16_t>(recip_[n]));
             const std::int16_t q = static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
             natural[n] = std::clamp<std::int16_t>(q, -1023, 1023);
         }
@@ -166,10 +177,8 @@ public:
             }
             alignas(32) std::int16_t cb[16], cr[16];
             ChromaLine(c, cb, cr);
-            for (int x = 0; x < 8; ++x) {
-                cb_[line][x] = cb[2 * x];
-                cr_[line][x] = cr[2 * x];
-            }
+            KeepEven(cb, cb_[line]);
+            KeepEven(cr, cr_[line]);
         }
     }
 

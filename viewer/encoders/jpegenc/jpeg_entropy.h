@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
+#include "viewer/encoders/jpegenc/vector_clones.h"
 
 namespace ts::jpegenc {
 
@@ -83,7 +84,7 @@ private:
 };
 
 // Bit k set when zz[k] (k >= 1) is not zero.
-inline std::uint64_t NonZeroAc(const std::int16_t (&zz)[64])
+TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&zz)[64])
 {
     alignas(8) std::uint8_t nz[64];
     for (int k = 0; k < 64; ++k)

@@ -1,5 +1,6 @@
 // Marks a hot function to be compiled twice, for the baseline processor and
-// for AVX2, with the better one picked when the library loads. The loops
+// for processors with AVX2 (and the bit instructions that came with it),
+// with the better one picked when the library loads. The loops
 // inside are plain C++ written for the vectoriser.
 #pragma once
 
