@@ -222,24 +222,34 @@ TEST(DibRead, Rle8GreyWritesLevelsAndRle4AlternatesNibbles)
 TEST(DibRead, HostileRunLengthDataStaysInsideThePicture)
 {
     // Each decodes without writing outside the block (the sanitizers watch)
-    // and leaves the rows it reached.
+    // and leaves the rows it reached. RLE4 pictures here are grey with
+    // entry i = 17 i, RLE8 ones carry the identity ramp.
     struct Case {
         const char* what;
+        unsigned bits;
         Bytes data;
         Bytes bottomRow;
     } cases[] = {
-        {"run past the row end", {200, 1, 0, 0, 1, 2, 0, 1}, {1, 1}},
-        {"literal past the row end", {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, {1, 2}},
-        {"delta past the bottom", {0, 2, 255, 255, 9, 1, 0, 0, 9, 1, 0, 1}, {0, 0}},
-        {"end of line past the last row", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 0}},
-        {"no end of bitmap", {1, 3}, {3, 0}},
-        {"literal cut by the end of data", {0, 9, 4}, {4, 0}},
-        {"delta cut by the end of data", {1, 2, 0, 2}, {2, 0}},
-        {"runs without end of line", Bytes(4000, 255), {255, 255}},
+        {"run past the row end", 8, {200, 1, 0, 0, 1, 2, 0, 1}, {1, 1}},
+        {"literal past the row end", 8, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1}, {1, 2}},
+        {"delta past the bottom", 8, {0, 2, 255, 255, 9, 1, 0, 0, 9, 1, 0, 1}, {0, 0}},
+        {"end of line past the last row", 8, {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}, {0, 0}},
+        {"no end of bitmap", 8, {1, 3}, {3, 0}},
+        {"literal cut by the end of data", 8, {0, 9, 4}, {4, 0}},
+        {"delta cut by the end of data", 8, {1, 2, 0, 2}, {2, 0}},
+        {"runs without end of line", 8, Bytes(4000, 255), {255, 255}},
+        {"rle4 run past the row end", 4, {255, 0x12, 0, 1}, {17, 34}},
+        {"rle4 literal past the row end", 4, {0, 7, 0x34, 0x56, 0x70, 0, 0, 1}, {51, 68}},
+        {"rle4 literal cut by the end of data", 4, {0, 6, 0x21}, {34, 17}},
+        {"rle4 delta past the right edge", 4, {0, 2, 200, 0, 2, 0x11, 0, 1}, {0, 0}},
     };
+    std::vector<std::uint32_t> grey16;
+    for (int i = 0; i < 16; ++i) grey16.push_back(std::uint32_t(17 * i) * 0x010101u);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Loaded l(Rle8(2, 2, c.data, GreyRamp()).bytes());
+        Bmp b = Rle8(2, 2, c.data, c.bits == 8 ? GreyRamp() : grey16);
+        if (c.bits == 4) b.bits = 4, b.compression = 2;
+        Loaded l(b.bytes());
         ASSERT_EQ(l.read, 1);
         ASSERT_EQ(l.kind, 1);
         EXPECT_EQ(l.row(1), c.bottomRow);
