@@ -6,12 +6,6 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/resource.h"
 
-// The resource lookup may come later than the graphics engine in a build;
-// without it LoadBitmap finds nothing.
-namespace ts::kernel {
-const ResourceEntry* FindResourceEntry(HINSTANCE h, LPCSTR name, LPCSTR type) __attribute__((weak));
-}
-
 namespace ts::gdi {
 
 namespace {
@@ -47,6 +41,27 @@ int CompatibleDepth(HDC hdc)
     if (dc->type == DcType::Memory) return dc->depthOf;
     if (Surface* s = TargetOf(*dc)) return s->bitsPerPixel;
     return ScreenDepth();
+}
+
+HBITMAP CreateBitmapFromPackedDib(const void* data, std::size_t size)
+{
+    if (!data || size < sizeof(BITMAPINFOHEADER)) return 0;
+    // Header, colour table, rows: check that all of it is there before use.
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, data, sizeof h);
+    if (h.biSize < sizeof h || h.biSize > size) return 0;
+    std::vector<std::uint8_t> copy(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
+    // The colour table must be inside before ParseDib reads it.
+    const std::uint64_t entries = h.biBitCount <= 8 ? (h.biClrUsed ? h.biClrUsed : (1ull << (h.biBitCount & 15)))
+                                                    : std::min<std::uint64_t>(h.biClrUsed, 256);
+    if (std::uint64_t{h.biSize} + entries * 4 > size) return 0;
+    DibLayout dib;
+    if (!ParseDib(info, DIB_RGB_COLORS, nullptr, dib)) return 0;
+    const std::uint64_t offset = std::uint64_t{dib.headerBytes} + dib.tableBytes;
+    const std::uint64_t need = dib.compression == BI_RGB ? dib.imageBytes : dib.sizeImage;
+    if (need == 0 || offset + need > size) return 0;
+    return CreateDIBitmap(0, &h, CBM_INIT, copy.data() + offset, info, DIB_RGB_COLORS);
 }
 
 } // namespace ts::gdi
@@ -137,19 +152,7 @@ LONG SetBitmapBits(HBITMAP bmp, DWORD bytes, const void FAR* bits)
 
 HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name)
 {
-    if (!ts::kernel::FindResourceEntry) return 0;
     const ts::ResourceEntry* e = ts::kernel::FindResourceEntry(instance, name, MAKEINTRESOURCE(RT_BITMAP));
-    if (!e || !e->data || e->size < sizeof(BITMAPINFOHEADER)) return 0;
-    // A packed DIB: header, colour table, rows. Check it fits before use.
-    BITMAPINFOHEADER h;
-    std::memcpy(&h, e->data, sizeof h);
-    if (h.biSize < sizeof h || h.biSize > e->size) return 0;
-    std::vector<std::uint8_t> copy(e->data, e->data + e->size);  // aligned, and ours to read
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(copy.data());
-    DibLayout dib;
-    if (!ParseDib(info, DIB_RGB_COLORS, nullptr, dib)) return 0;
-    const std::uint64_t offset = std::uint64_t{dib.headerBytes} + dib.tableBytes;
-    const std::uint64_t need = dib.compression == BI_RGB ? dib.imageBytes : dib.sizeImage;
-    if (offset + need > e->size) return 0;
-    return CreateDIBitmap(0, &h, CBM_INIT, copy.data() + offset, info, DIB_RGB_COLORS);
+    if (!e || !e->data) return 0;
+    return ts::gdi::CreateBitmapFromPackedDib(e->data, e->size);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/surface_dc.h"
 
@@ -180,7 +181,7 @@ void StepTable(int n, int srcLen, std::vector<int>& out)
 } // namespace
 
 void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src, int sx, int sy, int sw, int sh,
-              DWORD rop, Converter& conv, ColourMapper& dm)
+              DWORD rop, Converter& conv, ColourMapper& dm, bool flipX, bool flipY)
 {
     const int dw = to.right - to.left, dh = to.bottom - to.top;
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
@@ -192,18 +193,22 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
     StepTable(dh, sh, ys);
     for (int& x : xs) x += sx;
     for (int& y : ys) y += sy;
-    // Destination columns and rows whose source lies inside it.
+    if (flipX) std::reverse(xs.begin(), xs.end());
+    if (flipY) std::reverse(ys.begin(), ys.end());
+    // Destination columns and rows whose source lies inside it (the tables
+    // are monotonic, so they form one range).
+    auto outside = [](int v, int limit) { return v < 0 || v >= limit; };
     int c0 = 0, c1 = dw, r0 = 0, r1 = dh;
-    while (c0 < c1 && xs[static_cast<std::size_t>(c0)] < 0) ++c0;
-    while (c1 > c0 && xs[static_cast<std::size_t>(c1 - 1)] >= src.width) --c1;
-    while (r0 < r1 && ys[static_cast<std::size_t>(r0)] < 0) ++r0;
-    while (r1 > r0 && ys[static_cast<std::size_t>(r1 - 1)] >= src.height) --r1;
+    while (c0 < c1 && outside(xs[static_cast<std::size_t>(c0)], src.width)) ++c0;
+    while (c1 > c0 && outside(xs[static_cast<std::size_t>(c1 - 1)], src.width)) --c1;
+    while (r0 < r1 && outside(ys[static_cast<std::size_t>(r0)], src.height)) ++r0;
+    while (r1 > r0 && outside(ys[static_cast<std::size_t>(r1 - 1)], src.height)) --r1;
     if (c0 >= c1 || r0 >= r1) return;
     const IntRect area{to.left + c0, to.top + r0, to.left + c1, to.top + r1};
     const bool rawCopy = code == 0xCC && conv.mode == Converter::Mode::Raw &&
                          (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24) && src.bpp == ds.bitsPerPixel;
     const int bytesPP = ds.bitsPerPixel / 8;
-    const bool oneToOne = dw == sw;
+    const bool oneToOne = dw == sw && !flipX;
     std::vector<std::uint32_t> vals(static_cast<std::size_t>(dw));
     ClipOf(dst).forEachRect(area, [&](int y0, int y1, int x0, int x1) {
         const int n = x1 - x0;
@@ -256,6 +261,7 @@ int Rop2Of(DWORD rop)
 
 IntRect DestRect(const DcObj& dc, int x, int y, int w, int h) { return MapRect(dc, x, y, x + w, y + h); }
 
+
 } // namespace
 
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
@@ -283,21 +289,20 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     Surface* ds = TargetOf(*dst);
     Surface* ss = TargetOf(*src);
     if (!ds || !ss) return FALSE;
-    const IntRect to = DestRect(*dst, x, y, w, h);
-    // The source block in source surface coordinates.
-    const IntRect from = MapRect(*src, sx, sy, sx + sw, sy + sh);
+    // Both blocks in surface coordinates; extents of opposite signs mirror.
+    const Run dx = RunOf(MapX(*dst, x), MapX(*dst, x + w)), dy = RunOf(MapY(*dst, y), MapY(*dst, y + h));
+    const Run fx = RunOf(MapX(*src, sx), MapX(*src, sx + sw)), fy = RunOf(MapY(*src, sy), MapY(*src, sy + sh));
+    const IntRect to{dx.from, dy.from, dx.to, dy.to};
+    const IntRect from{fx.from, fy.from, fx.to, fy.to};
+    const bool flipX = dx.backwards != fx.backwards, flipY = dy.backwards != fy.backwards;
     ColourMapper dm(*dst, *ds);
     Converter conv = SurfaceConverter(*dst, *ds, dm, *src, *ss);
-    const PixelSource ps = SourceOf(*ss);
     // Copying within one surface: work from a snapshot when blocks overlap.
-    if (ss == ds) {
-        Surface copy = *ss;
-        const PixelSource pc = SourceOf(copy);
-        Transfer(*dst, *ds, to, pc, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv,
-                 dm);
-        return TRUE;
-    }
-    Transfer(*dst, *ds, to, ps, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv, dm);
+    std::unique_ptr<Surface> copy;
+    if (ss == ds) copy = std::make_unique<Surface>(*ss);
+    const PixelSource ps = SourceOf(copy ? *copy : *ss);
+    Transfer(*dst, *ds, to, ps, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv, dm,
+             flipX, flipY);
     return TRUE;
 }
 

@@ -50,10 +50,19 @@ Converter DibConverter(const PixelSource& src, Surface& dest, ColourMapper& m);
 Converter SurfaceConverter(DcObj& dst, Surface& ds, ColourMapper& dm, DcObj& src, const Surface& ss);
 
 // Draws source block (sx, sy, sw, sh) into destination block `to` (surface
-// coordinates), clipped to the DC. Destination pixels whose source falls
-// outside the source are left alone.
+// coordinates), clipped to the DC, mirrored on the axes asked for.
+// Destination pixels whose source falls outside the source are left alone.
 void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src, int sx, int sy, int sw, int sh,
-              DWORD rop, Converter& conv, ColourMapper& dm);
+              DWORD rop, Converter& conv, ColourMapper& dm, bool flipX = false, bool flipY = false);
+
+// Device columns (or rows) of a block from a to b: [a, b) when it runs
+// forwards; a backwards block (b < a) covers b + 1 .. a, so that a block at
+// x + w - 1 with extent -w covers the same pixels as one at x with w.
+struct Run {
+    int from, to;
+    bool backwards;
+};
+inline Run RunOf(int a, int b) { return b >= a ? Run{a, b, false} : Run{b + 1, a + 1, true}; }
 
 // True when the operation reads the source.
 inline bool RopUsesSource(DWORD rop)

@@ -23,14 +23,14 @@ struct BitmapTarget {
 
 // Draws DIB block (view coordinates) into `to` of `dst`.
 bool DrawDib(DcObj& dst, Surface& ds, const IntRect& to, const DibLayout& dib, const void* bits, int first,
-             int lines, int sx, int sy, int sw, int sh, DWORD rop)
+             int lines, int sx, int sy, int sw, int sh, DWORD rop, bool flipX = false, bool flipY = false)
 {
     std::vector<std::uint8_t> scratch;
     PixelSource src;
     if (!DibSource(dib, bits, first, lines, scratch, src)) return false;
     ColourMapper m(dst, ds);
     Converter conv = DibConverter(src, ds, m);
-    Transfer(dst, ds, to, src, sx, sy, sw, sh, rop, conv, m);
+    Transfer(dst, ds, to, src, sx, sy, sw, sh, rop, conv, m, flipX, flipY);
     return true;
 }
 
@@ -84,12 +84,20 @@ int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xSrc, int ySrc, int s
 {
     DcObj* dc = FindDC(hdc);
     DibLayout dib;
-    if (!dc || !ParseDib(info, usage, dc, dib) || sw <= 0 || sh <= 0) return 0;
+    if (!dc || !ParseDib(info, usage, dc, dib) || sw == 0 || sh == 0) return 0;
     Surface* s = TargetOf(*dc);
     if (!s) return 0;
+    // Extents of opposite signs mirror (backwards blocks as in blit.h).
+    const Run dx = RunOf(MapX(*dc, x), MapX(*dc, x + w)), dy = RunOf(MapY(*dc, y), MapY(*dc, y + h));
+    const Run fx = RunOf(xSrc, xSrc + sw), fy = RunOf(ySrc, ySrc + sh);
+    const bool flipX = dx.backwards != fx.backwards, flipY = dy.backwards != fy.backwards;
+    xSrc = fx.from;
+    sw = fx.to - fx.from;
+    ySrc = fy.from;
+    sh = fy.to - fy.from;
     const int sy = dib.bottomUp ? dib.height - ySrc - sh : ySrc;
-    const IntRect to = MapRect(*dc, x, y, x + w, y + h);
-    if (!DrawDib(*dc, *s, to, dib, bits, 0, dib.height, xSrc, sy, sw, sh, rop)) return 0;
+    const IntRect to{dx.from, dy.from, dx.to, dy.to};
+    if (!DrawDib(*dc, *s, to, dib, bits, 0, dib.height, xSrc, sy, sw, sh, rop, flipX, flipY)) return 0;
     return sh;
 }
 

@@ -213,12 +213,10 @@ BOOL Polygon(HDC hdc, const POINT FAR* pts, int count)
 {
     Drawing d = Begin(hdc);
     if (!d || !pts || count < 2) return FALSE;
-    std::vector<POINT> dev(pts, pts + count);
-    for (POINT& p : dev) {
-        p.x = static_cast<std::int16_t>(MapX(*d.dc, p.x));
-        p.y = static_cast<std::int16_t>(MapY(*d.dc, p.y));
-    }
-    const Region fill = Region::Polygon(dev.data(), count, d.dc->st.polyFillMode == WINDING);
+    std::vector<IntPoint> dev(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = IntPoint{MapX(*d.dc, pts[i].x), MapY(*d.dc, pts[i].y)};
+    const IntRect view = d.clip->box();
+    const Region fill = Region::Polygon(dev.data(), count, d.dc->st.polyFillMode == WINDING, view.top, view.bottom);
     FillWithBrush(d, fill, d.dc->st.brush, d.dc->st.rop2);
     PenLines(d, pts, count, true);
     return TRUE;
@@ -251,16 +249,19 @@ BOOL Ellipse(HDC hdc, int l, int t, int r, int b)
     if (!d) return d.dc ? TRUE : FALSE;
     const IntRect box = MapRect(*d.dc, l, t, r, b);
     const int w = PenWidth(*d.dc);
+    // Rows the clip can show, one more each side for the interior test.
+    const IntRect view = d.clip->box();
+    const int from = view.top - 1, to = view.bottom + 1;
     if (w == 0) {
-        FillWithBrush(d, Region::Ellipse(box.left, box.top, box.right - 1, box.bottom - 1), d.dc->st.brush,
+        FillWithBrush(d, Region::Ellipse(box.left, box.top, box.right - 1, box.bottom - 1, from, to), d.dc->st.brush,
                       d.dc->st.rop2);
         return TRUE;
     }
-    const Region outer = Region::Ellipse(box.left, box.top, box.right, box.bottom);
+    const Region outer = Region::Ellipse(box.left, box.top, box.right, box.bottom, from, to);
     const int k = w - 1;
     const Region inner =
         k == 0 ? Interior(outer)
-               : Interior(Region::Ellipse(box.left + k, box.top + k, box.right - k, box.bottom - k));
+               : Interior(Region::Ellipse(box.left + k, box.top + k, box.right - k, box.bottom - k, from, to));
     FillWithBrush(d, inner, d.dc->st.brush, d.dc->st.rop2);
     FillWithPen(d, Region::Combine(outer, inner, RegionOp::Diff));
     return TRUE;

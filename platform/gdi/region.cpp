@@ -51,7 +51,7 @@ std::int64_t isqrt(std::int64_t v)
 
 } // namespace
 
-Region Region::Ellipse(int l, int t, int r, int b)
+Region Region::Ellipse(int l, int t, int r, int b, int rowFrom, int rowTo)
 {
     if (l > r) std::swap(l, r);
     if (t > b) std::swap(t, b);
@@ -59,16 +59,20 @@ Region Region::Ellipse(int l, int t, int r, int b)
     // In doubled coordinates X = 2x - (l + r - 1), Y = 2y - (t + b - 1) the
     // pixel centres satisfy X^2 B^2 + Y^2 A^2 <= A^2 B^2 with A = r - l,
     // B = b - t: exact integer arithmetic, symmetric about both axes.
-    const std::int64_t A = r - l, B = b - t;
-    const std::int64_t cx2 = l + r - 1, cy2 = t + b - 1;
-    std::vector<std::vector<Span>> rows(static_cast<std::size_t>(b - t));
-    for (int y = t; y < b; ++y) {
-        const std::int64_t Y = 2 * y - cy2;
-        const std::int64_t rest = A * A * (B * B - Y * Y);
+    const std::int64_t A = static_cast<std::int64_t>(r) - l, B = static_cast<std::int64_t>(b) - t;
+    const std::int64_t cx2 = static_cast<std::int64_t>(l) + r - 1, cy2 = static_cast<std::int64_t>(t) + b - 1;
+    const int y0 = std::max(t, rowFrom), y1 = std::min(b, rowTo);
+    if (y0 >= y1) return {};
+    std::vector<std::vector<Span>> rows(static_cast<std::size_t>(y1 - y0));
+    using Wide = __int128;
+    const Wide BB = static_cast<Wide>(B) * B;
+    for (int y = y0; y < y1; ++y) {
+        const std::int64_t Y = 2 * static_cast<std::int64_t>(y) - cy2;
+        const Wide rest = static_cast<Wide>(A) * A * (BB - static_cast<Wide>(Y) * Y);
         if (rest < 0) continue;
-        std::int64_t X = isqrt(rest / (B * B));
-        while (X * X * B * B > rest) --X;
-        while ((X + 1) * (X + 1) * B * B <= rest) ++X;
+        std::int64_t X = isqrt(static_cast<std::int64_t>(rest / BB));
+        while (X > 0 && static_cast<Wide>(X) * X * BB > rest) --X;
+        while (static_cast<Wide>(X + 1) * (X + 1) * BB <= rest) ++X;
         if (((X ^ cx2) & 1) != 0) --X;  // X has the parity of l + r - 1
         // The middle column(s) run from top to bottom and the middle row(s)
         // from left to right, so that thin ellipses still touch every side
@@ -76,19 +80,22 @@ Region Region::Ellipse(int l, int t, int r, int b)
         X = std::max(X, cx2 & 1);
         if (Y >= -1 && Y <= 1) X = A - 1;
         const int x0 = static_cast<int>((cx2 - X) / 2), x1 = static_cast<int>((cx2 + X) / 2) + 1;
-        rows[static_cast<std::size_t>(y - t)].push_back(Span{x0, x1});
+        rows[static_cast<std::size_t>(y - y0)].push_back(Span{x0, x1});
     }
-    return FromRows(t, rows);
+    return FromRows(y0, rows);
 }
 
-Region Region::Polygon(const POINT* pts, int count, bool winding)
+Region Region::Polygon(const IntPoint* pts, int count, bool winding, int rowFrom, int rowTo)
 {
     if (!pts || count < 3) return {};
     int top = pts[0].y, bottom = pts[0].y;
     for (int i = 1; i < count; ++i) {
-        top = std::min<int>(top, pts[i].y);
-        bottom = std::max<int>(bottom, pts[i].y);
+        top = std::min(top, pts[i].y);
+        bottom = std::max(bottom, pts[i].y);
     }
+    top = std::max(top, rowFrom);
+    bottom = std::min(bottom, rowTo);
+    if (top >= bottom) return {};
     struct Crossing {
         double x;
         int dir;
@@ -99,10 +106,10 @@ Region Region::Polygon(const POINT* pts, int count, bool winding)
         const double yc = y + 0.5;
         xs.clear();
         for (int i = 0; i < count; ++i) {
-            const POINT& p = pts[i];
-            const POINT& q = pts[(i + 1) % count];
+            const IntPoint& p = pts[i];
+            const IntPoint& q = pts[(i + 1) % count];
             if (p.y == q.y) continue;
-            const int ylo = std::min<int>(p.y, q.y), yhi = std::max<int>(p.y, q.y);
+            const int ylo = std::min(p.y, q.y), yhi = std::max(p.y, q.y);
             if (yc < ylo || yc >= yhi) continue;
             const double x = p.x + (yc - p.y) * (q.x - p.x) / static_cast<double>(q.y - p.y);
             xs.push_back(Crossing{x, q.y > p.y ? 1 : -1});

@@ -4,6 +4,7 @@
 // equal.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -28,6 +29,10 @@ struct IntRect {
     bool operator==(const IntRect&) const = default;
 };
 
+struct IntPoint {
+    int x, y;
+};
+
 enum class RegionOp { And, Or, Xor, Diff };
 
 class Region {
@@ -37,8 +42,11 @@ public:
     static Region FromRect(const IntRect& r) { return FromRect(r.left, r.top, r.right, r.bottom); }
     // Rows y0, y0 + 1, ... with the spans of each (sorted, disjoint).
     static Region FromRows(int y0, const std::vector<std::vector<Span>>& rows);
-    static Region Ellipse(int l, int t, int r, int b);
-    static Region Polygon(const POINT* pts, int count, bool winding);
+    // Only rows rowFrom..rowTo-1 are made: drawing asks for the rows it can
+    // show, so that huge figures cost no more than the surface.
+    static Region Ellipse(int l, int t, int r, int b, int rowFrom = INT32_MIN, int rowTo = INT32_MAX);
+    static Region Polygon(const IntPoint* pts, int count, bool winding, int rowFrom = INT32_MIN,
+                          int rowTo = INT32_MAX);
 
     static Region Combine(const Region& a, const Region& b, RegionOp op);
 

@@ -1,5 +1,6 @@
 // The classic region calls over the banded regions of region.h.
 #include <algorithm>
+#include <vector>
 
 #include "platform/gdi/objects.h"
 
@@ -22,7 +23,9 @@ HRGN CreateEllipticRgnIndirect(const RECT FAR* rc)
 HRGN CreatePolygonRgn(const POINT FAR* pts, int count, int fillMode)
 {
     if (!pts || count < 0 || (fillMode != ALTERNATE && fillMode != WINDING)) return 0;
-    return NewRegion(Region::Polygon(pts, count, fillMode == WINDING));
+    std::vector<IntPoint> v(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) v[static_cast<std::size_t>(i)] = IntPoint{pts[i].x, pts[i].y};
+    return NewRegion(Region::Polygon(v.data(), count, fillMode == WINDING));
 }
 
 void SetRectRgn(HRGN rgn, int l, int t, int r, int b)

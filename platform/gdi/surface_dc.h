@@ -36,6 +36,11 @@ Surface* SurfaceOfDC(HDC hdc);
 // The surface of a bitmap, or null.
 Surface* SurfaceOfBitmap(HBITMAP bmp);
 
+// A screen-compatible bitmap from a packed DIB of `size` bytes (header,
+// colour table, rows), as bitmap resources and CF_DIB blocks hold them;
+// 0 when the block is short or its header is not one the engine takes.
+HBITMAP CreateBitmapFromPackedDib(const void* data, std::size_t size);
+
 // The virtual printer. CreateDC with a driver other than "DISPLAY" opens a
 // page of these settings, 24 bits, cleared to white.
 struct PrinterSettings {

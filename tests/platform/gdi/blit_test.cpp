@@ -214,4 +214,28 @@ TEST(Blits, IndexedBitmapsOfTheScreenCopyIndicesUnchanged)
     ts::gdi::InitScreen();
 }
 
+TEST(Blits, OppositeExtentsMirror)
+{
+    Source src(5, 3);
+    struct Case {
+        const char* what;
+        int x, y, w, h, sx, sy, sw, sh;
+        bool flipX, flipY;
+    } cases[] = {
+        {"source backwards", 0, 0, 5, 3, 4, 0, -5, 3, true, false},
+        {"destination backwards", 4, 0, -5, 3, 0, 0, 5, 3, true, false},
+        {"both backwards", 4, 0, -5, 3, 4, 0, -5, 3, false, false},
+        {"upside down", 0, 2, 5, -3, 0, 0, 5, 3, false, true},
+    };
+    for (const Case& c : cases) {
+        Canvas cv(5, 3);
+        ASSERT_TRUE(StretchBlt(cv.dc, c.x, c.y, c.w, c.h, src.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY)) << c.what;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 5; ++x) {
+                const int fx = c.flipX ? 4 - x : x, fy = c.flipY ? 2 - y : y;
+                ASSERT_EQ(cv.at(x, y), RGB(fx * 10, fy * 10, 7)) << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
 } // namespace

@@ -331,4 +331,38 @@ TEST(Dibs, CreateDIBitmapAndLoadBitmapWithoutResource)
     EXPECT_EQ(LoadBitmap(0, MAKEINTRESOURCE(4242)), 0);
 }
 
+TEST(Dibs, PackedDibsAreCheckedBeforeUse)
+{
+    const auto t64 = Table64();
+    const Dib dib = MakeDib(5, 3, 8, t64, [](int x, int y) { return static_cast<std::uint32_t>(x + 5 * y); });
+    const HBITMAP good = ts::gdi::CreateBitmapFromPackedDib(dib.bytes.data(), dib.bytes.size());
+    ASSERT_NE(good, 0);
+    EXPECT_EQ(ts::gdi::ReadPixel(*ts::gdi::SurfaceOfBitmap(good), 4, 2), ColourOf(t64[14]));
+    DeleteObject(good);
+    struct Case {
+        const char* what;
+        std::size_t keep;  // bytes of the block given
+        void (*spoil)(BITMAPINFOHEADER&);
+    } cases[] = {
+        {"short header", 30, nullptr},
+        {"table cut", 40 + 64 * 4 - 1, nullptr},
+        {"rows cut by one byte", 0, nullptr},
+        {"header size past the end", 0, [](BITMAPINFOHEADER& h) { h.biSize = 100000; }},
+        {"colour count past the end", 0, [](BITMAPINFOHEADER& h) { h.biClrUsed = 256; }},
+        {"height past the rows", 0, [](BITMAPINFOHEADER& h) { h.biHeight = 4; }},
+        {"RLE without its size", 0, [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; h.biSizeImage = 0; }},
+        {"RLE size past the end", 0, [](BITMAPINFOHEADER& h) { h.biCompression = BI_RLE8; h.biSizeImage = 1000; }},
+    };
+    const std::size_t before = ts::gdi::GdiObjectCount();
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> bytes = dib.bytes;
+        if (c.spoil) c.spoil(*reinterpret_cast<BITMAPINFOHEADER*>(bytes.data()));
+        std::size_t size = c.keep ? c.keep : bytes.size();
+        if (!c.keep && !c.spoil) size = bytes.size() - 1;
+        EXPECT_EQ(ts::gdi::CreateBitmapFromPackedDib(bytes.data(), size), 0) << c.what;
+    }
+    EXPECT_EQ(ts::gdi::CreateBitmapFromPackedDib(nullptr, 100), 0);
+    EXPECT_EQ(ts::gdi::GdiObjectCount(), before);
+}
+
 } // namespace

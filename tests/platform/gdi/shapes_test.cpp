@@ -258,4 +258,51 @@ TEST(Polygons, RectangularPolygonCoversLikeFillRect)
     EXPECT_EQ(a.mask(kWhite), b.mask(kWhite));
 }
 
+// Figures far larger than the surface (a zoomed view) are cut to what the
+// surface shows, with device coordinates past 16 bits.
+TEST(Clipping, HugeFiguresFillWhatTheSurfaceShows)
+{
+    Canvas cv(40, 30, 24, 0xFF);
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetWindowExt(cv.dc, 1, 1);
+    SetViewportExt(cv.dc, 1000, 1000);
+    SelectObject(cv.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(cv.dc, GetStockObject(NULL_PEN));
+    Ellipse(cv.dc, -30, -30, 31, 31);  // device -30000 .. 31000
+    EXPECT_EQ(cv.count(0), 40 * 30);
+
+    Canvas tri(40, 30, 24, 0xFF);
+    SetMapMode(tri.dc, MM_ANISOTROPIC);
+    SetWindowExt(tri.dc, 1, 1);
+    SetViewportExt(tri.dc, 100, 100);
+    SetViewportOrg(tri.dc, -49980, 0);  // the view sits on the hypotenuse
+    SelectObject(tri.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(tri.dc, GetStockObject(NULL_PEN));
+    const POINT pts[] = {{0, 0}, {1000, 0}, {0, 1000}};  // device x up to 100000
+    Polygon(tri.dc, pts, 3);
+    // Pixel (x, y) of the view is device (x + 49980, y), whose centre is
+    // inside when x + 49980 + y + 1 < 100000: every pixel here.
+    EXPECT_EQ(tri.count(0), 40 * 30);
+    Canvas edge(40, 30, 24, 0xFF);
+    SetMapMode(edge.dc, MM_ANISOTROPIC);
+    SetWindowExt(edge.dc, 1, 1);
+    SetViewportExt(edge.dc, 100, 100);
+    SetViewportOrg(edge.dc, -99980, 0);
+    SelectObject(edge.dc, GetStockObject(BLACK_BRUSH));
+    SelectObject(edge.dc, GetStockObject(NULL_PEN));
+    Polygon(edge.dc, pts, 3);
+    // Centres on the right-hand edge are outside, as for rectangles.
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) ASSERT_EQ(edge.value(x, y) == 0, x + y < 19) << x << "," << y;
+
+    // An outline far outside leaves the view alone.
+    Canvas ring(40, 30, 24, 0xFF);
+    SetMapMode(ring.dc, MM_ANISOTROPIC);
+    SetWindowExt(ring.dc, 1, 1);
+    SetViewportExt(ring.dc, 1000, 1000);
+    SelectObject(ring.dc, GetStockObject(NULL_BRUSH));
+    Ellipse(ring.dc, -30, -30, 31, 31);
+    EXPECT_EQ(ring.count(0), 0);
+}
+
 } // namespace
