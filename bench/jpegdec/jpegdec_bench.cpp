@@ -111,12 +111,27 @@ double Best(int runs, F f)
     return best;
 }
 
+// Runs the two alternately, so that both meet the same load on a shared
+// machine; the best time of each.
+template <typename F, typename G>
+bool BestOfBoth(int runs, F f, G g, double& bestF, double& bestG)
+{
+    bestF = bestG = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        double a = f(), b = g();
+        if (a < 0 || b < 0) return false;
+        bestF = std::min(bestF, a);
+        bestG = std::min(bestG, b);
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string shared = argc > 1 ? argv[1] : TS_SHARED_DATA;
-    int runs = argc > 2 ? std::atoi(argv[2]) : 7;
+    int runs = argc > 2 ? std::atoi(argv[2]) : 9;
     std::vector<fs::path> photos;
     if (fs::is_directory(fs::path(shared) / "photos"))
         for (const auto& e : fs::directory_iterator(fs::path(shared) / "photos"))
@@ -157,12 +172,13 @@ int main(int argc, char** argv)
     double ratio420 = 1e30;
     for (const auto& in : inputs) {
         if (DecodeFile(*d, in.path, table, &jpegdec::PortableKernels()) != 0) return 1;
-        double ours = Best(runs, [&] {
+        double ours = 0, theirs = 0;
+        auto decodeOurs = [&] {
             auto start = Clock::now();
             if (DecodeFile(*d, in.path, picture) != 0) return -1.0;
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        });
-        double theirs = Best(runs, [&] { return RunDjpeg(in.path); });
+        };
+        if (!BestOfBoth(runs, decodeOurs, [&] { return RunDjpeg(in.path); }, ours, theirs)) return 1;
         double ratio = theirs / ours;
         if (in.label.find("4:2:0") != std::string::npos && ratio < ratio420) ratio420 = ratio;
         std::printf("%-28s %9d %9.1f %9.1f %7.2f  %s\n", in.label.c_str(), picture.width * picture.height, ours, theirs,
@@ -181,8 +197,8 @@ int main(int argc, char** argv)
                 if (DecodeFile(*d, thumb, picture) != 0) return -1.0;
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         });
-        double one = RunDjpeg(thumb);
-        std::printf("thumbnail %dx%d: %.1f us per file (info + decode calls); djpeg process %.0f us\n", picture.width,
+        double one = Best(5, [&] { return RunDjpeg(thumb); });
+        std::printf("thumbnail %dx%d: %.1f us per file (open, info and decode calls); djpeg, a process per file, %.0f us\n", picture.width,
                     picture.height, ms * 1000.0 / calls, one * 1000.0);
     }
     jpegdec::DeleteDecoder(d);

@@ -11,5 +11,6 @@ namespace jpegdec {
 // The portable and the vector routines, indexed by Layout.
 extern void (*const kColourPortable[kLayoutCount])(const std::int16_t*, std::uint8_t*);
 extern void (*const kColourSimd[kLayoutCount])(const std::int16_t*, std::uint8_t*);
+extern void (*const kColourAvx2[kLayoutCount])(const std::int16_t*, std::uint8_t*);
 
 } // namespace jpegdec

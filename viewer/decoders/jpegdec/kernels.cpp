@@ -24,10 +24,22 @@ const Kernels* SimdKernels()
 #endif
 }
 
+const Kernels* Avx2Kernels()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    static const Kernels k{IdctSimd, {kColourAvx2[0], kColourAvx2[1], kColourAvx2[2], kColourAvx2[3], kColourAvx2[4], kColourAvx2[5]}};
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("ssse3");
+    return supported ? &k : nullptr;
+#else
+    return nullptr;
+#endif
+}
+
 const Kernels& FastestKernels()
 {
-    const Kernels* simd = SimdKernels();
-    return simd ? *simd : PortableKernels();
+    if (const Kernels* k = Avx2Kernels()) return *k;
+    if (const Kernels* k = SimdKernels()) return *k;
+    return PortableKernels();
 }
 
 } // namespace jpegdec

@@ -29,8 +29,10 @@ struct Kernels {
 };
 
 const Kernels& PortableKernels();
-// Null when the processor lacks the instructions.
+// 128-bit (SSSE3) and 256-bit (AVX2) routines; null when the processor
+// lacks the instructions.
 const Kernels* SimdKernels();
+const Kernels* Avx2Kernels();
 const Kernels& FastestKernels();
 
 } // namespace jpegdec

@@ -28,6 +28,7 @@ std::vector<const jpegdec::Kernels*> FastKernels()
 {
     std::vector<const jpegdec::Kernels*> k{&jpegdec::PortableKernels()};
     if (jpegdec::SimdKernels()) k.push_back(jpegdec::SimdKernels());
+    if (jpegdec::Avx2Kernels()) k.push_back(jpegdec::Avx2Kernels());
     return k;
 }
 

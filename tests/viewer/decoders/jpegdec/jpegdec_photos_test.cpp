@@ -20,6 +20,7 @@ TEST(JpegArithmetic, PhotosDecodeIdenticallyWithTheReferenceForm)
     if (files.empty()) GTEST_SKIP() << "shared photos missing";
     std::vector<const jpegdec::Kernels*> kernels{&jpegdec::PortableKernels()};
     if (jpegdec::SimdKernels()) kernels.push_back(jpegdec::SimdKernels());
+    if (jpegdec::Avx2Kernels()) kernels.push_back(jpegdec::Avx2Kernels());
     for (const auto& f : files) {
         Bytes bytes = ReadFileBytes(f.string());
         Decoded want = DecodeBytes(bytes, DECODE_PIXELS, &ReferenceKernels());
