@@ -390,6 +390,13 @@ int GetDeviceCaps(HDC hdc, int index)
     }
 }
 
+DWORD GetDCOrg(HDC hdc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return 0;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(dc->originX), static_cast<WORD>(dc->originY)));
+}
+
 // ---- mapping ----------------------------------------------------------------
 
 namespace {

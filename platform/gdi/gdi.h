@@ -3,7 +3,9 @@
 //
 // Everything draws into our own framebuffers (platform/gdi/surface.h): the
 // virtual screen, memory bitmaps and printer pages. All GDI objects (DCs
-// included) share one handle table, lowest free handle first.
+// included) share one handle table, lowest free handle first. The calls take
+// no lock of their own: they come from whichever thread holds the baton (a
+// task, or the system thread between tasks).
 //
 // Coordinates
 // - Logical to device: dx = round((lx - windowOrg.x) * viewportExt.x /
@@ -23,7 +25,8 @@
 //   the start point, the minor coordinate rounded to nearest (Bresenham).
 // - Pens of width w > 1 stamp a w x w square centred on each line pixel
 //   (columns x - w/2 .. x - w/2 + w - 1); every pixel of the stroke is
-//   painted once.
+//   painted once. A pen's width is in logical units (scaled by the mapping
+//   when above 1). Dashed and dotted styles draw solid.
 // - Rectangle(l, t, r, b) with a pen covers columns l..r-1 and rows t..b-1:
 //   the border (w pixels thick) lies inside that box, the brush fills what is
 //   inside the border. With NULL_PEN the brush fills columns l..r-2 and rows
@@ -81,8 +84,14 @@
 // Text
 // - The system font is the Shinonome 16-dot bitmap font: single-byte
 //   characters (ASCII and half-width katakana 0xA1-0xDF) 8 x 16, double-byte
-//   Shift-JIS characters 16 x 16. Other fonts are IPA Gothic outlines scaled
-//   to the requested height through FreeType, drawn without anti-aliasing.
+//   Shift-JIS characters 16 x 16 (JIS X 0208; the vendor rows have no
+//   glyphs and draw as blank cells). A font asked for with no face name or
+//   "System" and a height of 0 or 16 is the system font; any other is IPA
+//   Gothic scaled through FreeType (a positive height is the cell height, a
+//   negative one the em height), drawn without anti-aliasing; weight, italic
+//   and width are not applied. Text ignores the raster operation and is not
+//   scaled by the mapping; OPAQUE fills each text cell with the background
+//   colour first.
 #pragma once
 
 #include "platform/kernel/types.h"
@@ -404,6 +413,8 @@ BOOL DeleteDC(HDC hdc);
 int SaveDC(HDC hdc);
 BOOL RestoreDC(HDC hdc, int saved);  // saved < 0: relative to the latest
 int GetDeviceCaps(HDC hdc, int index);
+// Where device point (0, 0) of the DC lies on its surface, MAKELONG(x, y).
+DWORD GetDCOrg(HDC hdc);
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);  // regions: returns the region type
 BOOL DeleteObject(HGDIOBJ obj);  // FALSE for stock objects and objects selected somewhere

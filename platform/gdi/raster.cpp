@@ -26,6 +26,18 @@ void Painter::fill(int y, int x0, int x1)
             }
             return;
         }
+        // Packed depths: the odd pixels at each end, whole bytes between.
+        const int perByte = 8 / s_.bitsPerPixel;
+        int x = x0;
+        for (; x < x1 && x % perByte; ++x) SetPixelValue(s_, x, y, v);
+        int end = x1;
+        for (; end > x && end % perByte; --end) SetPixelValue(s_, end - 1, y, v);
+        if (x < end) {
+            const std::uint8_t fill = s_.bitsPerPixel == 4 ? static_cast<std::uint8_t>(v * 0x11)
+                                                            : static_cast<std::uint8_t>(v ? 0xFF : 0);
+            std::memset(row + x / perByte, fill, static_cast<std::size_t>((end - x) / perByte));
+        }
+        return;
     }
     if (s_.bitsPerPixel == 24) {
         std::uint8_t* p = row + x0 * 3;

@@ -22,7 +22,9 @@ struct Canvas {
     Canvas(int w, int h, int bpp = 24, std::uint8_t fillByte = 0,
            std::shared_ptr<ts::gdi::Palette> palette = nullptr)
     {
-        if (bpp <= 8 && !palette) {
+        // Monochrome surfaces are black and white; other indexed ones get a
+        // palette of distinct colours.
+        if (bpp > 1 && bpp <= 8 && !palette) {
             palette = std::make_shared<ts::gdi::Palette>(std::size_t{1} << bpp);
             for (std::size_t i = 0; i < palette->size(); ++i) {
                 const auto v = static_cast<std::uint8_t>(i * 255 / (palette->size() - 1));

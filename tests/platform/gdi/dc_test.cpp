@@ -131,6 +131,7 @@ TEST(SurfaceDCs, OriginAndVisibleRegion)
             const bool want = x >= 3 && x < 12 && y >= 2 && y < 8 && !(x >= 8 && y < 5);
             ASSERT_EQ(black(x, y), want) << x << "," << y;
         }
+    EXPECT_EQ(GetDCOrg(dc), static_cast<DWORD>(MAKELONG(3, 2)));
     // The window moves; its DC follows.
     std::fill(screen->bits.begin(), screen->bits.end(), 0xFF);
     ASSERT_TRUE(ts::gdi::SetSurfaceDCOrigin(dc, 0, 0));

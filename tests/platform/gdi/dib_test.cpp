@@ -365,4 +365,39 @@ TEST(Dibs, PackedDibsAreCheckedBeforeUse)
     EXPECT_EQ(ts::gdi::GdiObjectCount(), before);
 }
 
+// Random run-length streams never write outside the picture: each one either
+// draws or is refused, and the surface around the target stays untouched.
+TEST(Dibs, RandomRunLengthStreamsStayInside)
+{
+    std::uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(seed >> 24);
+    };
+    int drawn = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const bool four = round & 1;
+        std::vector<std::uint8_t> data(static_cast<std::size_t>(4 + next() % 40));
+        for (auto& b : data) b = next() % 8 < 3 ? next() % 4 : next();
+        if (round % 3 == 0) data.insert(data.end(), {0, 1});
+        std::vector<std::uint8_t> bytes(sizeof(BITMAPINFOHEADER) + 16 * 4 + data.size());
+        auto* h = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
+        *h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 5, 3, 1, static_cast<WORD>(four ? 4 : 8),
+                              four ? BI_RLE4 : BI_RLE8, static_cast<DWORD>(data.size()), 0, 0, 16, 0};
+        for (int i = 0; i < 16; ++i) bytes[sizeof *h + static_cast<std::size_t>(i) * 4] = static_cast<std::uint8_t>(i * 16 + 1);
+        std::memcpy(bytes.data() + sizeof *h + 64, data.data(), data.size());
+        Canvas cv(9, 7, 24, 0xEE);
+        drawn += SetDIBitsToDevice(cv.dc, 2, 2, 5, 3, 0, 0, 0, 3, bytes.data() + sizeof *h + 64,
+                                   reinterpret_cast<const BITMAPINFO*>(bytes.data()), DIB_RGB_COLORS) != 0;
+        for (int y = 0; y < 7; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                if (x < 2 || x >= 7 || y < 2 || y >= 5) {
+                    ASSERT_EQ(cv.value(x, y), 0xEEEEEEu) << round;
+                }
+            }
+        }
+    }
+    EXPECT_GT(drawn, 0);
+}
+
 } // namespace

@@ -305,4 +305,26 @@ TEST(Clipping, HugeFiguresFillWhatTheSurfaceShows)
     EXPECT_EQ(ring.count(0), 0);
 }
 
+// Solid fills of packed depths write whole bytes in the middle of a row and
+// single pixels at its ends: every alignment must touch exactly its pixels.
+TEST(Fills, PackedDepthsAtEveryAlignment)
+{
+    for (int bpp : {1, 4}) {
+        for (int l = 0; l < 9; ++l)
+            for (int r = l; r < 27; r += 3) {
+                Canvas cv(28, 2, bpp);
+                cv.noise(static_cast<std::uint32_t>(l * 31 + r));
+                const auto before = cv.snapshot();
+                Canvas ref(28, 2, bpp);
+                ref.surface->bits = before;
+                for (int x = l; x < r; ++x) ts::gdi::SetPixelValue(*ref.surface, x, 1, bpp == 1 ? 1u : 9u);
+                const HBRUSH brush = CreateSolidBrush(ts::gdi::ColorOfValue(*cv.surface, bpp == 1 ? 1u : 9u));
+                const RECT rc{static_cast<std::int16_t>(l), 1, static_cast<std::int16_t>(r), 2};
+                FillRect(cv.dc, &rc, brush);
+                DeleteObject(brush);
+                ASSERT_EQ(cv.snapshot(), ref.snapshot()) << bpp << " bits, columns " << l << ".." << r;
+            }
+    }
+}
+
 } // namespace
