@@ -210,13 +210,12 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
 
 TEST_F(EncoderLibraries, HostResultsComeBack)
 {
-    // JPEG and RGB stop at a failing ENCODEGET and return its value; the
-    // DIB encoder does not look at it (hosts always return 0).
+    // Every format stops at a failing ENCODEGET and returns its value.
     const Picture p = enctest::Gradient(40, 40);
     const struct {
         int index;
         std::int16_t result;
-    } cases[] = {{0, 77}, {8, 77}, {9, 77}, {10, 77}, {6, 0}};
+    } cases[] = {{0, 77}, {1, 77}, {6, 77}, {7, 77}, {8, 77}, {9, 77}, {10, 77}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         enctest::Offer(p);
@@ -305,6 +304,10 @@ TEST_F(EncoderLibraries, BitmapInMemory)
         GlobalFree(block);
     }
     EXPECT_EQ(make(12, 19, 7, enctest::HostGet), 0);
+    enctest::Offer(p);
+    enctest::CurrentHost().failOnCall = 3;
+    enctest::CurrentHost().failWith = 5;
+    EXPECT_EQ(make(24, 19, 7, enctest::HostGet), 0);  // the host could not deliver: no bitmap
     EXPECT_EQ(make(24, 0, 7, enctest::HostGet), 0);
     const std::size_t before = ts::kernel::GlobalBlockCount();
     ts::kernel::SetGlobalMemoryLimit(1000);

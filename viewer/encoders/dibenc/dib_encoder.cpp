@@ -116,14 +116,19 @@ std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLa
         std::vector<BYTE> row(l.stride, 0);
         LineConverter convert(l.depth, l.width);
 
+        auto fetch = [&](int y) {
+            return get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(l.width), 1, lineBytes,
+                       input.data());
+        };
         // The bottom line, converted sixteen times, settles the diffusion.
-        get(0, static_cast<std::int16_t>(l.height - 1), static_cast<std::int16_t>(l.width), 1, lineBytes,
-            input.data());
+        if (const std::int16_t r = fetch(l.height - 1); r != 0)
+            return r;
         for (int i = 0; i < 16; ++i)
             convert.Convert(input.data(), row.data());
 
         for (int y = l.height - 1; y >= 0; --y) {
-            get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(l.width), 1, lineBytes, input.data());
+            if (const std::int16_t r = fetch(y); r != 0)
+                return r;
             convert.Convert(input.data(), row.data());
             if (const std::int16_t r = sink(row.data(), row.size()); r != 0)
                 return r;

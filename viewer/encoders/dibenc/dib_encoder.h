@@ -40,8 +40,8 @@ struct DibLayout {
 bool MakeLayout(int depth, int width, int height, DibTarget target, DibLayout& layout);
 
 // Writes the DIB to `sink`: 0, the sink's result (107 for a short write),
-// or 8 when the line buffers cannot be had. Results of get are not
-// examined (every host returns 0).
+// 8 when the line buffers cannot be had, or a non-zero get result (the
+// host could not deliver the picture; the file would be wrong).
 std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& layout, DibTarget target);
 
 } // namespace ts::dibenc

@@ -14,7 +14,8 @@ std::int16_t BITMAPENCODE32(HWND hwnd, LPCSTR path, ENCODEGETPROC get, std::int1
 
 // depth 1, 4, 8, 15, 16, 24 or 32. Returns a movable block holding the
 // packed DIB (information header, bit-field masks at depth 16, palette,
-// rows bottom-up), owned by the caller, or 0 (no memory, bad arguments).
+// rows bottom-up), owned by the caller, or 0 (no memory, bad arguments,
+// a non-zero ENCODEGET result).
 HGLOBAL ENCODEBITMAPM(std::int16_t depth, std::int16_t width, std::int16_t height, ENCODEGETPROC get);
 using ENCODEBITMAPMPROC = HGLOBAL (*)(std::int16_t depth, std::int16_t width, std::int16_t height, ENCODEGETPROC get);
 
