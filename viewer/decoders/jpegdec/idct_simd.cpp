@@ -42,6 +42,31 @@ TS_SIMD inline void Transpose(__m128i* v)
     v[7] = _mm_unpackhi_epi64(b3, b7);
 }
 
+// The first N columns of the 8 x 8 matrix v as rows (lanes N on of every
+// v[i] are zero and not needed).
+template <int N>
+TS_SIMD inline void TransposeFirst(__m128i* v)
+{
+    if constexpr (N == 8) {
+        Transpose(v);
+    } else {
+        __m128i a0 = _mm_unpacklo_epi16(v[0], v[1]);
+        __m128i a2 = _mm_unpacklo_epi16(v[2], v[3]);
+        __m128i a4 = _mm_unpacklo_epi16(v[4], v[5]);
+        __m128i a6 = _mm_unpacklo_epi16(v[6], v[7]);
+        __m128i b0 = _mm_unpacklo_epi32(a0, a2);
+        __m128i b4 = _mm_unpacklo_epi32(a4, a6);
+        if constexpr (N == 4) {
+            __m128i b1 = _mm_unpackhi_epi32(a0, a2);
+            __m128i b5 = _mm_unpackhi_epi32(a4, a6);
+            v[2] = _mm_unpacklo_epi64(b1, b5);
+            v[3] = _mm_unpackhi_epi64(b1, b5);
+        }
+        v[0] = _mm_unpacklo_epi64(b0, b4);
+        v[1] = _mm_unpackhi_epi64(b0, b4);
+    }
+}
+
 // in[f]: the values of frequency f across the lanes; out[p]: the samples.
 // Frequencies from N on are zero, so their products (all zero) are left out.
 template <int N>
@@ -96,7 +121,7 @@ TS_SIMD void Idct(const std::int16_t* coef, std::int16_t* out)
     __m128i v[8], w[8];
     for (int r = 0; r < Rows; ++r) v[r] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(coef + r * 8));
     Pass<Rows>(v, w);  // w[y]: lanes over the column frequency
-    Transpose(w);      // w[c]: lanes over the line
+    TransposeFirst<Columns>(w);  // w[c]: lanes over the line
     const __m128i lo = _mm_set1_epi16(-256), hi = _mm_set1_epi16(255);
     for (int c = 1; c < Columns; ++c)
         if (c != 4) w[c] = _mm_min_epi16(_mm_max_epi16(w[c], lo), hi);

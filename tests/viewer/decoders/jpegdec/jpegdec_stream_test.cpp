@@ -228,6 +228,22 @@ TEST(JpegStream, RestartMarkersAndALeadingD0)
     EXPECT_EQ(broken.pixelsTwice, 0);
 }
 
+TEST(JpegStream, AScanHeaderOfLength17CarriesFiveBytesMore)
+{
+    Bytes file;
+    ASSERT_TRUE(Cjpeg(TestPicture(24, 16, 12), 24, 16, false, "-sample 1x1", file));
+    std::size_t sos = Find(file, {0xFF, 0xDA});
+    ASSERT_NE(sos, kNotFound);
+    ASSERT_EQ(file[sos + 2] << 8 | file[sos + 3], 12);  // three components
+    Bytes longer(file.begin(), file.begin() + static_cast<long>(sos) + 2);
+    longer.insert(longer.end(), {0x00, 17, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE});
+    longer.insert(longer.end(), file.begin() + static_cast<long>(sos) + 4, file.end());
+    Decoded want = DecodeBytes(file, DECODE_PIXELS);
+    Decoded got = DecodeBytes(longer, DECODE_PIXELS);
+    ASSERT_EQ(got.result, 0);
+    EXPECT_EQ(got.rgb, want.rgb);
+}
+
 TEST(JpegStream, MalformedAndUnsupportedStreamsAreRefused)
 {
     Bytes frame = FrameHeader(0xC0, 8, 8, 8, {0x11}, {0});
