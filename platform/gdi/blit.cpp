@@ -168,14 +168,17 @@ void WriteRow(Surface& d, int y, int x0, int n, const std::uint32_t* vals, unsig
     }
 }
 
-// Maps destination offsets 0..n-1 to source offsets (nearest sample,
-// floor(i * srcLen / destLen)).
-void StepTable(int n, int srcLen, std::vector<int>& out)
+// Source offsets of destination offsets first .. first + count - 1 of a
+// block `d` long reading `s` source pixels from `base`: nearest sample,
+// floor(i * s / d), counted from the far end when mirrored.
+void StepTable(int first, int count, int d, int s, int base, bool flip, std::vector<int>& out)
 {
-    out.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i)
-        out[static_cast<std::size_t>(i)] =
-            static_cast<int>((static_cast<long long>(i) * srcLen) / n);
+    out.resize(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        long long i = first + k;
+        if (flip) i = d - 1 - i;
+        out[static_cast<std::size_t>(k)] = base + static_cast<int>((i * s) / d);
+    }
 }
 
 } // namespace
@@ -188,34 +191,35 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
     const unsigned code = (rop >> 16) & 0xFF;
     Ink ink;
     if (RopUsesPattern(rop) && !BrushInk(dst, dm, dst.st.brush, ink)) ink = Ink{};
+    // Only the part of the block the clip can show is worked out.
+    const IntRect box = ClipOf(dst).box();
+    const IntRect win{std::max(to.left, box.left), std::max(to.top, box.top), std::min(to.right, box.right),
+                      std::min(to.bottom, box.bottom)};
+    if (win.empty()) return;
     std::vector<int> xs, ys;
-    StepTable(dw, sw, xs);
-    StepTable(dh, sh, ys);
-    for (int& x : xs) x += sx;
-    for (int& y : ys) y += sy;
-    if (flipX) std::reverse(xs.begin(), xs.end());
-    if (flipY) std::reverse(ys.begin(), ys.end());
+    StepTable(win.left - to.left, win.right - win.left, dw, sw, sx, flipX, xs);
+    StepTable(win.top - to.top, win.bottom - win.top, dh, sh, sy, flipY, ys);
     // Destination columns and rows whose source lies inside it (the tables
     // are monotonic, so they form one range).
     auto outside = [](int v, int limit) { return v < 0 || v >= limit; };
-    int c0 = 0, c1 = dw, r0 = 0, r1 = dh;
+    int c0 = 0, c1 = win.right - win.left, r0 = 0, r1 = win.bottom - win.top;
     while (c0 < c1 && outside(xs[static_cast<std::size_t>(c0)], src.width)) ++c0;
     while (c1 > c0 && outside(xs[static_cast<std::size_t>(c1 - 1)], src.width)) --c1;
     while (r0 < r1 && outside(ys[static_cast<std::size_t>(r0)], src.height)) ++r0;
     while (r1 > r0 && outside(ys[static_cast<std::size_t>(r1 - 1)], src.height)) --r1;
     if (c0 >= c1 || r0 >= r1) return;
-    const IntRect area{to.left + c0, to.top + r0, to.left + c1, to.top + r1};
+    const IntRect area{win.left + c0, win.top + r0, win.left + c1, win.top + r1};
     const bool rawCopy = code == 0xCC && conv.mode == Converter::Mode::Raw &&
                          (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24) && src.bpp == ds.bitsPerPixel;
     const int bytesPP = ds.bitsPerPixel / 8;
     const bool oneToOne = dw == sw && !flipX;
-    std::vector<std::uint32_t> vals(static_cast<std::size_t>(dw));
+    std::vector<std::uint32_t> vals(xs.size());
     ClipOf(dst).forEachRect(area, [&](int y0, int y1, int x0, int x1) {
         const int n = x1 - x0;
-        const int* xsp = xs.data() + (x0 - to.left);
+        const int* xsp = xs.data() + (x0 - win.left);
         int lastSrcRow = -1;
         for (int y = y0; y < y1; ++y) {
-            const int syRow = ys[static_cast<std::size_t>(y - to.top)];
+            const int syRow = ys[static_cast<std::size_t>(y - win.top)];
             if (rawCopy) {
                 std::uint8_t* out = ds.row(y) + x0 * bytesPP;
                 if (syRow == lastSrcRow) {

@@ -238,4 +238,17 @@ TEST(Blits, OppositeExtentsMirror)
     }
 }
 
+TEST(Blits, HugeStretchShowsTheRightSourcePixels)
+{
+    // A 6 x 4 source zoomed 1000 times: the canvas sees a window deep inside.
+    Source src(6, 4);
+    Canvas cv(20, 20);
+    ASSERT_TRUE(StretchBlt(cv.dc, -2990, -1990, 6000, 4000, src.dc, 0, 0, 6, 4, SRCCOPY));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const int sx = (x + 2990) / 1000, sy = (y + 1990) / 1000;
+            ASSERT_EQ(cv.at(x, y), RGB(sx * 10, sy * 10, 7)) << x << "," << y;
+        }
+}
+
 } // namespace
