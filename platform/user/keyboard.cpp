@@ -1,6 +1,7 @@
 // TranslateMessage: characters from key presses (a US-style layout for the
 // keys the programs type; text typed through an input method arrives as
 // WM_CHAR already, double-byte characters as two WM_CHAR, lead byte first).
+#include "platform/user/system.h"
 #include "platform/user/window_state.h"
 
 using namespace ts::user;
@@ -52,6 +53,7 @@ BOOL TranslateMessage(const MSG FAR* msg)
     bool caps = (GetKeyState(VK_CAPITAL) & 1) != 0;
     int ch = CharOfKey(msg->wParam, shift, caps, ctrl && !sys);
     if (!ch) return FALSE;
+    if (ts::user::HostTextInput() && !sys && !ctrl && ch >= 0x20) return FALSE;
     MSG c = *msg;
     c.message = sys ? WM_SYSCHAR : WM_CHAR;
     c.wParam = static_cast<WPARAM>(ch);

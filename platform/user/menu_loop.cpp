@@ -10,6 +10,7 @@
 #include "platform/user/input_queue.h"
 #include "platform/user/menu_state.h"
 #include "platform/user/nonclient_layout.h"
+#include "platform/user/system.h"
 
 namespace ts::user {
 
@@ -55,9 +56,16 @@ struct OpenPopup {
     SavedBits saved;
 };
 
+class MenuLoop;
+std::vector<MenuLoop*> g_loops;
+
 class MenuLoop {
 public:
-    MenuLoop(HWND owner, HMENU bar, bool sysOnly) : owner_(owner), bar_(bar), sysOnly_(sysOnly) {}
+    const std::vector<OpenPopup>& open() const { return open_; }
+    MenuLoop(HWND owner, HMENU bar, bool sysOnly) : owner_(owner), bar_(bar), sysOnly_(sysOnly) { g_loops.push_back(this); }
+    ~MenuLoop() { g_loops.erase(std::find(g_loops.begin(), g_loops.end(), this)); }
+    MenuLoop(const MenuLoop&) = delete;
+    MenuLoop& operator=(const MenuLoop&) = delete;
 
     // Returns true with the chosen item when one was chosen.
     bool Run(int startItem, bool openAtStart, int mnemonic, int sx, int sy, bool mouse);
@@ -461,6 +469,62 @@ bool MenuLoop::RunPopup(HMENU popup, int x, int y)
 }
 
 } // namespace
+
+namespace {
+
+RECT ToRECT(const Rect& r)
+{
+    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
+                static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
+}
+
+} // namespace
+
+std::vector<OpenMenuInfo> OpenMenus()
+{
+    std::vector<OpenMenuInfo> out;
+    for (MenuLoop* loop : g_loops)
+        for (const OpenPopup& p : loop->open()) {
+            OpenMenuInfo info;
+            info.menu = p.menu;
+            info.box = ToRECT(p.box);
+            info.selected = p.sel;
+            if (Menu* m = M(p.menu))
+                for (const MenuItem& it : m->items) info.items.push_back(ToRECT(it.rect));
+            out.push_back(std::move(info));
+        }
+    return out;
+}
+
+bool MenuBarItemRect(HWND hwnd, int index, RECT& screen)
+{
+    Window* w = W(hwnd);
+    if (!w || !M(w->menu)) return false;
+    Menu& m = *M(w->menu);
+    if (index < 0 || index >= static_cast<int>(m.items.size())) return false;
+    Rect ws = WindowRectScreen(*w);
+    LayoutMenuBar(m, LayoutOf(*w).menuBar);
+    screen = ToRECT(m.items[static_cast<std::size_t>(index)].rect.offset(ws.left, ws.top));
+    return true;
+}
+
+std::vector<MenuItemInfo> MenuItems(HMENU menu)
+{
+    std::vector<MenuItemInfo> out;
+    Menu* m = M(menu);
+    if (!m) return out;
+    for (const MenuItem& it : m->items) {
+        MenuItemInfo i;
+        i.text = it.text;
+        i.popup = (it.flags & MF_POPUP) ? static_cast<HMENU>(it.id) : 0;
+        i.id = (it.flags & MF_POPUP) ? 0 : it.id;
+        i.grey = (it.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+        i.checked = (it.flags & MF_CHECKED) != 0;
+        i.separator = (it.flags & MF_SEPARATOR) != 0;
+        out.push_back(std::move(i));
+    }
+    return out;
+}
 
 void EnterMenuLoop(HWND hwnd, bool byKeyboard, int key, int sx, int sy)
 {

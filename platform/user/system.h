@@ -27,12 +27,19 @@ bool NothingPending();
 // Milliseconds until the next timer is due; false when there is none.
 bool NextTimer(DWORD& inMs);
 
+// Ends menu mode, tracking and the capture (a session that closes).
+void CancelModes();
+
 // --- input (screen coordinates) ---
 enum class Button { Left, Right, Middle };
 void InjectMouseMove(int x, int y);
 void InjectMouseButton(Button button, bool down);
 // A key by virtual key code; `scan` goes to bits 16-23 of lParam.
 void InjectKey(int vk, bool down, int scan = 0);
+// The host delivers printable characters itself (as InjectChar), so
+// TranslateMessage makes characters only for control keys, Ctrl and Alt.
+void SetHostTextInput(bool on);
+bool HostTextInput();
 // One WM_CHAR byte to the focus window (a double-byte character is two).
 void InjectChar(BYTE ch);
 // Files dropped at a screen point, as DOS names.
@@ -75,6 +82,26 @@ struct WindowInfo {
 // Every window, top-level ones in z-order (front first), each followed by
 // its children.
 std::vector<WindowInfo> WindowTree();
+
+// Menus: the items of a menu, the menu bar's items on the screen, and the
+// popups open now (outermost first).
+struct MenuItemInfo {
+    std::string text;
+    UINT id = 0;
+    HMENU popup = 0;
+    bool grey = false;
+    bool checked = false;
+    bool separator = false;
+};
+std::vector<MenuItemInfo> MenuItems(HMENU menu);
+bool MenuBarItemRect(HWND hwnd, int index, RECT& screen);
+struct OpenMenuInfo {
+    HMENU menu = 0;
+    RECT box{};
+    std::vector<RECT> items;  // screen coordinates
+    int selected = -1;
+};
+std::vector<OpenMenuInfo> OpenMenus();
 
 struct CursorInfo {
     HCURSOR handle = 0;

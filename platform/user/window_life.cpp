@@ -286,7 +286,7 @@ BOOL DestroyWindow(HWND hwnd)
     return TRUE;
 }
 
-void DestroyTaskWindows(HTASK task)
+void ts::user::DestroyTaskWindows(HTASK task)
 {
     for (;;) {
         HWND victim = 0;

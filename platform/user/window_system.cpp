@@ -213,6 +213,18 @@ bool WindowSystemRunning() { return S().initialised; }
 
 void SetAutoAdvanceClock(bool on) { S().autoAdvance = on; }
 
+void CancelModes()
+{
+    S().rawTarget = 0;
+    S().capture = 0;
+}
+
+namespace {
+bool g_hostText = false;
+}
+void SetHostTextInput(bool on) { g_hostText = on; }
+bool HostTextInput() { return g_hostText; }
+
 bool NextTimer(DWORD& inMs)
 {
     bool any = false;

@@ -1,0 +1,46 @@
+#include "platform/backend/backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gdi/surface_dc.h"
+#include "platform/user/system.h"
+
+namespace ts::backend {
+
+namespace {
+
+std::string Setting(const char* key, const char* fallback)
+{
+    char buffer[64];
+    GetProfileString("tessera", key, fallback, buffer, sizeof buffer);
+    return buffer;
+}
+
+} // namespace
+
+std::string ResolveBackend(const std::string& requested)
+{
+    std::string b = requested.empty() ? Setting("Backend", "auto") : requested;
+    if (b != "auto") return b;
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl) ? "sdl" : "headless";
+}
+
+int Run(const RunOptions& options)
+{
+    RunOptions o = options;
+    o.backend = ResolveBackend(options.backend);
+    if (o.depth == 0) o.depth = std::atoi(Setting("ScreenDepth", "24").c_str());
+    if (o.depth != 24 && o.depth != 8 && o.depth != 4) {
+        std::fprintf(stderr, "unsupported screen depth %d\n", o.depth);
+        return 2;
+    }
+    if (o.backend == "headless") return RunHeadless(o);
+    if (o.backend == "sdl") return RunSdl(o);
+    std::fprintf(stderr, "unknown backend '%s'\n", o.backend.c_str());
+    return 2;
+}
+
+} // namespace ts::backend

@@ -1,0 +1,211 @@
+#include "platform/harness/harness.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <strings.h>
+
+#include "platform/gdi/surface_dc.h"
+
+namespace ts::harness {
+
+namespace {
+
+std::string MakeTempRoot()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "tsharness-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) return {};
+    return buf.data();
+}
+
+} // namespace
+
+Session::Session(const Options& options)
+{
+    if (kernel::SessionRunning()) return;
+    userRoot_ = options.userRoot;
+    if (userRoot_.empty()) {
+        userRoot_ = MakeTempRoot();
+        ownRoot_ = !userRoot_.empty();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(userRoot_) / "WINDOWS", ec);
+    kernel::SessionOptions s;
+    s.programDir = options.programDir;
+#ifdef TS_PROGRAM_DIR
+    if (s.programDir.empty()) s.programDir = TS_PROGRAM_DIR;
+#endif
+    s.userRoot = userRoot_;
+    s.virtualClock = true;
+    s.dbcs = options.dbcs;
+    if (!kernel::StartSession(s)) return;
+    if (!gdi::InitScreen(options.width, options.height, options.depth)) {
+        kernel::EndSession();
+        return;
+    }
+    user::StartWindowSystem();
+    ok_ = true;
+}
+
+Session::~Session()
+{
+    if (ok_) {
+        // Programs still running are asked to quit, so their threads end
+        // rather than stay blocked for the rest of the process.
+        for (int round = 0; round < 4 && kernel::LiveTaskCount() > 0; ++round) {
+            user::CancelModes();
+            user::ClearMessageBoxScript();
+            for (HTASK t : kernel::Tasks()) PostAppMessage(t, WM_QUIT, 0, 0);
+            kernel::RunUntilIdle();
+        }
+        user::StopWindowSystem();
+        kernel::EndSession();
+    }
+    if (ownRoot_) {
+        std::error_code ec;
+        std::filesystem::remove_all(userRoot_, ec);
+    }
+}
+
+UINT Session::Start(const std::string& cmdLine, int cmdShow)
+{
+    if (!ok_) return 0;
+    UINT r = kernel::StartProgram(cmdLine, cmdShow);
+    Run();
+    return r;
+}
+
+bool Session::Run() { return ok_ && kernel::RunUntilIdle(); }
+
+void Session::Advance(DWORD ms)
+{
+    Run();
+    while (ms > 0) {
+        DWORD next = 0;
+        DWORD step = ms;
+        if (user::NextTimer(next) && next > 0 && next < ms) step = next;
+        if (step == 0) step = 1;
+        kernel::AdvanceClock(step);
+        ms -= step;
+        Run();
+    }
+}
+
+int Session::LiveTasks() const { return kernel::LiveTaskCount(); }
+
+void Session::MoveMouse(int x, int y)
+{
+    user::InjectMouseMove(x, y);
+    Run();
+}
+
+void Session::MouseDown(Button b)
+{
+    user::InjectMouseButton(b, true);
+    Run();
+}
+
+void Session::MouseUp(Button b)
+{
+    user::InjectMouseButton(b, false);
+    Run();
+}
+
+void Session::Click(int x, int y, Button b)
+{
+    MoveMouse(x, y);
+    MouseDown(b);
+    MouseUp(b);
+}
+
+void Session::DoubleClick(int x, int y)
+{
+    Click(x, y);
+    kernel::AdvanceClock(50);
+    Click(x, y);
+}
+
+void Session::Drag(int x0, int y0, int x1, int y1, int steps)
+{
+    MoveMouse(x0, y0);
+    MouseDown();
+    if (steps < 1) steps = 1;
+    for (int i = 1; i <= steps; ++i) MoveMouse(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    MouseUp();
+}
+
+void Session::KeyDown(int vk)
+{
+    user::InjectKey(vk, true);
+    Run();
+}
+
+void Session::KeyUp(int vk)
+{
+    user::InjectKey(vk, false);
+    Run();
+}
+
+void Session::Key(int vk, std::vector<int> modifiers)
+{
+    for (int m : modifiers) KeyDown(m);
+    KeyDown(vk);
+    KeyUp(vk);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) KeyUp(*it);
+}
+
+void Session::TypeText(const std::string& sjis)
+{
+    for (unsigned char c : sjis) user::InjectChar(c);
+    Run();
+}
+
+bool Session::DropFiles(const std::vector<std::string>& dosNames, int x, int y)
+{
+    bool r = user::InjectDrop(dosNames, x, y);
+    Run();
+    return r;
+}
+
+void Session::AnswerMessageBox(int answer) { user::ScriptMessageBoxAnswer(answer); }
+
+const std::vector<user::MessageBoxRecord>& Session::MessageBoxes() const { return user::MessageBoxLog(); }
+
+COLORREF Session::Pixel(int x, int y) const { return gdi::ReadPixel(gdi::Screen(), x, y); }
+
+bool Session::Screenshot(const std::string& hostPath) const { return gdi::WritePng(gdi::Screen(), hostPath); }
+
+std::vector<user::WindowInfo> Session::Windows() const { return user::WindowTree(); }
+
+bool Session::FindWindow(const std::string& className, user::WindowInfo& out, const char* caption) const
+{
+    for (const user::WindowInfo& w : user::WindowTree())
+        if (strcasecmp(w.className.c_str(), className.c_str()) == 0 && (!caption || w.text == caption)) {
+            out = w;
+            return true;
+        }
+    return false;
+}
+
+std::vector<user::MenuItemInfo> Session::Menu(HMENU menu) const { return user::MenuItems(menu); }
+
+RECT Session::MenuBarItem(HWND hwnd, int index) const
+{
+    RECT r{};
+    user::MenuBarItemRect(hwnd, index, r);
+    return r;
+}
+
+std::vector<user::OpenMenuInfo> Session::OpenMenus() const { return user::OpenMenus(); }
+
+POINT Session::Centre(const RECT& r)
+{
+    return POINT{static_cast<std::int16_t>((r.left + r.right) / 2), static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+}
+
+user::CursorInfo Session::Cursor() const { return user::CurrentCursorInfo(); }
+user::CaretInfo Session::Caret() const { return user::CurrentCaret(); }
+const std::vector<kernel::ProgramStart>& Session::ProgramStarts() const { return kernel::ProgramStartLog(); }
+
+} // namespace ts::harness

@@ -1,0 +1,278 @@
+// The demonstration program driven through the harness as a user would:
+// menus by mouse and keyboard, a scripted message box, a drag with the
+// capture, moving by the caption, the timer, accelerators, scroll bars.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/harness/harness.h"
+
+namespace {
+
+using ts::harness::Session;
+using ts::user::WindowInfo;
+
+class UserDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.ok());
+        ASSERT_GE(session.Start("userdemo"), 32);
+        ASSERT_TRUE(session.FindWindow("UserDemo", main));
+        HINSTANCE module = GetModuleHandle("USERDEMO");
+        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "USERDEMOLOG"));
+        clearLog = ts::ProcAs<void (*)()>(GetProcAddress(module, "USERDEMOCLEAR"));
+        ASSERT_NE(readLog, nullptr);
+        ASSERT_NE(clearLog, nullptr);
+    }
+
+    std::vector<std::string> Log() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(readLog());
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    bool Logged(const std::string& line) const
+    {
+        for (const std::string& l : Log())
+            if (l == line) return true;
+        return false;
+    }
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const std::string& l : Log()) n += l.rfind(prefix, 0) == 0;
+        return n;
+    }
+    POINT ClientPoint(int x, int y) const
+    {
+        return POINT{static_cast<std::int16_t>(main.client.left + x), static_cast<std::int16_t>(main.client.top + y)};
+    }
+    void ClickAt(POINT p) { session.Click(p.x, p.y); }
+    void OpenBarItem(int index) { ClickAt(Session::Centre(session.MenuBarItem(main.hwnd, index))); }
+
+    Session session;
+    WindowInfo main;
+    const char* (*readLog)() = nullptr;
+    void (*clearLog)() = nullptr;
+};
+
+TEST_F(UserDemo, StartsWithItsWindowAndAnEmptyHorizontalRange)
+{
+    EXPECT_EQ(main.text, "User Demo");
+    EXPECT_TRUE(main.visible);
+    EXPECT_TRUE(main.style & WS_VSCROLL);
+    // The range 0..0 hid the horizontal bar: the client area reaches the frame.
+    EXPECT_FALSE(main.style & WS_HSCROLL);
+    EXPECT_EQ(main.client.bottom, main.rect.bottom - 4);
+    EXPECT_EQ(main.client.right, main.rect.right - 4 - 17);
+    EXPECT_TRUE(Logged("CREATE"));
+    EXPECT_EQ(session.Pixel(main.client.left + 10, main.client.top + 10), RGB(255, 255, 255));
+    EXPECT_EQ(session.Cursor().id, 32512);
+}
+
+TEST_F(UserDemo, MenuClickDeliversItsCommandAndGreyedItemNothing)
+{
+    OpenBarItem(0);
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].menu, GetSubMenu(main.menu, 0));
+    EXPECT_TRUE(Logged("INITMENU"));
+    EXPECT_TRUE(Logged("INITMENUPOPUP 0"));
+
+    clearLog();
+    ClickAt(Session::Centre(open[0].items[2]));  // "&Grey"
+    EXPECT_EQ(Count("COMMAND"), 0);
+    EXPECT_EQ(session.OpenMenus().size(), 1u);
+
+    ClickAt(Session::Centre(open[0].items[0]));  // "&Red"
+    EXPECT_TRUE(session.OpenMenus().empty());
+    EXPECT_EQ(Count("COMMAND"), 1);
+    EXPECT_TRUE(Logged("COMMAND 101"));
+    EXPECT_EQ(session.Pixel(main.client.left + 20, main.client.top + 20), RGB(255, 0, 0));
+    // The popup's pixels are gone from the screen once it closed.
+    EXPECT_EQ(session.Pixel(open[0].box.left + 30, open[0].box.top + 30), RGB(255, 0, 0));
+}
+
+TEST_F(UserDemo, MenuStateIsReadBack)
+{
+    auto file = session.Menu(GetSubMenu(main.menu, 0));
+    ASSERT_EQ(file.size(), 6u);
+    EXPECT_EQ(file[0].text, "&Red\tCtrl+R");
+    EXPECT_TRUE(file[2].grey);
+    EXPECT_TRUE(file[3].separator);
+    auto view = session.Menu(GetSubMenu(main.menu, 1));
+    EXPECT_TRUE(view[0].checked);
+    // The Help popup sits at the right end of the bar.
+    RECT help = session.MenuBarItem(main.hwnd, 2);
+    EXPECT_EQ(help.right, main.rect.right - 4);
+}
+
+TEST_F(UserDemo, AltAndMnemonicOpenThePopupAndAMnemonicChooses)
+{
+    session.Key('V', {VK_MENU});
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].menu, GetSubMenu(main.menu, 1));
+    EXPECT_EQ(open[0].selected, 0);
+    // The column break puts "&Wide" beside the others.
+    EXPECT_GT(open[0].items[2].left, open[0].items[0].left);
+    EXPECT_EQ(open[0].items[2].top, open[0].items[0].top);
+    session.Key('L');
+    EXPECT_TRUE(session.OpenMenus().empty());
+    EXPECT_TRUE(Logged("COMMAND 202"));
+}
+
+TEST_F(UserDemo, KeyboardMenuModeFollowsArrowsAndEscape)
+{
+    session.Key(VK_F10);
+    EXPECT_TRUE(session.OpenMenus().empty());
+    session.Key(VK_RIGHT);
+    session.Key(VK_DOWN);
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].menu, GetSubMenu(main.menu, 1));
+    session.Key(VK_ESCAPE);
+    EXPECT_TRUE(session.OpenMenus().empty());
+    session.Key(VK_ESCAPE);
+    clearLog();
+    // Menu mode is over: keys reach the window again.
+    session.Key('Q');
+    EXPECT_TRUE(Logged("CHAR 113"));
+}
+
+TEST_F(UserDemo, MessageBoxIsAnsweredByScriptAndLogged)
+{
+    session.AnswerMessageBox(IDNO);
+    OpenBarItem(0);
+    ClickAt(Session::Centre(session.OpenMenus()[0].items[4]));  // "&Ask..."
+    EXPECT_TRUE(Logged("ANSWER 7"));
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    const auto& box = session.MessageBoxes()[0];
+    EXPECT_EQ(box.text, "Save the changes?\rThey are not saved yet.");
+    EXPECT_EQ(box.caption, "User Demo");
+    EXPECT_EQ(box.style, MB_YESNOCANCEL | MB_ICONQUESTION);
+    EXPECT_EQ(box.owner, main.hwnd);
+    EXPECT_EQ(box.answer, IDNO);
+    EXPECT_TRUE(box.scripted);
+}
+
+TEST_F(UserDemo, UnscriptedMessageBoxIsModalToItsOwner)
+{
+    OpenBarItem(0);
+    ClickAt(Session::Centre(session.OpenMenus()[0].items[4]));
+    WindowInfo box;
+    ASSERT_TRUE(session.FindWindow("TsMessageBox", box));
+    EXPECT_EQ(box.text, "User Demo");
+    EXPECT_EQ(box.owner, main.hwnd);
+    EXPECT_FALSE(IsWindowEnabled(main.hwnd));
+    // A click on the owner goes nowhere while the box is open.
+    clearLog();
+    ClickAt(ClientPoint(30, 30));
+    EXPECT_EQ(Count("DOWN"), 0);
+    // The Yes button's mnemonic answers.
+    session.Key('Y');
+    EXPECT_TRUE(Logged("ANSWER 6"));
+    EXPECT_FALSE(session.FindWindow("TsMessageBox", box));
+    EXPECT_TRUE(IsWindowEnabled(main.hwnd));
+    EXPECT_EQ(session.MessageBoxes().back().answer, IDYES);
+    EXPECT_FALSE(session.MessageBoxes().back().scripted);
+}
+
+TEST_F(UserDemo, DragWithTheCaptureDeliversMovesOutsideTheWindow)
+{
+    POINT start = ClientPoint(50, 60);
+    clearLog();
+    session.Drag(start.x, start.y, main.rect.left - 30, main.rect.top - 20, 2);
+    int outX = main.rect.left - 30 - main.client.left, outY = main.rect.top - 20 - main.client.top;
+    EXPECT_TRUE(Logged("DOWN 50 60 1"));
+    EXPECT_TRUE(Logged("DRAG " + std::to_string(outX) + " " + std::to_string(outY) + " 1"));
+    EXPECT_TRUE(Logged("UP " + std::to_string(outX) + " " + std::to_string(outY)));
+    EXPECT_EQ(GetCapture(), 0);
+}
+
+TEST_F(UserDemo, DraggingTheCaptionMovesTheWindow)
+{
+    clearLog();
+    int y = main.rect.top + 4 + 9;
+    session.Drag(main.rect.left + 200, y, main.rect.left + 300, y + 50, 3);
+    WindowInfo moved;
+    ASSERT_TRUE(session.FindWindow("UserDemo", moved));
+    EXPECT_EQ(moved.rect.left, main.rect.left + 100);
+    EXPECT_EQ(moved.rect.top, main.rect.top + 50);
+    EXPECT_EQ(moved.rect.right - moved.rect.left, main.rect.right - main.rect.left);
+    EXPECT_TRUE(Logged("MOVE " + std::to_string(moved.client.left) + " " + std::to_string(moved.client.top)));
+    // Where the window was, the desktop shows again.
+    EXPECT_EQ(session.Pixel(main.rect.left + 2, main.rect.top + 2), RGB(0, 128, 128));
+}
+
+TEST_F(UserDemo, TimerFiresAsTheClockAdvances)
+{
+    clearLog();
+    session.Advance(199);
+    EXPECT_EQ(Count("TIMER 1"), 0);
+    session.Advance(1);
+    EXPECT_EQ(Count("TIMER 1"), 1);
+    session.Advance(400);
+    EXPECT_EQ(Count("TIMER 1"), 3);
+}
+
+TEST_F(UserDemo, AcceleratorsSendCommands)
+{
+    session.Key('R', {VK_CONTROL});
+    session.Key(VK_F2);
+    EXPECT_TRUE(Logged("COMMAND 101"));
+    EXPECT_TRUE(Logged("COMMAND 102"));
+    // Without Ctrl the letter is a character.
+    EXPECT_EQ(Count("COMMAND"), 2);
+}
+
+TEST_F(UserDemo, ScrollBarArrowsAndTrackSendScrollCodes)
+{
+    RECT r = main.rect;
+    int barX = r.right - 4 - 8;
+    session.Click(barX, main.client.bottom - 8);   // the down arrow
+    session.Click(barX, main.client.bottom - 60);  // the track below the thumb
+    EXPECT_TRUE(Logged("VSCROLL 1 1"));
+    EXPECT_TRUE(Logged("VSCROLL 3 11"));
+    EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 11);
+}
+
+TEST_F(UserDemo, DoubleClickInADoubleClickClass)
+{
+    POINT p = ClientPoint(70, 80);
+    clearLog();
+    session.DoubleClick(p.x, p.y);
+    EXPECT_TRUE(Logged("DBLCLK 70 80"));
+    EXPECT_EQ(Count("DOWN"), 1);
+}
+
+TEST_F(UserDemo, ExitDestroysTheWindowAndEndsTheTask)
+{
+    OpenBarItem(0);
+    ClickAt(Session::Centre(session.OpenMenus()[0].items[5]));
+    EXPECT_FALSE(IsWindow(main.hwnd));
+    EXPECT_EQ(session.LiveTasks(), 0);
+}
+
+TEST_F(UserDemo, ActivationBetweenTasksSendsActivateApp)
+{
+    ASSERT_GE(session.Start("userdemo 500"), 32);
+    auto windows = session.Windows();
+    ASSERT_GE(windows.size(), 2u);
+    HWND second = windows[0].hwnd;
+    ASSERT_NE(second, main.hwnd);
+    EXPECT_EQ(GetActiveWindow(), second);
+    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 0"));
+    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 1"));
+    clearLog();
+    // A click on the first window's client area activates it again.
+    ClickAt(ClientPoint(100, 100));
+    EXPECT_EQ(GetActiveWindow(), main.hwnd);
+    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 0"));
+    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 1"));
+    EXPECT_EQ(session.ProgramStarts().size(), 2u);
+}
+
+} // namespace
