@@ -46,8 +46,10 @@ COLORREF PenColour(DcObj& dc)
 }
 
 // A line from (x0, y0) up to, not including, (x1, y1), in surface
-// coordinates, painted with a square pen of width w.
-void PaintLine(Painter& paint, int x0, int y0, int x1, int y1, int w)
+// coordinates, with a square pen of width w: out.span(y, x0, x1) for each
+// run of pixels.
+template <typename Out>
+void TraceLine(Out& out, int x0, int y0, int x1, int y1, int w)
 {
     const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
@@ -83,7 +85,7 @@ void PaintLine(Painter& paint, int x0, int y0, int x1, int y1, int w)
         }
     }
     if (w <= 1) {
-        for (std::size_t i = 0; i < pxs.size(); ++i) paint.pixel(pxs[i], pys[i]);
+        for (std::size_t i = 0; i < pxs.size(); ++i) out.span(pys[i], pxs[i], pxs[i] + 1);
         return;
     }
     // The union of the squares is convex: one span per row.
@@ -97,21 +99,48 @@ void PaintLine(Painter& paint, int x0, int y0, int x1, int y1, int w)
             hi[k] = std::max(hi[k], pxs[i] - half + w);
         }
     for (std::size_t k = 0; k < lo.size(); ++k)
-        if (lo[k] < hi[k]) paint.span(top + static_cast<int>(k), lo[k], hi[k]);
+        if (lo[k] < hi[k]) out.span(top + static_cast<int>(k), lo[k], hi[k]);
 }
 
-void PenLines(Drawing& d, const POINT* pts, int count, bool closed)
+// Collects traced runs into a region (overlaps merge).
+struct RunCollector {
+    struct Run {
+        int y, x0, x1;
+    };
+    std::vector<Run> runs;
+    void span(int y, int x0, int x1) { runs.push_back(Run{y, x0, x1}); }
+    Region region()
+    {
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+            return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+        });
+        if (runs.empty()) return {};
+        const int top = runs.front().y;
+        std::vector<std::vector<Span>> rows(static_cast<std::size_t>(runs.back().y - top + 1));
+        for (const Run& r : runs) {
+            std::vector<Span>& row = rows[static_cast<std::size_t>(r.y - top)];
+            if (!row.empty() && row.back().x1 >= r.x0)
+                row.back().x1 = std::max(row.back().x1, r.x1);
+            else
+                row.push_back(Span{r.x0, r.x1});
+        }
+        return Region::FromRows(top, rows);
+    }
+};
+
+// Segments of a polyline, each painted on its own (where segments cross,
+// pixels are painted once per segment, as of old).
+void PenLines(Drawing& d, const POINT* pts, int count)
 {
     const int w = PenWidth(*d.dc);
     if (w == 0 || count < 2) return;
     ColourMapper m(*d.dc, *d.s);
     Painter paint(*d.s, *d.clip, d.dc->st.rop2);
     paint.setInk(SolidInk(m, PenColour(*d.dc)));
-    const int n = closed ? count : count - 1;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i + 1 < count; ++i) {
         const POINT& a = pts[i];
-        const POINT& b = pts[(i + 1) % count];
-        PaintLine(paint, MapX(*d.dc, a.x), MapY(*d.dc, a.y), MapX(*d.dc, b.x), MapY(*d.dc, b.y), w);
+        const POINT& b = pts[i + 1];
+        TraceLine(paint, MapX(*d.dc, a.x), MapY(*d.dc, a.y), MapX(*d.dc, b.x), MapY(*d.dc, b.y), w);
     }
 }
 
@@ -194,7 +223,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     if (d.s) {
         const POINT pts[2] = {{static_cast<std::int16_t>(d.dc->st.curX), static_cast<std::int16_t>(d.dc->st.curY)},
                               {static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)}};
-        PenLines(d, pts, 2, false);
+        PenLines(d, pts, 2);
     }
     d.dc->st.curX = x;
     d.dc->st.curY = y;
@@ -205,7 +234,7 @@ BOOL Polyline(HDC hdc, const POINT FAR* pts, int count)
 {
     Drawing d = Begin(hdc);
     if (!d || !pts || count < 2) return d.dc && count >= 0 ? TRUE : FALSE;
-    PenLines(d, pts, count, false);
+    PenLines(d, pts, count);
     return TRUE;
 }
 
@@ -216,9 +245,23 @@ BOOL Polygon(HDC hdc, const POINT FAR* pts, int count)
     std::vector<IntPoint> dev(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) dev[static_cast<std::size_t>(i)] = IntPoint{MapX(*d.dc, pts[i].x), MapY(*d.dc, pts[i].y)};
     const IntRect view = d.clip->box();
-    const Region fill = Region::Polygon(dev.data(), count, d.dc->st.polyFillMode == WINDING, view.top, view.bottom);
+    Region fill = Region::Polygon(dev.data(), count, d.dc->st.polyFillMode == WINDING, view.top, view.bottom);
+    // The closed outline as one set of pixels; the brush fills the rest.
+    const int w = PenWidth(*d.dc);
+    if (w > 0) {
+        RunCollector outline;
+        for (int i = 0; i < count; ++i) {
+            const IntPoint& a = dev[static_cast<std::size_t>(i)];
+            const IntPoint& b = dev[static_cast<std::size_t>((i + 1) % count)];
+            TraceLine(outline, a.x, a.y, b.x, b.y, w);
+        }
+        const Region pen = outline.region();
+        fill = Region::Combine(fill, pen, RegionOp::Diff);
+        FillWithBrush(d, fill, d.dc->st.brush, d.dc->st.rop2);
+        FillWithPen(d, pen);
+        return TRUE;
+    }
     FillWithBrush(d, fill, d.dc->st.brush, d.dc->st.rop2);
-    PenLines(d, pts, count, true);
     return TRUE;
 }
 

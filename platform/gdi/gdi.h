@@ -35,20 +35,23 @@
 //   ((x - cx) / a)^2 + ((y - cy) / b)^2 <= 1, cx = (l + r - 1) / 2,
 //   cy = (t + b - 1) / 2, a = (r - l) / 2, b = (b - t) / 2, widened so that
 //   the middle column(s) span rows t..b-1 and the middle row(s) columns
-//   l..r-1: inscribed in the same box as Rectangle, touching all four sides. A pen of width w draws the pixels of that set that
-//   are not in the 4-connected interior of the ellipse inscribed in the box
-//   shrunk by w - 1 on each side; the brush fills that interior. With
-//   NULL_PEN the box is first shrunk by one on the right and bottom, as for
-//   Rectangle. CreateEllipticRgn gives exactly the pixel set of the filled
-//   ellipse.
+//   l..r-1: inscribed in the same box as Rectangle, touching all four
+//   sides. A pen of width w draws the pixels of that set that are not in
+//   the 4-connected interior of the ellipse inscribed in the box shrunk by
+//   w - 1 on each side; the brush fills that interior. With NULL_PEN the
+//   box is first shrunk by one on the right and bottom, as for Rectangle.
+//   CreateEllipticRgn gives exactly the pixel set of the filled ellipse.
 // - Polygons and polygon regions cover the pixels whose centre
 //   (x + 0.5, y + 0.5) lies inside the outline (WINDING: non-zero winding
-//   number; ALTERNATE: odd crossings). A polygon's outline is the closed
-//   polyline through its points.
+//   number; ALTERNATE: odd crossings). A polygon's outline is the set of
+//   pixels of the closed polyline through its points; the brush fills the
+//   covered pixels not on the outline.
 // - FillRect, InvertRect and PatBlt cover columns l..r-1 and rows t..b-1;
 //   FrameRect draws the one-pixel border of that box.
-// - Each primitive paints every pixel it covers exactly once, so a figure
-//   drawn twice with R2_NOTXORPEN or R2_XORPEN leaves the surface as it was.
+// - Rectangle, Ellipse, Polygon and a single line paint every pixel they
+//   cover exactly once (a polyline paints each segment on its own), and a
+//   figure drawn twice with R2_NOTXORPEN or R2_XORPEN leaves the surface as
+//   it was.
 //
 // Colours
 // - On 24-bit surfaces a COLORREF is the pixel. On indexed surfaces an RGB
@@ -561,7 +564,9 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
 // lines given, 0 on failure.
 int SetDIBitsToDevice(HDC hdc, int x, int y, int w, int h, int xSrc, int ySrc, UINT start, UINT lines,
                       const void FAR* bits, const BITMAPINFO FAR* info, UINT usage);
-// The source block (xSrc, ySrc, sw, sh) is in DIB coordinates as above.
+// The source block (xSrc, ySrc, sw, sh) is in DIB coordinates as above
+// (for a top-down DIB, ySrc counts from its top row, here and in
+// SetDIBitsToDevice); extents of opposite signs mirror as for StretchBlt.
 int StretchDIBits(HDC hdc, int x, int y, int w, int h, int xSrc, int ySrc, int sw, int sh, const void FAR* bits,
                   const BITMAPINFO FAR* info, UINT usage, DWORD rop);
 

@@ -327,4 +327,23 @@ TEST(Fills, PackedDepthsAtEveryAlignment)
     }
 }
 
+TEST(Polygons, OutlineAndFillArePaintedOnceEach)
+{
+    // With R2_NOT every covered pixel is inverted exactly once: the result
+    // is the union of the filled polygon and its closed outline.
+    const POINT pts[] = {{2, 2}, {28, 5}, {20, 26}, {12, 9}, {4, 24}};
+    Canvas inv(32, 30, 24, 0xFF);
+    SetROP2(inv.dc, R2_NOT);
+    SelectObject(inv.dc, GetStockObject(BLACK_BRUSH));
+    Polygon(inv.dc, pts, 5);
+
+    Canvas ref(32, 30, 24, 0xFF);
+    const HRGN rgn = CreatePolygonRgn(pts, 5, ALTERNATE);
+    FillRgn(ref.dc, rgn, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    const POINT closed[] = {{2, 2}, {28, 5}, {20, 26}, {12, 9}, {4, 24}, {2, 2}};
+    Polyline(ref.dc, closed, 6);
+    EXPECT_EQ(inv.mask(kWhite), ref.mask(kWhite));
+    DeleteObject(rgn);
+}
+
 } // namespace
