@@ -12,9 +12,14 @@ struct OutputFormat {
 };
 
 const OutputFormat kOutputFormats[] = {
-    {"bmp", WriteBmp},
-    {"dib", WriteBmp},
+    {"bmp", WriteEncodedBmp},
+    {"dib", WriteEncodedBmp},
     {"ppm", WritePpm},
+    {"jpg", WriteEncodedJpeg},
+    {"jpeg", WriteEncodedJpeg},
+    {"rgb", WriteRgbDot},
+    {"pic", WriteRgbLine},
+    {"p", WriteRgbPlane},
 };
 
 std::string LowerExtension(const std::string& name)

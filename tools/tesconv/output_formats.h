@@ -11,6 +11,12 @@ using PictureWriter = std::int16_t (*)(const Picture& picture, const std::string
 
 std::int16_t WritePpm(const Picture& picture, const std::string& hostPath);
 std::int16_t WriteBmp(const Picture& picture, const std::string& hostPath);
+// Through the encoder libraries (write_encoded.cpp).
+std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& hostPath);
+std::int16_t WriteEncodedBmp(const Picture& picture, const std::string& hostPath);
+std::int16_t WriteRgbDot(const Picture& picture, const std::string& hostPath);
+std::int16_t WriteRgbLine(const Picture& picture, const std::string& hostPath);
+std::int16_t WriteRgbPlane(const Picture& picture, const std::string& hostPath);
 
 // The writer for an output file name (its extension, any case), or null.
 PictureWriter WriterFor(const std::string& outputName);

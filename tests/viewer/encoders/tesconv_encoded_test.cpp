@@ -1,0 +1,91 @@
+// tesconv writing the encoder libraries' formats: chosen by extension, the
+// JPEG level and the DIB depth by a tag before it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "encoder_test_support.h"
+#include "viewer/encoders/common/memory_sink.h"
+#include "viewer/encoders/dibenc/dib_encoder.h"
+#include "viewer/encoders/jpegenc/jpeg_encoder.h"
+
+using enctest::Picture;
+
+namespace {
+
+class TesconvEncoded : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = enctest::TempDir();
+        picture_ = enctest::Gradient(37, 23);
+        ts::dibenc::DibLayout layout;
+        ASSERT_TRUE(ts::dibenc::MakeLayout(24, 37, 23, ts::dibenc::DibTarget::File, layout));
+        enctest::Offer(picture_);
+        std::vector<BYTE> bmp;
+        ASSERT_EQ(ts::dibenc::EncodeDib(ts::enc::MemorySink(bmp), enctest::HostGet, layout,
+                                        ts::dibenc::DibTarget::File),
+                  0);
+        enctest::WriteFile(dir_ / "in.bmp", bmp);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::vector<BYTE> Convert(const std::string& name)
+    {
+        const int status = enctest::Run(std::string(TS_PROGRAM_DIR) + "/tesconv '" + (dir_ / "in.bmp").string() +
+                                        "' '" + (dir_ / name).string() + "'");
+        EXPECT_EQ(status, 0) << name;
+        return enctest::ReadFile(dir_ / name);
+    }
+
+    std::filesystem::path dir_;
+    Picture picture_;
+};
+
+} // namespace
+
+TEST_F(TesconvEncoded, JpegAtTheTaggedLevel)
+{
+    for (int level : {0, 3, 9}) {
+        SCOPED_TRACE(level);
+        const std::string name = level == 3 ? "out.jpg" : "out.q" + std::to_string(level) + ".jpg";
+        const std::vector<BYTE> file = Convert(name);
+        // The same bytes the encoder writes at that level.
+        enctest::Offer(picture_);
+        std::vector<BYTE> want;
+        const ts::jpegenc::QualityLevel q = ts::jpegenc::kLevels[level];
+        ASSERT_EQ(ts::jpegenc::Encode(ts::enc::MemorySink(want), enctest::HostGet, 37, 23, q.mode, q.scale, {}), 0);
+        EXPECT_EQ(file, want);
+    }
+}
+
+TEST_F(TesconvEncoded, DibDepthsAndRawLayouts)
+{
+    struct Case {
+        const char* name;
+        std::size_t size;
+        int bitCount;  // 0: raw
+    };
+    const std::size_t w = 37, h = 23;
+    const Case cases[] = {
+        {"a.1bit.bmp", 54 + 8 + 8 * h, 1},      {"a.4bit.bmp", 54 + 64 + 20 * h, 4},
+        {"a.8bit.bmp", 54 + 1024 + 40 * h, 8},  {"a.15bit.bmp", 54 + 76 * h, 16},
+        {"a.16bit.BMP", 54 + 76 * h, 16},       {"a.24bit.bmp", 54 + 112 * h, 24},
+        {"a.32bit.bmp", 54 + 148 * h, 32},      {"a.bmp", 54 + 112 * h, 24},
+        {"a.rgb", 3 * w * h, 0},                {"a.pic", 3 * w * h, 0},
+        {"a.p", 3 * w * h, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<BYTE> file = Convert(c.name);
+        ASSERT_EQ(file.size(), c.size);
+        if (c.bitCount != 0) {
+            EXPECT_EQ(file[28], c.bitCount);
+        }
+    }
+    // The raw dot layout is the picture's R, G, B.
+    const std::vector<BYTE> dot = enctest::ReadFile(dir_ / "a.rgb");
+    EXPECT_EQ(dot[0], picture_.bgr[2]);
+    EXPECT_EQ(dot[1], picture_.bgr[1]);
+    EXPECT_EQ(dot[2], picture_.bgr[0]);
+}
