@@ -140,6 +140,35 @@ void Prepare(Decoder& d, ScanState& s)
     for (int c = 1; c < f.count; ++c) add(c);
 }
 
+// The transform of the MCU's decoded blocks. shape[b]: 0 for a block that is
+// its DC term alone, else the rows and columns in use (as DecodeBlock).
+void Transform(const Kernels& k, std::int16_t* coef, const int* shape, int blocks, std::int16_t* out)
+{
+    for (int b = 0; b < blocks;) {
+        std::int16_t* c = coef + b * 64;
+        std::int16_t* o = out + b * 64;
+        if (shape[b] == 0) {
+            // Every product of a zero is zero: the block is its DC term.
+            std::int16_t dc = c[0];
+            for (int i = 0; i < 64; ++i) o[i] = dc;
+            c[0] = 0;
+            ++b;
+            continue;
+        }
+        if (k.idctPair && b + 1 < blocks && shape[b + 1] != 0) {
+            unsigned used = static_cast<unsigned>(shape[b] | shape[b + 1]);
+            k.idctPair(c, c + 64, o, o + 64, Bound(used & 0xFF), Bound(used >> 8));
+            std::memset(c, 0, 2 * 64 * sizeof *c);
+            b += 2;
+            continue;
+        }
+        unsigned used = static_cast<unsigned>(shape[b]);
+        k.idct(c, o, Bound(used & 0xFF), Bound(used >> 8));
+        std::memset(c, 0, 64 * sizeof *c);
+        ++b;
+    }
+}
+
 } // namespace
 
 std::int16_t DecodeScan(Decoder& d, const DecodeRequest& request)
@@ -173,22 +202,14 @@ std::int16_t DecodeScan(Decoder& d, const DecodeRequest& request)
                     if (s.countdown == 0 && !Restart(d, bits, s)) return DEC_EARLY_END;
                     --s.countdown;
                 }
+                int shape[6];
                 for (int b = 0; b < s.blocks; ++b) {
                     const BlockSource& src = s.source[b];
-                    std::int16_t* out = d.blocks + b * 64;
-                    int r = DecodeBlock(bits, src, s.predictor[src.component], d.coef);
-                    if (r < 0) return DEC_EARLY_END;
-                    if (r == 0) {
-                        // Every product of a zero is zero: the block is its DC term.
-                        std::int16_t dc = d.coef[0];
-                        for (int i = 0; i < 64; ++i) out[i] = dc;
-                        d.coef[0] = 0;
-                    } else {
-                        k.idct(d.coef, out, Bound(static_cast<unsigned>(r) & 0xFF), Bound(static_cast<unsigned>(r) >> 8));
-                        std::memset(d.coef, 0, sizeof d.coef);
-                    }
+                    shape[b] = DecodeBlock(bits, src, s.predictor[src.component], d.coef + b * 64);
+                    if (shape[b] < 0) return DEC_EARLY_END;
                 }
                 if (bits.overrun()) return DEC_EARLY_END;
+                Transform(k, d.coef, shape, s.blocks, d.blocks);
                 colour(d.blocks, d.band + m * mcuBytes);
             }
             std::int16_t r = request.put(request.putContext, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),

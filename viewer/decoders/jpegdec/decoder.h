@@ -41,7 +41,7 @@ struct Decoder {
     int adobeTransform = -1;  // from an Adobe APP14 segment; 0 = R, G, B
     const Kernels* kernels = nullptr;
 
-    alignas(32) std::int16_t coef[64];
+    alignas(32) std::int16_t coef[6 * 64];  // one MCU's coefficients, zero between uses
     alignas(32) std::int16_t blocks[6 * 64];
     alignas(32) std::uint8_t band[kBandLineBytes * kBandLines];
 

@@ -7,7 +7,7 @@ namespace jpegdec {
 
 const Kernels& PortableKernels()
 {
-    static const Kernels k{IdctPortable,
+    static const Kernels k{IdctPortable, nullptr,
                            {kColourPortable[0], kColourPortable[1], kColourPortable[2], kColourPortable[3],
                             kColourPortable[4], kColourPortable[5]}};
     return k;
@@ -16,7 +16,7 @@ const Kernels& PortableKernels()
 const Kernels* SimdKernels()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const Kernels k{IdctSimd, {kColourSimd[0], kColourSimd[1], kColourSimd[2], kColourSimd[3], kColourSimd[4], kColourSimd[5]}};
+    static const Kernels k{IdctSimd, nullptr, {kColourSimd[0], kColourSimd[1], kColourSimd[2], kColourSimd[3], kColourSimd[4], kColourSimd[5]}};
     static const bool supported = __builtin_cpu_supports("ssse3");
     return supported ? &k : nullptr;
 #else
@@ -27,7 +27,7 @@ const Kernels* SimdKernels()
 const Kernels* Avx2Kernels()
 {
 #if defined(__x86_64__) || defined(__i386__)
-    static const Kernels k{IdctSimd, {kColourAvx2[0], kColourAvx2[1], kColourAvx2[2], kColourAvx2[3], kColourAvx2[4], kColourAvx2[5]}};
+    static const Kernels k{IdctSimd, IdctPairAvx2, {kColourAvx2[0], kColourAvx2[1], kColourAvx2[2], kColourAvx2[3], kColourAvx2[4], kColourAvx2[5]}};
     static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("ssse3");
     return supported ? &k : nullptr;
 #else

@@ -22,6 +22,10 @@ struct Kernels {
     // `rows` and `columns` (2, 4 or 8) bound the frequencies that may be
     // non-zero; a routine may skip the others, whose products are all zero.
     void (*idct)(const std::int16_t* coef, std::int16_t* out, int rows, int columns);
+    // Two blocks, each as idct does it; null where the routines have no
+    // faster way than two calls of idct.
+    void (*idctPair)(const std::int16_t* a, const std::int16_t* b, std::int16_t* outA, std::int16_t* outB, int rows,
+                     int columns);
     // The MCU's transformed blocks (luma in raster order, then Cb, then Cr,
     // or R, G, B; 64 samples each) to B,G,R pixels: the whole MCU is written at dst, lines
     // kBandLineBytes apart.

@@ -119,6 +119,20 @@ TEST(JpegArithmetic, TransformMatchesReferenceOnCraftedAndRandomBlocks)
             for (int i = 0; i < 64; ++i) ASSERT_EQ(got[i], want[i]) << "sample " << i;
             for (int i = 0; i < 64; ++i) ASSERT_EQ(full[i], want[i]) << "sample " << i;
         }
+    // Pairs of blocks, with the bounds of the pair.
+    for (const auto* k : FastKernels()) {
+        if (!k->idctPair) continue;
+        for (std::size_t i = 0; i + 1 < blocks.size(); ++i) {
+            const auto &a = blocks[i], &b = blocks[i + 1];
+            std::int16_t wantA[64], wantB[64], gotA[64], gotB[64];
+            ReferenceKernels().idct(a.data(), wantA, 8, 8);
+            ReferenceKernels().idct(b.data(), wantB, 8, 8);
+            k->idctPair(a.data(), b.data(), gotA, gotB, std::max(bound(a, true), bound(b, true)),
+                        std::max(bound(a, false), bound(b, false)));
+            for (int j = 0; j < 64; ++j) ASSERT_EQ(gotA[j], wantA[j]) << "pair " << i << " sample " << j;
+            for (int j = 0; j < 64; ++j) ASSERT_EQ(gotB[j], wantB[j]) << "pair " << i << " sample " << j;
+        }
+    }
 }
 
 TEST(JpegArithmetic, ColourStepMatchesReferenceForEveryLayout)

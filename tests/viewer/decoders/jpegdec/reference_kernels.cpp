@@ -130,7 +130,7 @@ void Rgb(const std::int16_t* blocks, std::uint8_t* dst)
 
 const jpegdec::Kernels& ReferenceKernels()
 {
-    static const jpegdec::Kernels k{Idct, {Grey, Colour<1, 1>, Colour<2, 1>, Colour<2, 2>, Colour<4, 1>, Rgb}};
+    static const jpegdec::Kernels k{Idct, nullptr, {Grey, Colour<1, 1>, Colour<2, 1>, Colour<2, 2>, Colour<4, 1>, Rgb}};
     return k;
 }
 
