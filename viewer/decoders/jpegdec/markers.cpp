@@ -1,10 +1,10 @@
 #include "viewer/decoders/jpegdec/markers.h"
 
+#include "viewer/decoders/common/picture_limits.h"
+
 namespace jpegdec {
 
 namespace {
-
-constexpr int kMaxSide = 32767;
 
 bool IsThumbnailMode(std::int16_t mode) { return (mode & DECODE_THUMB_INFO) != 0; }
 bool IsDecodeMode(std::int16_t mode) { return (mode & DECODE_PIXELS) != 0; }
@@ -69,7 +69,7 @@ std::int16_t ReadFrame(Decoder& d, int marker)
     // hierarchical and arithmetic frames and other precisions are refused.
     if (marker != 0xC0 || precision != 8) return DEC_UNSUPPORTED;
     if (count != 1 && count != 3) return DEC_UNSUPPORTED;
-    if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) return DEC_UNSUPPORTED;
+    if (!SideFits(width) || !SideFits(height)) return DEC_UNSUPPORTED;  // the 16-bit size record
     Frame f;
     f.width = static_cast<int>(width);
     f.height = static_cast<int>(height);
