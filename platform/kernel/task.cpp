@@ -75,10 +75,12 @@ struct Session {
     std::vector<ProgramStart> starts;
 };
 
+// Never destroyed: tasks abandoned at session end stay blocked on its
+// condition variables until the process exits.
 Session& session()
 {
-    static Session s;
-    return s;
+    static Session* s = new Session;
+    return *s;
 }
 
 thread_local Task* tlsTask = nullptr;
