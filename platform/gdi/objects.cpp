@@ -229,7 +229,7 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
 
 namespace {
 
-template <typename T>
+// Puts `h` in a DC's slot, moving the selection count from the old object.
 HGDIOBJ Swap(HGDIOBJ& slot, HGDIOBJ h)
 {
     const HGDIOBJ old = slot;
@@ -247,15 +247,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
     Object* o = FindObject(h);
     if (!dc || !o) return 0;
     switch (o->kind) {
-    case Kind::Pen: return Swap<PenObj>(dc->st.pen, h);
-    case Kind::Brush: return Swap<BrushObj>(dc->st.brush, h);
-    case Kind::Font: return Swap<FontObj>(dc->st.font, h);
+    case Kind::Pen: return Swap(dc->st.pen, h);
+    case Kind::Brush: return Swap(dc->st.brush, h);
+    case Kind::Font: return Swap(dc->st.font, h);
     case Kind::Region: return static_cast<HGDIOBJ>(SelectClipRgn(hdc, h));
     case Kind::Bitmap: {
         if (dc->type != DcType::Memory) return 0;
         // A bitmap lives in one DC at a time (the default one excepted).
         if (o->selected > 0 && !o->stock && dc->st.bitmap != h) return 0;
-        const HGDIOBJ old = Swap<BitmapObj>(dc->st.bitmap, h);
+        const HGDIOBJ old = Swap(dc->st.bitmap, h);
         InvalidateClip(*dc);
         return old;
     }

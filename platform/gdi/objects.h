@@ -154,4 +154,10 @@ int ScaleY(const DcObj& dc, int len);
 // A logical rectangle as a normalised surface rectangle.
 IntRect MapRect(const DcObj& dc, int l, int t, int r, int b);
 
+// Two coordinates in one DWORD, as the classic calls return them.
+inline DWORD PackPoint(int x, int y)
+{
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(x), static_cast<WORD>(y)));
+}
+
 } // namespace ts::gdi
