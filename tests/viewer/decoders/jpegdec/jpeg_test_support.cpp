@@ -17,6 +17,7 @@ namespace {
 struct Memory {
     const Bytes* bytes;
     std::size_t pos = 0;
+    std::size_t piece = 0;
 };
 
 long ReadMemory(void* context, std::uint8_t* dst, long size)
@@ -24,6 +25,7 @@ long ReadMemory(void* context, std::uint8_t* dst, long size)
     auto* m = static_cast<Memory*>(context);
     std::size_t left = m->bytes->size() - m->pos;
     std::size_t n = static_cast<std::size_t>(size) < left ? static_cast<std::size_t>(size) : left;
+    if (m->piece && n > m->piece) n = m->piece;
     if (n) std::memcpy(dst, m->bytes->data() + m->pos, n);
     m->pos += n;
     return static_cast<long>(n);
@@ -61,11 +63,12 @@ std::int16_t PutBand(void* context, std::int16_t x, std::int16_t y, std::int16_t
 
 } // namespace
 
-Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels* kernels, int stopAfter)
+Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels* kernels, int stopAfter,
+                    std::size_t piece)
 {
     static jpegdec::Decoder* decoder = jpegdec::NewDecoder();
     Decoded d;
-    Memory m{&file};
+    Memory m{&file, 0, piece};
     DECODESIZE size{0, 0};
     jpegdec::DecodeRequest info;
     info.read = ReadMemory;
@@ -85,7 +88,7 @@ Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels
     bool assemble = pixels <= (std::size_t{1} << 26);
     Sink sink{&d, stopAfter, std::vector<std::uint8_t>(assemble ? pixels : 0)};
     if (assemble) d.rgb.assign(pixels * 3, 0);
-    Memory m2{&file};
+    Memory m2{&file, 0, piece};
     jpegdec::DecodeRequest rq;
     rq.read = ReadMemory;
     rq.readContext = &m2;

@@ -31,8 +31,9 @@ struct Decoded {
 // The size comes from an info call first in decode modes; `stopAfter` makes
 // the put procedure return 100 after that many bands. Pictures of more than
 // 2^26 pixels are not assembled.
+// `piece` bounds the bytes each read hands over (0: all that is asked for).
 Decoded DecodeBytes(const Bytes& file, std::int16_t mode, const jpegdec::Kernels* kernels = nullptr,
-                    int stopAfter = -1);
+                    int stopAfter = -1, std::size_t piece = 0);
 
 Bytes ReadFileBytes(const std::string& path);
 bool WriteFileBytes(const std::string& path, const Bytes& bytes);

@@ -228,6 +228,20 @@ TEST(JpegStream, RestartMarkersAndALeadingD0)
     EXPECT_EQ(broken.pixelsTwice, 0);
 }
 
+TEST(JpegStream, ReadsOfAnySizeGiveTheSamePicture)
+{
+    // Restart markers, stuffed bytes and segment ends fall across the reads.
+    Bytes file;
+    ASSERT_TRUE(Cjpeg(TestPicture(300, 50, 13), 300, 50, false, "-sample 2x2 -quality 97 -restart 1", file));
+    Decoded whole = DecodeBytes(file, DECODE_PIXELS);
+    ASSERT_EQ(whole.result, 0);
+    for (std::size_t piece : {1, 2, 3, 7, 511, 4097}) {
+        Decoded d = DecodeBytes(file, DECODE_PIXELS, nullptr, -1, piece);
+        EXPECT_EQ(d.result, 0) << piece;
+        EXPECT_EQ(d.rgb, whole.rgb) << piece;
+    }
+}
+
 TEST(JpegStream, AScanHeaderOfLength17CarriesFiveBytesMore)
 {
     Bytes file;
