@@ -80,13 +80,19 @@ inline int DecodeBlock(BitReader& bits, const BlockSource& s, std::int16_t& pred
         if (!DecodeValue(bits, s.acPool, s.ac, v, step)) return -1;
         if (step == 0) break;  // end of block
         k += step >> 1;
-        if (k > 63) break;  // a run past the last coefficient ends the block
+        if (k >= 63) {
+            // The last coefficient ends the block; a run past it is dropped.
+            if (k == 63 && v != 0) {
+                coef[63] = static_cast<std::int16_t>(ClampG((v * s.quant[63] + 4) >> 3));
+                any |= kSpread[63];
+            }
+            break;
+        }
         if (v != 0) {
             int at = kNatural[k];
             coef[at] = static_cast<std::int16_t>(ClampG((v * s.quant[k] + 4) >> 3));
             any |= kSpread[at];
         }
-        if (k == 63) break;
     }
     return any;
 }
