@@ -202,6 +202,55 @@ Region Region::Combine(const Region& a, const Region& b, RegionOp op)
     return out;
 }
 
+void Region::splitAt(int y)
+{
+    auto it = std::upper_bound(bands_.begin(), bands_.end(), y, [](int v, const Band& b) { return v < b.y1; });
+    if (it == bands_.end() || it->y0 >= y) return;
+    Band lower{y, it->y1, it->spans};
+    it->y1 = y;
+    bands_.insert(it + 1, std::move(lower));
+}
+
+void Region::combineRect(const IntRect& r, RegionOp op)
+{
+    if (op == RegionOp::And) {
+        *this = Combine(*this, FromRect(r), op);
+        return;
+    }
+    if (r.empty()) return;
+    splitAt(r.top);
+    splitAt(r.bottom);
+    auto first = std::lower_bound(bands_.begin(), bands_.end(), r.top, [](const Band& b, int v) { return b.y0 < v; });
+    auto last = std::lower_bound(first, bands_.end(), r.bottom, [](const Band& b, int v) { return b.y0 < v; });
+    const std::vector<Span> rect{Span{r.left, r.right}};
+    std::vector<Band> middle;
+    int y = r.top;
+    for (auto it = first; it != last; ++it) {
+        if (it->y0 > y && op != RegionOp::Diff) middle.push_back(Band{y, it->y0, rect});
+        std::vector<Span> spans = CombineSpans(it->spans, rect, op);
+        if (!spans.empty()) middle.push_back(Band{it->y0, it->y1, std::move(spans)});
+        y = it->y1;
+    }
+    if (y < r.bottom && op != RegionOp::Diff) middle.push_back(Band{y, r.bottom, rect});
+    const std::size_t at = static_cast<std::size_t>(first - bands_.begin());
+    bands_.erase(first, last);
+    bands_.insert(bands_.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(middle.begin()),
+                  std::make_move_iterator(middle.end()));
+    // Merge touching equal bands around the part that changed.
+    std::size_t i = at > 0 ? at - 1 : 0;
+    const std::size_t end = std::min(bands_.size(), at + middle.size() + 1);
+    std::size_t stop = end;
+    while (i + 1 < stop) {
+        if (bands_[i].y1 == bands_[i + 1].y0 && bands_[i].spans == bands_[i + 1].spans) {
+            bands_[i].y1 = bands_[i + 1].y1;
+            bands_.erase(bands_.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            --stop;
+        } else {
+            ++i;
+        }
+    }
+}
+
 int Region::type() const
 {
     if (bands_.empty()) return NULLREGION;

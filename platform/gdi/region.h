@@ -49,6 +49,9 @@ public:
                           int rowTo = INT32_MAX);
 
     static Region Combine(const Region& a, const Region& b, RegionOp op);
+    // This region op one rectangle, in place: only the bands the rectangle
+    // spans are touched, so building a region run by run stays cheap.
+    void combineRect(const IntRect& r, RegionOp op);
 
     bool empty() const { return bands_.empty(); }
     // NULLREGION, SIMPLEREGION or COMPLEXREGION.
@@ -84,6 +87,8 @@ public:
 
 private:
     void appendBand(int y0, int y1, std::vector<Span>&& spans);
+    // Splits the band holding row y (if it starts above y) into two at y.
+    void splitAt(int y);
     std::vector<Band> bands_;
 };
 

@@ -51,6 +51,12 @@ int CombineRgn(HRGN dest, HRGN a, HRGN b, int op)
     case RGN_DIFF: o = RegionOp::Diff; break;
     default: break;
     }
+    // A region built one rectangle at a time (a run per call) is changed in
+    // place.
+    if (d == ra && d != rb && rb->rgn.type() == SIMPLEREGION && o != RegionOp::And) {
+        d->rgn.combineRect(rb->rgn.box(), o);
+        return d->rgn.type();
+    }
     d->rgn = Region::Combine(ra->rgn, rb->rgn, o);
     return d->rgn.type();
 }

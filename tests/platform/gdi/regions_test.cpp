@@ -250,4 +250,69 @@ TEST(Regions, DegenerateShapesAreEmpty)
     DeleteObject(rev);
 }
 
+// A region built run by run from a mask (start from the whole rectangle,
+// subtract each run of unselected pixels) answers the point test like the
+// mask, also for a noisy mask of thousands of runs.
+TEST(Regions, BuiltFromMaskRunsMatchesTheMask)
+{
+    const int w = 300, h = 200;
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(w * h));
+    std::uint32_t seed = 99;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1103515245u + 12345u;
+            const bool inBlob = (x - 150) * (x - 150) + (y - 100) * (y - 100) < 80 * 80;
+            const bool noise = ((seed >> 16) & 7) == 0;
+            mask[static_cast<std::size_t>(y * w + x)] = (inBlob != noise) ? 255 : 0;
+        }
+    const HRGN rgn = CreateRectRgn(0, 0, w, h);
+    int runs = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w;) {
+            if (mask[static_cast<std::size_t>(y * w + x)] >= 128) {
+                ++x;
+                continue;
+            }
+            int end = x;
+            while (end < w && mask[static_cast<std::size_t>(y * w + end)] < 128) ++end;
+            const HRGN run = CreateRectRgn(x, y, end, y + 1);
+            ASSERT_NE(CombineRgn(rgn, rgn, run, RGN_DIFF), ERROR);
+            DeleteObject(run);
+            ++runs;
+            x = end;
+        }
+    EXPECT_GT(runs, 5000);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            ASSERT_EQ(PtInRegion(rgn, x, y) != 0, mask[static_cast<std::size_t>(y * w + x)] >= 128) << x << "," << y;
+    DeleteObject(rgn);
+}
+
+// Changing a region in place by one rectangle gives exactly the region the
+// general combination gives (same bands, so EqualRgn holds).
+TEST(Regions, InPlaceRectangleOperationsEqualTheGeneralOnes)
+{
+    std::uint32_t seed = 5;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(n));
+    };
+    const int ops[] = {RGN_OR, RGN_DIFF, RGN_XOR, RGN_AND};
+    const HRGN inPlace = CreateEllipticRgn(5, 5, 40, 30);
+    const HRGN general = CreateEllipticRgn(5, 5, 40, 30);
+    const HRGN scratch = CreateRectRgn(0, 0, 0, 0);
+    for (int i = 0; i < 400; ++i) {
+        const int l = next(50) - 5, t = next(40) - 5;
+        const HRGN r = CreateRectRgn(l, t, l + 1 + next(20), t + 1 + next(12));
+        const int op = ops[next(i % 50 == 49 ? 4 : 3)];
+        const int typeA = CombineRgn(inPlace, inPlace, r, op);
+        const int typeB = CombineRgn(scratch, general, r, op);
+        CombineRgn(general, scratch, 0, RGN_COPY);
+        ASSERT_EQ(typeA, typeB) << i;
+        ASSERT_TRUE(EqualRgn(inPlace, general)) << "after step " << i << " op " << op;
+        DeleteObject(r);
+    }
+    for (HRGN h : {inPlace, general, scratch}) DeleteObject(h);
+}
+
 } // namespace
