@@ -1,9 +1,12 @@
 // Decoding speed of jpegdec against djpeg (-dct int -nosmooth, the same
 // replicated chroma) on 12-megapixel photographs made from the shared photos
 // with convert and cjpeg, in one run. Prints milliseconds per picture (best of
-// several runs) and the throughput ratio ours / djpeg; also the cost of one
-// call on a small thumbnail-sized file, and whether the fast routines gave the
-// same bytes as the table form.
+// several runs, ours and djpeg alternating) and the throughput ratio
+// ours / djpeg. "ours" reads the file and copies every band into a picture as
+// the viewer's image store does; "decode" drops the bands; djpeg's time is
+// that of its process writing PPM to /dev/null. Also the cost of one call on a
+// small thumbnail-sized file, and whether the fast routines gave the same
+// bytes as the table form.
 //
 //   jpegdec_bench [shared-data-dir] [runs]
 #include <spawn.h>
@@ -55,8 +58,14 @@ std::int16_t StoreBand(void* context, std::int16_t x, std::int16_t y, std::int16
     return 0;
 }
 
+std::int16_t Discard(void*, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t*)
+{
+    return 0;
+}
+
+// store: each band is copied into the picture, as a host does; else dropped.
 std::int16_t DecodeFile(jpegdec::Decoder& d, const std::string& path, Picture& picture,
-                        const jpegdec::Kernels* kernels = nullptr)
+                        const jpegdec::Kernels* kernels = nullptr, bool store = true)
 {
     FileSource src{std::fopen(path.c_str(), "rb")};
     if (!src.f) return 111;
@@ -76,7 +85,7 @@ std::int16_t DecodeFile(jpegdec::Decoder& d, const std::string& path, Picture& p
         }
         rq.mode = DECODE_PIXELS;
         rq.size = nullptr;
-        rq.put = StoreBand;
+        rq.put = store ? StoreBand : Discard;
         rq.putContext = &picture;
         rq.kernels = kernels;
         r = jpegdec::Decode(d, rq);
@@ -168,7 +177,8 @@ int main(int argc, char** argv)
 
     jpegdec::Decoder* d = jpegdec::NewDecoder();
     Picture picture, table;
-    std::printf("%-28s %9s %9s %9s %7s  %s\n", "input", "pixels", "ours ms", "djpeg ms", "ratio", "same as table form");
+    std::printf("%-24s %9s %8s %8s %8s %6s %6s  %s\n", "input", "pixels", "ours ms", "decode", "djpeg ms", "ratio",
+                "decode", "same as table form");
     double ratio420 = 1e30;
     for (const auto& in : inputs) {
         if (DecodeFile(*d, in.path, table, &jpegdec::PortableKernels()) != 0) return 1;
@@ -179,10 +189,15 @@ int main(int argc, char** argv)
             return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         };
         if (!BestOfBoth(runs, decodeOurs, [&] { return RunDjpeg(in.path); }, ours, theirs)) return 1;
+        double bare = Best(runs, [&] {
+            auto start = Clock::now();
+            if (DecodeFile(*d, in.path, picture, nullptr, false) != 0) return -1.0;
+            return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        });
         double ratio = theirs / ours;
         if (in.label.find("4:2:0") != std::string::npos && ratio < ratio420) ratio420 = ratio;
-        std::printf("%-28s %9d %9.1f %9.1f %7.2f  %s\n", in.label.c_str(), picture.width * picture.height, ours, theirs,
-                    ratio, picture.pixels == table.pixels ? "yes" : "NO");
+        std::printf("%-24s %9d %8.1f %8.1f %8.1f %6.2f %6.2f  %s\n", in.label.c_str(), picture.width * picture.height,
+                    ours, bare, theirs, ratio, theirs / bare, picture.pixels == table.pixels ? "yes" : "NO");
     }
     std::printf("lowest 4:2:0 throughput ratio ours/djpeg: %.2f\n", ratio420);
 
