@@ -208,6 +208,33 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
     EXPECT_EQ(func_(0, 11, "T:\\X", enctest::HostGet, 8, 8), ts::enc::kEncodeRefused);
 }
 
+TEST_F(EncoderLibraries, NoMemoryIsReported)
+{
+    // The raw formats take their memory before the file: 8 and no file. The
+    // DIB formats create the file first: 8 and an empty file. The JPEG
+    // encoder works in its own data and does not mind.
+    const Picture p = enctest::Gradient(64, 16);
+    const std::size_t before = ts::kernel::GlobalBlockCount();
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(kFormats[i].file);
+        ts::kernel::SetGlobalMemoryLimit(64);
+        const std::int16_t r = Save(i, p, kFormats[i].file);
+        ts::kernel::SetGlobalMemoryLimit(0);
+        const auto path = dir_ / kFormats[i].file;
+        if (i == 0) {
+            EXPECT_EQ(r, 0);
+        } else if (i >= 8) {
+            EXPECT_EQ(r, DEC_NO_MEMORY);
+            EXPECT_FALSE(std::filesystem::exists(path));
+        } else {
+            EXPECT_EQ(r, DEC_NO_MEMORY);
+            ASSERT_TRUE(std::filesystem::exists(path));
+            EXPECT_EQ(std::filesystem::file_size(path), 0u);
+        }
+    }
+    EXPECT_EQ(ts::kernel::GlobalBlockCount(), before);
+}
+
 TEST_F(EncoderLibraries, HostResultsComeBack)
 {
     // Every format stops at a failing ENCODEGET and returns its value.

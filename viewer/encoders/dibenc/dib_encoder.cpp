@@ -105,38 +105,54 @@ std::vector<BYTE> Headers(const DibLayout& l, DibTarget target)
 
 } // namespace
 
-std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& l, DibTarget target)
+std::size_t WorkBytes(const DibLayout& l)
 {
+    return 3 * static_cast<std::size_t>(l.width) + l.stride + LineConverter::ErrorBytes(l.depth, l.width);
+}
+
+std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& l, DibTarget target,
+                       BYTE* work)
+{
+    std::vector<BYTE> headers;
     try {
-        const std::vector<BYTE> headers = Headers(l, target);
-        if (const std::int16_t r = sink(headers.data(), headers.size()); r != 0)
-            return r;
-        const std::int16_t lineBytes = enc::LineBytesFor(l.width);
-        std::vector<BYTE> input(3 * static_cast<std::size_t>(l.width));
-        std::vector<BYTE> row(l.stride, 0);
-        LineConverter convert(l.depth, l.width);
-
-        auto fetch = [&](int y) {
-            return get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(l.width), 1, lineBytes,
-                       input.data());
-        };
-        // The bottom line, converted sixteen times, settles the diffusion.
-        if (const std::int16_t r = fetch(l.height - 1); r != 0)
-            return r;
-        for (int i = 0; i < 16; ++i)
-            convert.Convert(input.data(), row.data());
-
-        for (int y = l.height - 1; y >= 0; --y) {
-            if (const std::int16_t r = fetch(y); r != 0)
-                return r;
-            convert.Convert(input.data(), row.data());
-            if (const std::int16_t r = sink(row.data(), row.size()); r != 0)
-                return r;
-        }
-        return DEC_OK;
+        headers = Headers(l, target);
     } catch (const std::bad_alloc&) {
         return DEC_NO_MEMORY;
     }
+    if (const std::int16_t r = sink(headers.data(), headers.size()); r != 0)
+        return r;
+    const std::int16_t lineBytes = enc::LineBytesFor(l.width);
+    BYTE* input = work;
+    BYTE* row = input + 3 * static_cast<std::size_t>(l.width);
+    LineConverter convert(l.depth, l.width, row + l.stride);
+    auto fetch = [&](int y) {
+        return get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(l.width), 1, lineBytes, input);
+    };
+    // The bottom line, converted sixteen times, settles the diffusion.
+    if (const std::int16_t r = fetch(l.height - 1); r != 0)
+        return r;
+    for (int i = 0; i < 16; ++i)
+        convert.Convert(input, row);
+
+    for (int y = l.height - 1; y >= 0; --y) {
+        if (const std::int16_t r = fetch(y); r != 0)
+            return r;
+        convert.Convert(input, row);
+        if (const std::int16_t r = sink(row, l.stride); r != 0)
+            return r;
+    }
+    return DEC_OK;
+}
+
+std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& l, DibTarget target)
+{
+    std::vector<BYTE> work;
+    try {
+        work.assign(WorkBytes(l), 0);
+    } catch (const std::bad_alloc&) {
+        return DEC_NO_MEMORY;
+    }
+    return EncodeDib(sink, get, l, target, work.data());
 }
 
 } // namespace ts::dibenc

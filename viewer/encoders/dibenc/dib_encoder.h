@@ -39,9 +39,15 @@ struct DibLayout {
 // the whole would not fit the 32-bit size fields.
 bool MakeLayout(int depth, int width, int height, DibTarget target, DibLayout& layout);
 
-// Writes the DIB to `sink`: 0, the sink's result (107 for a short write),
-// 8 when the line buffers cannot be had, or a non-zero get result (the
-// host could not deliver the picture; the file would be wrong).
+// Bytes of working memory: the input line, the output row, the error rows.
+std::size_t WorkBytes(const DibLayout& layout);
+
+// Writes the DIB to `sink`, working in `work` (zero-filled, WorkBytes
+// long): 0, the sink's result (107 for a short write), or a non-zero get
+// result (the host could not deliver the picture; the file would be wrong).
+std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& layout, DibTarget target,
+                       BYTE* work);
+// The same in memory of its own: 8 when it cannot be had.
 std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& layout, DibTarget target);
 
 } // namespace ts::dibenc

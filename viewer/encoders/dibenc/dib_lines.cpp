@@ -38,12 +38,15 @@ const std::vector<BYTE>& InverseColourMap()
     return map;
 }
 
-LineConverter::LineConverter(int depth, int width) : depth_(depth), width_(width)
+LineConverter::LineConverter(int depth, int width, BYTE* errors) : depth_(depth), width_(width), errors_(errors) {}
+
+std::size_t LineConverter::ErrorBytes(int depth, int width)
 {
     if (depth == 1)
-        errors_.assign(static_cast<std::size_t>(width) + 2, 0);
-    else if (depth == 4)
-        errors_.assign(3 * (static_cast<std::size_t>(width) + 1), 0);
+        return static_cast<std::size_t>(width) + 2;
+    if (depth == 4)
+        return 3 * (static_cast<std::size_t>(width) + 1);
+    return 0;
 }
 
 void LineConverter::Convert(const BYTE* bgr, BYTE* row)
@@ -87,7 +90,7 @@ void LineConverter::Convert(const BYTE* bgr, BYTE* row)
 void LineConverter::Bits1(const BYTE* bgr, BYTE* row)
 {
     const auto& curve = ToneCurve();
-    BYTE* e = errors_.data() + 1;
+    BYTE* e = errors_ + 1;
     std::memset(row, 0, (static_cast<std::size_t>(width_) + 7) / 8);
     for (int x = 0; x < width_; ++x, bgr += 3) {
         const int grey = (3 * bgr[2] + 6 * bgr[1] + bgr[0]) / 10;
@@ -108,7 +111,7 @@ void LineConverter::Bits1(const BYTE* bgr, BYTE* row)
 void LineConverter::Bits4(const BYTE* bgr, BYTE* row)
 {
     const std::size_t stride = static_cast<std::size_t>(width_) + 1;
-    BYTE* down[3] = {errors_.data(), errors_.data() + stride, errors_.data() + 2 * stride};  // red, green, blue
+    BYTE* down[3] = {errors_, errors_ + stride, errors_ + 2 * stride};  // red, green, blue
     int carry[3] = {1, 3, 5};
     for (int x = 0; x < width_; ++x, bgr += 3) {
         const int channel[3] = {bgr[2], bgr[1], bgr[0]};

@@ -13,8 +13,11 @@ namespace ts::dibenc {
 
 class LineConverter {
 public:
-    // `depth` is 1, 4, 8, 15, 16, 24 or 32; `width` at least 1.
-    LineConverter(int depth, int width);
+    // `depth` is 1, 4, 8, 15, 16, 24 or 32; `width` at least 1; `errors` is
+    // zero-filled memory of ErrorBytes(depth, width) bytes, kept by the
+    // caller while the converter is used.
+    LineConverter(int depth, int width, BYTE* errors);
+    static std::size_t ErrorBytes(int depth, int width);
 
     // Writes the row's pixel bytes (not the padding) into `row`.
     void Convert(const BYTE* bgr, BYTE* row);
@@ -26,7 +29,7 @@ private:
 
     int depth_;
     int width_;
-    std::vector<BYTE> errors_;  // 1 bit: width + 2 (a guard each side); 4 bits: 3 x (width + 1)
+    BYTE* errors_;  // 1 bit: width + 2 (a guard each side); 4 bits: 3 x (width + 1)
 };
 
 // The 8-bit inverse colour map: index of the palette entry for each green,

@@ -5,6 +5,7 @@
 #include "platform/kernel/module.h"
 #include "viewer/encoders/common/encode_result.h"
 #include "viewer/encoders/common/encoder_file.h"
+#include "viewer/encoders/common/work_block.h"
 #include "viewer/encoders/dibenc/dib_encoder.h"
 #include "viewer/encoders/dibenc/dibenc_entries.h"
 
@@ -21,7 +22,10 @@ std::int16_t EncodeFile(int depth, LPCSTR path, ENCODEGETPROC get, int width, in
     ts::enc::EncoderFile file;
     if (const std::int16_t r = file.Create(path); r != DEC_OK)
         return r;
-    return file.Close(ts::dibenc::EncodeDib(file.Sink(), get, layout, DibTarget::File));
+    ts::enc::WorkBlock work(ts::dibenc::WorkBytes(layout));
+    if (work.bytes() == nullptr)
+        return file.Close(DEC_NO_MEMORY);  // the file stays empty
+    return file.Close(ts::dibenc::EncodeDib(file.Sink(), get, layout, DibTarget::File, work.bytes()));
 }
 
 // Fills a locked block front to back; never past its end.
@@ -79,6 +83,9 @@ HGLOBAL ENCODEBITMAPM(std::int16_t depth, std::int16_t width, std::int16_t heigh
     DibLayout layout;
     if (get == nullptr || !ts::dibenc::MakeLayout(depth, width, height, DibTarget::Memory, layout))
         return 0;
+    ts::enc::WorkBlock work(ts::dibenc::WorkBytes(layout));
+    if (work.bytes() == nullptr)
+        return 0;
     const std::uint64_t size = layout.TotalBytes(DibTarget::Memory);
     const HGLOBAL block = GlobalAlloc(GHND, static_cast<DWORD>(size));
     if (block == 0)
@@ -98,7 +105,7 @@ HGLOBAL ENCODEBITMAPM(std::int16_t depth, std::int16_t width, std::int16_t heigh
                                      return DEC_OK;
                                  },
                                  &writer};
-    const std::int16_t r = ts::dibenc::EncodeDib(sink, get, layout, DibTarget::Memory);
+    const std::int16_t r = ts::dibenc::EncodeDib(sink, get, layout, DibTarget::Memory, work.bytes());
     GlobalUnlock(block);
     if (r != DEC_OK) {
         GlobalFree(block);

@@ -23,18 +23,29 @@ RgbEncoder::RgbEncoder(RgbLayout layout, int width, int height) : layout_(layout
     }
 }
 
+std::size_t RgbEncoder::WorkBytes() const
+{
+    const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(lines_);
+    return 3 * pixels + (layout_ == RgbLayout::Plane ? pixels : 3 * pixels);
+}
+
+void RgbEncoder::Attach(BYTE* work)
+{
+    fetched_ = work;
+    output_ = work + 3 * static_cast<std::size_t>(width_) * static_cast<std::size_t>(lines_);
+}
+
 bool RgbEncoder::Allocate()
 {
     if (!SizeOk())
         return false;
     try {
-        const std::size_t pixels = static_cast<std::size_t>(width_) * static_cast<std::size_t>(lines_);
-        fetched_.assign(3 * pixels, 0);
-        output_.assign(layout_ == RgbLayout::Plane ? pixels : 3 * pixels, 0);
-        return true;
+        own_.assign(WorkBytes(), 0);
     } catch (const std::bad_alloc&) {
         return false;
     }
+    Attach(own_.data());
+    return true;
 }
 
 std::int16_t RgbEncoder::Write(const enc::ByteSink& sink, ENCODEGETPROC get)
@@ -56,12 +67,12 @@ std::int16_t RgbEncoder::Pass(const enc::ByteSink& sink, ENCODEGETPROC get, int 
     for (int y = 0; y < height_; y += lines_) {
         const int n = std::min(lines_, height_ - y);
         if (const std::int16_t r = get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(width_),
-                                       static_cast<std::int16_t>(n), lineBytes, fetched_.data());
+                                       static_cast<std::int16_t>(n), lineBytes, fetched_);
             r != 0)
             return r;
         const std::size_t pixels = w * static_cast<std::size_t>(n);
-        const BYTE* in = fetched_.data();
-        BYTE* out = output_.data();
+        const BYTE* in = fetched_;
+        BYTE* out = output_;
         std::size_t bytes = 3 * pixels;
         if (layout_ == RgbLayout::Dot) {
             for (std::size_t i = 0; i < pixels; ++i, in += 3, out += 3) {
@@ -79,7 +90,7 @@ std::int16_t RgbEncoder::Pass(const enc::ByteSink& sink, ENCODEGETPROC get, int 
                 out[i] = in[3 * i + channel];
             bytes = pixels;
         }
-        if (const std::int16_t r = sink(output_.data(), bytes); r != 0)
+        if (const std::int16_t r = sink(output_, bytes); r != 0)
             return r;
     }
     return 0;

@@ -20,8 +20,13 @@ class RgbEncoder {
 public:
     RgbEncoder(RgbLayout layout, int width, int height);
 
-    // False for a size below 1, else whether the buffers could be had. The
-    // format procedure allocates before it creates the file.
+    // Bytes of working memory: the fetched lines and the reordered output.
+    std::size_t WorkBytes() const;
+    // Works in `work`, WorkBytes() long, owned by the caller (the format
+    // procedure's movable block, allocated before the file is created).
+    void Attach(BYTE* work);
+    // Works in memory of its own: false for a size below 1 or when the
+    // memory cannot be had.
     bool Allocate();
     // 0, a non-zero get result, or the sink's result.
     std::int16_t Write(const enc::ByteSink& sink, ENCODEGETPROC get);
@@ -36,8 +41,9 @@ private:
     RgbLayout layout_;
     int width_, height_;
     int lines_ = 0;
-    std::vector<BYTE> fetched_;
-    std::vector<BYTE> output_;
+    std::vector<BYTE> own_;
+    BYTE* fetched_ = nullptr;
+    BYTE* output_ = nullptr;
 };
 
 } // namespace ts::rgbenc

@@ -2,6 +2,7 @@
 #include "platform/kernel/module.h"
 #include "viewer/encoders/common/encode_result.h"
 #include "viewer/encoders/common/encoder_file.h"
+#include "viewer/encoders/common/work_block.h"
 #include "viewer/encoders/rgbenc/rgb_encoder.h"
 #include "viewer/encoders/rgbenc/rgbenc_entries.h"
 
@@ -15,8 +16,10 @@ std::int16_t EncodeFile(RgbLayout layout, LPCSTR path, ENCODEGETPROC get, int wi
     ts::rgbenc::RgbEncoder encoder(layout, width, height);
     if (get == nullptr || !encoder.SizeOk())
         return ts::enc::kEncodeRefused;
-    if (!encoder.Allocate())
+    ts::enc::WorkBlock work(encoder.WorkBytes());
+    if (work.bytes() == nullptr)
         return DEC_NO_MEMORY;
+    encoder.Attach(work.bytes());
     ts::enc::EncoderFile file;
     if (const std::int16_t r = file.Create(path); r != DEC_OK)
         return r;
