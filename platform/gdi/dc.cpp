@@ -274,8 +274,9 @@ HDC MakeDeviceDC(LPCSTR driver, DcType displayType)
 } // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Surface); }
-// An information context answers GetDeviceCaps and text metrics like a DC.
-HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Surface); }
+// An information context answers GetDeviceCaps and text metrics like a DC
+// and draws nothing.
+HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Info); }
 
 HDC CreateCompatibleDC(HDC hdc)
 {

@@ -260,4 +260,20 @@ TEST(Objects, BitmapBitsRoundTripInWordAlignedRows)
     EXPECT_EQ(CreateBitmap(100000, 100000, 1, 24, nullptr), 0);
 }
 
+TEST(InformationContexts, AnswerCapsAndDrawNothing)
+{
+    ASSERT_TRUE(ts::gdi::InitScreen(40, 20, 24));
+    const HDC ic = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetDeviceCaps(ic, HORZRES), 40);
+    EXPECT_EQ(GetDeviceCaps(ic, BITSPIXEL), 24);
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(ic, &tm));
+    const RECT r{0, 0, 40, 20};
+    FillRect(ic, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    EXPECT_EQ(ts::gdi::ReadPixel(ts::gdi::Screen(), 5, 5), 0u);
+    EXPECT_EQ(ts::gdi::SurfaceOfDC(ic), nullptr);
+    DeleteDC(ic);
+    ts::gdi::InitScreen();
+}
+
 } // namespace
