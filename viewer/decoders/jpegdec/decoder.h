@@ -27,6 +27,10 @@ struct Frame {
 };
 
 struct Decoder {
+    Decoder() = default;
+    Decoder(const Decoder&) = delete;  // the pools point into the object
+    Decoder& operator=(const Decoder&) = delete;
+
     Input input;
     HuffTable dcTables[kDcPoolTables];
     HuffTable acTables[kAcPoolTables];

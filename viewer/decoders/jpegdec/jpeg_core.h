@@ -2,7 +2,7 @@
 // bench and the module entry all decode through Decode().
 //
 // Bytes come from a read procedure, bands go to a put procedure; both carry a
-// context pointer. The working storage is one Decoder object (about 100 KB)
+// context pointer. The working storage is one Decoder object (about 85 KB)
 // that the caller owns and reuses: nothing is allocated while decoding.
 #pragma once
 
