@@ -306,11 +306,14 @@ void Region::offset(int dx, int dy)
 Region Region::mapped(const std::function<int(int)>& fx, const std::function<int(int)>& fy) const
 {
     // Band by band; a band whose mapped height is zero vanishes, spans that
-    // meet after mapping merge.
-    Region out;
+    // meet after mapping merge. A mapping that turns y around reverses the
+    // band order, so the mapped bands are sorted before they are joined.
+    std::vector<Band> mappedBands;
+    mappedBands.reserve(bands_.size());
     for (const Band& b : bands_) {
         int y0 = fy(b.y0), y1 = fy(b.y1);
         if (y0 > y1) std::swap(y0, y1);
+        if (y0 >= y1) continue;
         std::vector<Span> spans;
         for (const Span& s : b.spans) {
             int x0 = fx(s.x0), x1 = fx(s.x1);
@@ -325,14 +328,18 @@ Region Region::mapped(const std::function<int(int)>& fx, const std::function<int
             else
                 merged.push_back(s);
         }
-        if (merged.empty() || y0 >= y1) continue;
-        // Mapped bands may overlap when the y mapping shrinks: OR them in.
-        if (!out.bands_.empty() && out.bands_.back().y1 > y0) {
+        if (!merged.empty()) mappedBands.push_back(Band{y0, y1, std::move(merged)});
+    }
+    std::stable_sort(mappedBands.begin(), mappedBands.end(), [](const Band& p, const Band& q) { return p.y0 < q.y0; });
+    Region out;
+    for (Band& b : mappedBands) {
+        if (!out.bands_.empty() && out.bands_.back().y1 > b.y0) {
+            // Bands that overlap after a shrinking mapping: OR them in.
             Region one;
-            one.bands_.push_back(Band{y0, y1, std::move(merged)});
+            one.bands_.push_back(std::move(b));
             out = Combine(out, one, RegionOp::Or);
         } else {
-            out.appendBand(y0, y1, std::move(merged));
+            out.appendBand(b.y0, b.y1, std::move(b.spans));
         }
     }
     return out;

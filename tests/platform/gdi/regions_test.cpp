@@ -315,4 +315,22 @@ TEST(Regions, InPlaceRectangleOperationsEqualTheGeneralOnes)
     for (HRGN h : {inPlace, general, scratch}) DeleteObject(h);
 }
 
+TEST(Regions, PaintingUnderAFlippedMapping)
+{
+    // y up, as the histogram's logical space: logical (x, y) shows at
+    // device (x, 19 - y), so a logical row y covers device row 19 - y.
+    const POINT tri[] = {{2, 1}, {17, 3}, {6, 15}};
+    const HRGN rgn = CreatePolygonRgn(tri, 3, WINDING);
+    Canvas flipped(20, 20, 24, 0xFF);
+    SetMapMode(flipped.dc, MM_ANISOTROPIC);
+    SetWindowExt(flipped.dc, 1, 1);
+    SetViewportExt(flipped.dc, 1, -1);
+    SetViewportOrg(flipped.dc, 0, 20);
+    ASSERT_TRUE(FillRgn(flipped.dc, rgn, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH))));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            ASSERT_EQ(flipped.value(x, 19 - y) == 0, PtInRegion(rgn, x, y) != 0) << x << "," << y;
+    DeleteObject(rgn);
+}
+
 } // namespace
