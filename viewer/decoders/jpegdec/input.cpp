@@ -21,6 +21,7 @@ std::size_t Input::have(std::size_t want)
             end_ -= pos_;
             pos_ = 0;
         }
+        if (end_ == kCapacity) break;  // full: `want` was clamped, so it is there
         long got = read_ ? read_(context_, buf_ + end_, static_cast<long>(kCapacity - end_)) : 0;
         if (got <= 0) {
             eof_ = true;
