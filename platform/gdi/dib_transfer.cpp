@@ -51,9 +51,10 @@ int SetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, const void FAR* bits
     lines = std::min<UINT>(lines, static_cast<UINT>(dib.height) - start);
     Surface& s = *b->surface;
     BitmapTarget t(s, dc);
-    // Scan line k sits at row height - 1 - k of a bottom-up picture.
+    // Scan line k of a bottom-up picture sits at row height - 1 - k of the
+    // bitmap (counted from the bitmap's own bottom).
     const int n = static_cast<int>(lines);
-    const int top = dib.bottomUp ? dib.height - static_cast<int>(start) - n : static_cast<int>(start);
+    const int top = dib.bottomUp ? s.height - static_cast<int>(start) - n : static_cast<int>(start);
     const IntRect to{0, top, dib.width, top + n};
     if (!DrawDib(t.dc, s, to, dib, bits, static_cast<int>(start), n, 0, 0, dib.width, n, SRCCOPY)) return 0;
     return n;
