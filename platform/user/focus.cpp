@@ -48,9 +48,16 @@ void ActivateWindow(HWND hwnd, bool byMouse)
     S().activeTask = newTask;
     if (W(old)) RedrawFrame(*W(old));
     Window* parent = W(w->parent);
-    bool onTop = parent && !parent->children.empty() && parent->children.front() == hwnd;
+    // Only windows that are shown and staying can be over it.
+    bool onTop = true;
+    if (parent)
+        for (HWND c : parent->children) {
+            if (c == hwnd) break;
+            Window* k = W(c);
+            if (k && (k->style & WS_VISIBLE) && !k->destroying) onTop = false;
+        }
+    LinkAt(*w, HWND_TOP);
     if (!onTop) {
-        LinkAt(*w, HWND_TOP);
         if (IsVisibleChain(*w)) {
             InvalidateRect(hwnd, nullptr, TRUE);
             std::vector<HWND> kids = w->children;

@@ -55,7 +55,7 @@ MINMAXINFO MinMaxOf(Window& w)
 
 static bool ClampsSize(const Window& w)
 {
-    return !(w.style & WS_CHILD) && (w.style & (WS_THICKFRAME | WS_CAPTION)) && !(w.style & WS_MINIMIZE);
+    return !(w.style & WS_CHILD) && ((w.style & WS_THICKFRAME) || HasCaption(w.style)) && !(w.style & WS_MINIMIZE);
 }
 
 void SendSizeMove(Window& w)
