@@ -74,23 +74,26 @@ inline int DecodeBlock(BitReader& bits, const BlockSource& s, std::int16_t& pred
     predictor = static_cast<std::int16_t>(predictor + diff);
     coef[0] = static_cast<std::int16_t>(ClampG((predictor * s.quant[0] + 4) >> 3) + s.levelShift);
     int any = 0;
+    const HuffTable* acPool = s.acPool;
+    const HuffEntry* ac = s.ac;
+    const int* quant = s.quant;
     for (int k = 0;;) {
         if (bits.count < 32) bits.fill();
         int v;
-        if (!DecodeValue(bits, s.acPool, s.ac, v, step)) return -1;
+        if (!DecodeValue(bits, acPool, ac, v, step)) return -1;
         if (step == 0) break;  // end of block
         k += step >> 1;
         if (k >= 63) {
             // The last coefficient ends the block; a run past it is dropped.
             if (k == 63 && v != 0) {
-                coef[63] = static_cast<std::int16_t>(ClampG((v * s.quant[63] + 4) >> 3));
+                coef[63] = static_cast<std::int16_t>(ClampG((v * quant[63] + 4) >> 3));
                 any |= kSpread[63];
             }
             break;
         }
         if (v != 0) {
             int at = kNatural[k];
-            coef[at] = static_cast<std::int16_t>(ClampG((v * s.quant[k] + 4) >> 3));
+            coef[at] = static_cast<std::int16_t>(ClampG((v * quant[k] + 4) >> 3));
             any |= kSpread[at];
         }
     }
@@ -146,6 +149,17 @@ void Prepare(Decoder& d, ScanState& s)
     for (int c = 1; c < f.count; ++c) add(c);
 }
 
+// Clears `blocks` coefficient blocks with plain vector stores (a string
+// store is slow for so few bytes).
+inline void ClearBlocks(std::int16_t* c, int blocks)
+{
+    std::uint64_t* p = reinterpret_cast<std::uint64_t*>(c);
+    for (int i = 0; i < blocks * 16; i += 2) {
+        p[i] = 0;
+        p[i + 1] = 0;
+    }
+}
+
 // The transform of the MCU's decoded blocks. shape[b]: 0 for a block that is
 // its DC term alone, else the rows and columns in use (as DecodeBlock).
 void Transform(const Kernels& k, std::int16_t* coef, const int* shape, int blocks, std::int16_t* out)
@@ -164,13 +178,13 @@ void Transform(const Kernels& k, std::int16_t* coef, const int* shape, int block
         if (k.idctPair && b + 1 < blocks && shape[b + 1] != 0) {
             unsigned used = static_cast<unsigned>(shape[b] | shape[b + 1]);
             k.idctPair(c, c + 64, o, o + 64, Bound(used & 0xFF), Bound(used >> 8));
-            std::memset(c, 0, 2 * 64 * sizeof *c);
+            ClearBlocks(c, 2);
             b += 2;
             continue;
         }
         unsigned used = static_cast<unsigned>(shape[b]);
         k.idct(c, o, Bound(used & 0xFF), Bound(used >> 8));
-        std::memset(c, 0, 64 * sizeof *c);
+        ClearBlocks(c, 1);
         ++b;
     }
 }
