@@ -318,7 +318,7 @@ TEST(JpegEntropy, EndOfBlockOnlyAfterTrailingZeros)
         BYTE buffer[64] = {};
         BitWriter bits(buffer);
         int predictor = 0;
-        EncodeBlock(bits, zz, predictor, dc, ac);
+        EncodeZigZagBlock(bits, zz, predictor, dc, ac);
         bits.Finish();
         return std::vector<BYTE>(buffer, bits.out());
     };

@@ -96,19 +96,6 @@ TS_INLINE_IN_CLONES void ChromaLine(const Channels& c, std::int16_t* cb, std::in
     }
 }
 
-// The zig-zag reordering, unrolled with the positions as constants.
-constexpr std::array<BYTE, 64> kZigZagOrder = {
-    0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
-    41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
-    30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
-};
-template <int... K>
-TS_INLINE_IN_CLONES void ToZigZag(const std::int16_t (&natural)[64], std::int16_t (&zz)[64],
-                                  std::integer_sequence<int, K...>)
-{
-    ((zz[K] = natural[kZigZagOrder[K]]), ...);
-}
-
 // Reciprocal quantisation: r = (q / 2 + 32767) / q, then
 // Q = round(coef * r / 32768) by the first discarded bit. AC values are
 // kept within the range the example AC tables can code.
@@ -120,20 +107,19 @@ public:
             recip_[kZigZag[k]] = static_cast<std::int16_t>((q[k] / 2u + 32767u) / q[k]);
     }
 
-    // Writes the block in zig-zag order.
-    TS_INLINE_IN_CLONES void Quantise(const Block16& coef, std::int16_t (&zz)[64]) const
+    // Keeps the natural order; the entropy coder walks the zig-zag order.
+    TS_INLINE_IN_CLONES void Quantise(const Block16& coef, std::int16_t (&natural)[64]) const
     {
-        alignas(16) std::int16_t natural[64];
-        const std::int16_t* c = &coef[0][0];
+        const std::int16_t* __restrict c = &coef[0][0];
+        const std::int16_t* __restrict r = recip_;
+        std::int16_t* __restrict out = natural;
         for (int n = 0; n < 64; ++n) {
-            const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(c[n]) * recip_[n]) >> 16);
-            const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(c[n]) *
-                                                       static_cast<std::uint16_t>(recip_[n]));
+            const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(c[n]) * r[n]) >> 16);
+            const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(c[n]) * static_cast<std::uint16_t>(r[n]));
             const std::int16_t q = static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
-            natural[n] = std::clamp<std::int16_t>(q, -1023, 1023);
+            out[n] = std::clamp<std::int16_t>(q, -1023, 1023);
         }
         natural[0] = static_cast<std::int16_t>((static_cast<std::int32_t>(c[0]) * recip_[0] + 16384) >> 15);
-        ToZigZag(natural, zz, std::make_integer_sequence<int, 64>{});
     }
 
 private:
@@ -203,9 +189,9 @@ private:
         for (int y = 0; y < 8; ++y)
             std::memcpy(samples[y], &plane[top + y][left], 8 * sizeof(std::int16_t));
         ForwardDct(samples, coef);
-        alignas(16) std::int16_t zz[64];
-        c.quantiser->Quantise(coef, zz);
-        EncodeBlock(bits, zz, NonZeroAc(zz), c.predictor, *c.dc, *c.ac);
+        alignas(16) std::int16_t quantised[64];
+        c.quantiser->Quantise(coef, quantised);
+        EncodeBlock(bits, quantised, NonZeroAc(quantised), c.predictor, *c.dc, *c.ac);
     }
 
     Component* components_;

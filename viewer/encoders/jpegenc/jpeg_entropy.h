@@ -83,26 +83,58 @@ private:
     int free_ = 64;
 };
 
-// Bit k set when zz[k] (k >= 1) is not zero.
-TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&zz)[64])
+namespace entropy_detail {
+
+// For each row of a block in natural order and each pattern of non-zero
+// values in it, the same positions as bits of the zig-zag order.
+struct ZigZagBits {
+    std::uint64_t bits[8][256];
+};
+constexpr ZigZagBits MakeZigZagBits()
+{
+    constexpr BYTE kOrder[64] = {
+        0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
+        41, 34, 27, 20, 13, 6,  7,  14, 21, 28, 35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23,
+        30, 37, 44, 51, 58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63,
+    };
+    int position[64] = {};
+    for (int k = 0; k < 64; ++k)
+        position[kOrder[k]] = k;
+    ZigZagBits t{};
+    for (int row = 0; row < 8; ++row)
+        for (int pattern = 0; pattern < 256; ++pattern)
+            for (int i = 0; i < 8; ++i)
+                if (pattern & (1 << i))
+                    t.bits[row][pattern] |= std::uint64_t{1} << position[row * 8 + i];
+    return t;
+}
+inline constexpr ZigZagBits kZigZagBits = MakeZigZagBits();
+
+} // namespace entropy_detail
+
+// Bit k set when the AC coefficient at zig-zag position k (k >= 1) of a
+// block in natural order is not zero.
+TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
 {
     alignas(8) std::uint8_t nz[64];
-    for (int k = 0; k < 64; ++k)
-        nz[k] = zz[k] != 0;
+    for (int n = 0; n < 64; ++n)
+        nz[n] = natural[n] != 0;
     std::uint64_t mask = 0;
-    for (int j = 0; j < 8; ++j) {
+    for (int row = 0; row < 8; ++row) {
         std::uint64_t w;
-        std::memcpy(&w, nz + 8 * j, 8);
+        std::memcpy(&w, nz + 8 * row, 8);
         // Gathers the low bit of each byte into the top byte.
-        mask |= ((w * 0x0102040810204080ull) >> 56) << (8 * j);
+        const auto pattern = static_cast<unsigned>((w * 0x0102040810204080ull) >> 56);
+        mask |= entropy_detail::kZigZagBits.bits[row][pattern];
     }
     return mask & ~std::uint64_t{1};
 }
 
-// Codes one block given in zig-zag order; `nonzero` marks its non-zero AC
-// coefficients (NonZeroAc), `predictor` is the component's last DC value.
-inline void EncodeBlock(BitWriter& writer, const std::int16_t (&zz)[64], std::uint64_t nonzero, int& predictor,
-                        const HuffmanCodes& dc, const HuffmanCodes& ac)
+// Codes one block given in natural order; `nonzero` marks its non-zero AC
+// coefficients in zig-zag order (NonZeroAc), `predictor` is the
+// component's last DC value.
+inline void EncodeBlock(BitWriter& writer, const std::int16_t (&natural)[64], std::uint64_t nonzero,
+                        int& predictor, const HuffmanCodes& dc, const HuffmanCodes& ac)
 {
     // A local copy stays in registers: the byte stores cannot alias it.
     BitWriter bits = writer;
@@ -112,8 +144,8 @@ inline void EncodeBlock(BitWriter& writer, const std::int16_t (&zz)[64], std::ui
         n = std::bit_width(static_cast<unsigned>((v ^ sign) - sign));
         return static_cast<unsigned>(v + sign) & ((1u << n) - 1);
     };
-    const int diff = zz[0] - predictor;
-    predictor = zz[0];
+    const int diff = natural[0] - predictor;
+    predictor = natural[0];
     int n;
     unsigned value = category(diff, n);
     std::uint32_t code = dc.packed[n];
@@ -127,7 +159,7 @@ inline void EncodeBlock(BitWriter& writer, const std::int16_t (&zz)[64], std::ui
         last = k;
         for (; run >= 16; run -= 16)
             bits.Put(ac.packed[0xF0] >> 8, static_cast<int>(ac.packed[0xF0] & 0xFF));
-        value = category(zz[k], n);
+        value = category(natural[kZigZag[k]], n);
         code = ac.packed[(run << 4) | n];
         bits.Put(((code >> 8) << n) | value, static_cast<int>(code & 0xFF) + n);
     }
@@ -136,10 +168,14 @@ inline void EncodeBlock(BitWriter& writer, const std::int16_t (&zz)[64], std::ui
     writer = bits;
 }
 
-inline void EncodeBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& predictor, const HuffmanCodes& dc,
-                        const HuffmanCodes& ac)
+// The same for a block given in zig-zag order.
+inline void EncodeZigZagBlock(BitWriter& bits, const std::int16_t (&zz)[64], int& predictor, const HuffmanCodes& dc,
+                              const HuffmanCodes& ac)
 {
-    EncodeBlock(bits, zz, NonZeroAc(zz), predictor, dc, ac);
+    std::int16_t natural[64];
+    for (int k = 0; k < 64; ++k)
+        natural[kZigZag[k]] = zz[k];
+    EncodeBlock(bits, natural, NonZeroAc(natural), predictor, dc, ac);
 }
 
 } // namespace ts::jpegenc
