@@ -74,9 +74,11 @@ bool DecodeRle(const DibLayout& dib, const std::uint8_t* data, std::uint64_t siz
     const bool four = dib.compression == BI_RLE4;
     std::uint64_t pos = 0;
     std::size_t x = 0, y = 0;
+    // Pixels past the end of a row are dropped (encoders write runs over
+    // the row padding); a pixel above the last row ends the decoding.
     auto put = [&](std::uint8_t v) {
-        if (x >= w || y >= hgt) return false;
-        out[y * w + x] = v;
+        if (y >= hgt) return false;
+        if (x < w) out[y * w + x] = v;
         ++x;
         return true;
     };
@@ -102,7 +104,7 @@ bool DecodeRle(const DibLayout& dib, const std::uint8_t* data, std::uint64_t siz
             x += data[pos];
             y += data[pos + 1];
             pos += 2;
-            if (x > w || y > hgt) return false;
+            if (y > hgt) return false;
             continue;
         }
         // Literal run of `value` pixels, padded to a 16-bit boundary.

@@ -27,8 +27,9 @@ struct DibLayout {
 bool ParseDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibLayout& out);
 
 // Decodes BI_RLE8 / BI_RLE4 data of `size` bytes into bottom-up 8-bit rows
-// of the layout's size (pixels not written stay 0). False when the data
-// runs out or writes past a row or the last row.
+// of the layout's size (pixels not written stay 0; pixels past the end of a
+// row are dropped). False when the data runs out before the end-of-bitmap
+// code or a pixel or delta lands above the last row.
 bool DecodeRle(const DibLayout& dib, const std::uint8_t* data, std::uint64_t size, std::vector<std::uint8_t>& out);
 
 // A source view of scan lines first .. first + lines - 1 held in `bits`

@@ -208,10 +208,13 @@ TEST(Dibs, RunLengthDataIsDecodedWithEveryWriteChecked)
         {"rle8 odd literal padded", BI_RLE8, {1, 2, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1}, true, "0000", "2123"},
         {"rle8 delta", BI_RLE8, {1, 1, 0, 2, 2, 1, 1, 3, 0, 1}, true, "0003", "1000"},
         {"rle4 nibbles", BI_RLE4, {4, 0x12, 0, 0, 0, 4, 0x34, 0x21, 0, 1}, true, "3421", "1212"},
-        {"run past the row", BI_RLE8, {5, 1, 0, 1}, false, "", ""},
-        {"literal past the row", BI_RLE8, {0, 5, 1, 1, 1, 1, 1, 0, 0, 1}, false, "", ""},
+        // Runs over the row padding, as encoders write them: the pixels past
+        // the row's end are dropped.
+        {"run past the row", BI_RLE8, {5, 1, 0, 0, 4, 2, 0, 1}, true, "2222", "1111"},
+        {"literal past the row", BI_RLE8, {0, 5, 1, 2, 3, 4, 3, 0, 0, 1}, true, "0000", "1234"},
+        {"delta past the right", BI_RLE8, {0, 2, 9, 0, 1, 4, 0, 1}, true, "0000", "0000"},
         {"rows past the top", BI_RLE8, {0, 0, 0, 0, 1, 1, 0, 1}, false, "", ""},
-        {"delta past the end", BI_RLE8, {0, 2, 9, 0, 0, 1}, false, "", ""},
+        {"delta past the top", BI_RLE8, {0, 2, 0, 5, 0, 1}, false, "", ""},
         {"no end of bitmap", BI_RLE8, {2, 1, 0, 0}, false, "", ""},
         {"literal cut short", BI_RLE8, {0, 4, 1, 2}, false, "", ""},
         {"delta cut short", BI_RLE8, {0, 2, 1}, false, "", ""},
