@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kWidth = 4000, kHeight = 3000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 const char* kSampling[] = {"1x1", "1x1", "2x1", "2x2"};
 
 // cjpeg -qtables takes the tables in natural order.
