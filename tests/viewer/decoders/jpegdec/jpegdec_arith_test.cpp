@@ -204,5 +204,7 @@ TEST(JpegArithmetic, WholeFilesDecodeIdenticallyWithTheReferenceForm)
         }
         ++compared;
     }
-    EXPECT_GE(compared, 20);
+    // Every made picture, and with the shared suite at hand its 29 decodable files.
+    bool suite = fs::is_directory(fs::path(SharedData()) / "jpegsuite/baseline");
+    EXPECT_GE(compared, suite ? 36 : 7);
 }
