@@ -85,3 +85,19 @@ BOOL PtVisible(HDC hdc, int x, int y)
     if (!dc) return FALSE;
     return ClipOf(*dc).contains(MapX(*dc, x), MapY(*dc, y)) ? TRUE : FALSE;
 }
+
+BOOL RectVisible(HDC hdc, const RECT FAR* rc)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc || !rc) return FALSE;
+    return ClipOf(*dc).intersects(MapRect(*dc, rc->left, rc->top, rc->right, rc->bottom)) ? TRUE : FALSE;
+}
+
+int OffsetClipRgn(HDC hdc, int dx, int dy)
+{
+    DcObj* dc = FindDC(hdc);
+    if (!dc) return ERROR;
+    if (dc->st.clip) dc->st.clip->offset(ScaleX(*dc, dx), ScaleY(*dc, dy));
+    InvalidateClip(*dc);
+    return ClipType(*dc);
+}

@@ -449,6 +449,8 @@ int IntersectClipRect(HDC hdc, int l, int t, int r, int b);
 int ExcludeClipRect(HDC hdc, int l, int t, int r, int b);
 int GetClipBox(HDC hdc, RECT FAR* rc);  // logical coordinates
 BOOL PtVisible(HDC hdc, int x, int y);
+BOOL RectVisible(HDC hdc, const RECT FAR* rc);  // any part of the logical rectangle
+int OffsetClipRgn(HDC hdc, int dx, int dy);     // logical units
 
 int SetROP2(HDC hdc, int mode);
 int GetROP2(HDC hdc);

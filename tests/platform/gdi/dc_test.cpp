@@ -84,6 +84,14 @@ TEST(Clipping, RectanglesAndRegionsCombine)
                                         ".........."}));
     EXPECT_FALSE(PtVisible(cv.dc, 3, 2));
     EXPECT_TRUE(PtVisible(cv.dc, 2, 2));
+    const RECT hole{3, 2, 5, 4}, edge{4, 3, 6, 4}, outside{8, 0, 10, 6};
+    EXPECT_FALSE(RectVisible(cv.dc, &hole));
+    EXPECT_TRUE(RectVisible(cv.dc, &edge));
+    EXPECT_FALSE(RectVisible(cv.dc, &outside));
+    EXPECT_EQ(OffsetClipRgn(cv.dc, 1, 0), COMPLEXREGION);
+    EXPECT_TRUE(PtVisible(cv.dc, 3, 2));
+    EXPECT_FALSE(PtVisible(cv.dc, 4, 2));
+    OffsetClipRgn(cv.dc, -1, 0);
 
     // SelectClipRgn replaces the clip with a copy of the region.
     const HRGN rgn = CreateRectRgn(0, 0, 2, 2);
