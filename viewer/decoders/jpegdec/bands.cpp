@@ -3,6 +3,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <emmintrin.h>
+#endif
+
 #include "viewer/decoders/jpegdec/bit_reader.h"
 #include "viewer/decoders/jpegdec/decoder.h"
 #include "viewer/decoders/jpegdec/tables.h"
@@ -153,11 +157,12 @@ void Prepare(Decoder& d, ScanState& s)
 // store is slow for so few bytes).
 inline void ClearBlocks(std::int16_t* c, int blocks)
 {
-    std::uint64_t* p = reinterpret_cast<std::uint64_t*>(c);
-    for (int i = 0; i < blocks * 16; i += 2) {
-        p[i] = 0;
-        p[i + 1] = 0;
-    }
+#if defined(__x86_64__) || defined(__i386__)
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < blocks * 64; i += 8) _mm_storeu_si128(reinterpret_cast<__m128i*>(c + i), zero);
+#else
+    std::memset(c, 0, static_cast<std::size_t>(blocks) * 64 * sizeof *c);
+#endif
 }
 
 // The transform of the MCU's decoded blocks. shape[b]: 0 for a block that is
