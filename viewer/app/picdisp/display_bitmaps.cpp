@@ -1,0 +1,196 @@
+#include "viewer/app/picdisp/display_bitmaps.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "platform/kernel/memory.h"
+#include "viewer/app/imgstore/image_store.h"
+
+namespace picdisp {
+
+namespace {
+
+// Lines dithered at a time.
+constexpr std::int32_t kChunkLines = 32;
+
+// Never destroyed: bitmaps left at exit are not handed back to a graphics
+// engine that may already be gone.
+std::vector<std::unique_ptr<DisplayBitmap>>& Records()
+{
+    static auto* records = new std::vector<std::unique_ptr<DisplayBitmap>>;
+    return *records;
+}
+
+const CubeDither& DitherFor(Reduction r)
+{
+    static const CubeDither six(6), two(2);
+    return r == Reduction::Cube6 ? six : two;
+}
+
+HPALETTE& PaletteSlot(Reduction r)
+{
+    static HPALETTE six = 0, two = 0;
+    return r == Reduction::Cube6 ? six : two;
+}
+
+// A top-down strip header: 24 bits, or 8 bits with the cube's colours.
+std::vector<BYTE> StripHeader(std::int32_t width, Reduction r)
+{
+    std::vector<Colour> colours;
+    if (r != Reduction::None) colours = DitherFor(r).colours();
+    std::vector<BYTE> out(sizeof(BITMAPINFOHEADER) + colours.size() * sizeof(RGBQUAD));
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof(BITMAPINFOHEADER);
+    h.biWidth = width;
+    h.biHeight = -1;
+    h.biPlanes = 1;
+    h.biBitCount = r == Reduction::None ? 24 : 8;
+    h.biCompression = BI_RGB;
+    h.biClrUsed = static_cast<DWORD>(colours.size());
+    std::memcpy(out.data(), &h, sizeof h);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const RGBQUAD q{colours[i].b, colours[i].g, colours[i].r, 0};
+        std::memcpy(out.data() + sizeof h + i * sizeof q, &q, sizeof q);
+    }
+    return out;
+}
+
+void SetStripHeight(std::vector<BYTE>& header, std::int32_t lines)
+{
+    const LONG height = -lines;
+    std::memcpy(header.data() + offsetof(BITMAPINFOHEADER, biHeight), &height, sizeof height);
+}
+
+// Draws `lines` rows of DIB bits at bitmap row y through the memory DC.
+void DrawStrip(DisplayBitmap& b, std::int32_t y, std::int32_t lines, const BYTE* bits)
+{
+    SetStripHeight(b.header, lines);
+    SetDIBitsToDevice(b.memory, 0, y, b.width, lines, 0, 0, 0, static_cast<UINT>(lines), bits,
+                      reinterpret_cast<const BITMAPINFO*>(b.header.data()), DIB_RGB_COLORS);
+}
+
+} // namespace
+
+Reduction ReductionFor(int bitsPerPixel)
+{
+    if (bitsPerPixel == 8) return Reduction::Cube6;
+    if (bitsPerPixel == 4) return Reduction::Cube2;
+    return Reduction::None;
+}
+
+std::mutex& BitmapsLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height)
+{
+    if (width < 1 || height < 1) return 0;
+    auto record = std::unique_ptr<DisplayBitmap>(new (std::nothrow) DisplayBitmap);
+    if (!record) return 0;
+    record->bitmap = CreateCompatibleBitmap(dc, width, height);
+    if (!record->bitmap) return 0;
+    BITMAP info{};
+    record->memory = CreateCompatibleDC(dc);
+    if (!record->memory || !GetObject(record->bitmap, sizeof info, &info) || !SelectObject(record->memory, record->bitmap)) {
+        if (record->memory) DeleteDC(record->memory);
+        DeleteObject(record->bitmap);
+        return 0;
+    }
+    record->width = width;
+    record->height = height;
+    record->reduction = ReductionFor(info.bmBitsPixel);
+    try {
+        record->header = StripHeader(width, record->reduction);
+        if (record->reduction != Reduction::None)
+            record->indices.resize(static_cast<std::size_t>((width + 3) & ~3) * kChunkLines);
+        Records().push_back(std::move(record));
+    } catch (const std::bad_alloc&) {
+        DeleteDC(record->memory);
+        DeleteObject(record->bitmap);
+        return 0;
+    }
+    DisplayBitmap& b = *Records().back();
+    if (b.reduction != Reduction::None)
+        if (const HPALETTE p = DisplayPalette(b.reduction)) SelectPalette(b.memory, p, FALSE);
+    return b.bitmap;
+}
+
+DisplayBitmap* FindBitmapRecord(HBITMAP bitmap)
+{
+    for (const auto& r : Records())
+        if (r->bitmap == bitmap) return r.get();
+    return nullptr;
+}
+
+bool RemoveBitmap(HBITMAP bitmap)
+{
+    auto& records = Records();
+    const auto it = std::find_if(records.begin(), records.end(), [&](const auto& r) { return r->bitmap == bitmap; });
+    if (it == records.end()) return false;
+    DeleteDC((*it)->memory);
+    DeleteObject((*it)->bitmap);
+    records.erase(it);
+    return true;
+}
+
+void RemoveAllBitmaps()
+{
+    while (!Records().empty()) RemoveBitmap(Records().back()->bitmap);
+}
+
+bool PutLines(DisplayBitmap& b, std::int32_t first, std::int32_t count, const BYTE* lines)
+{
+    const std::int32_t from = std::max(first, 0), to = std::min(first + count, b.height);
+    if (!lines || from >= to) return false;
+    // The address must be a store picture's, holding the lines asked for.
+    const std::int64_t lineBytes = ImageLineBytes(b.width);
+    const HGLOBAL block = GlobalHandle(lines);
+    if (!block || static_cast<std::int64_t>(GlobalSize(block)) < lineBytes * to) return false;
+    const BYTE* at = lines + from * lineBytes;
+    if (b.reduction == Reduction::None) {
+        DrawStrip(b, from, to - from, at);
+        return true;
+    }
+    const CubeDither& dither = DitherFor(b.reduction);
+    const std::size_t outBytes = static_cast<std::size_t>((b.width + 3) & ~3);
+    for (std::int32_t y = from; y < to; y += kChunkLines) {
+        const std::int32_t n = std::min(kChunkLines, to - y);
+        for (std::int32_t j = 0; j < n; ++j, at += lineBytes)
+            dither.line(at, b.width, y + j, b.indices.data() + static_cast<std::size_t>(j) * outBytes);
+        DrawStrip(b, y, n, b.indices.data());
+    }
+    return true;
+}
+
+HPALETTE MakePalette(Reduction r)
+{
+    const std::vector<Colour> colours = DitherFor(r == Reduction::Cube2 ? r : Reduction::Cube6).colours();
+    std::vector<BYTE> store(sizeof(LOGPALETTE) + colours.size() * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(store.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = static_cast<WORD>(colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{colours[i].r, colours[i].g, colours[i].b, 0};
+    return CreatePalette(lp);
+}
+
+HPALETTE DisplayPalette(Reduction r)
+{
+    HPALETTE& slot = PaletteSlot(r);
+    if (!slot) slot = MakePalette(r);
+    return slot;
+}
+
+void DeleteDisplayPalettes()
+{
+    for (Reduction r : {Reduction::Cube6, Reduction::Cube2}) {
+        HPALETTE& slot = PaletteSlot(r);
+        if (slot) DeleteObject(slot);
+        slot = 0;
+    }
+}
+
+} // namespace picdisp
