@@ -18,7 +18,7 @@ struct HuffmanCodes {
     // code << 8 | size, one load per symbol in the coder.
     std::uint32_t packed[256];
 };
-HuffmanCodes BuildHuffmanCodes(const HuffmanSpec& spec);
+HuffmanCodes BuildHuffmanCodes(const HuffmanTable& table);
 
 class BitWriter {
 public:

@@ -30,13 +30,13 @@ public:
         for (BYTE b : t)
             Byte(b);
     }
-    void Huffman(unsigned classAndId, const HuffmanSpec& spec)
+    void Huffman(unsigned classAndId, const HuffmanTable& table)
     {
         Byte(classAndId);
-        for (BYTE count : spec.counts)
+        for (BYTE count : table.counts)
             Byte(count);
-        for (int i = 0; i < spec.symbolCount; ++i)
-            Byte(spec.symbols[i]);
+        for (int i = 0; i < table.symbolCount; ++i)
+            Byte(table.symbols[i]);
     }
     std::int16_t status() const { return status_; }
 

@@ -20,15 +20,15 @@ extern const std::array<BYTE, 64> kZigZag;
 
 // A Huffman table as stored in DHT: code counts per length 1-16, then the
 // symbols in code order.
-struct HuffmanSpec {
+struct HuffmanTable {
     BYTE counts[16];
     const BYTE* symbols;
     int symbolCount;
 };
-extern const HuffmanSpec kLuminanceDc;
-extern const HuffmanSpec kChrominanceDc;
-extern const HuffmanSpec kLuminanceAc;
-extern const HuffmanSpec kChrominanceAc;
+extern const HuffmanTable kLuminanceDc;
+extern const HuffmanTable kChrominanceDc;
+extern const HuffmanTable kLuminanceAc;
+extern const HuffmanTable kChrominanceAc;
 
 // Encoder modes: grey, and colour with the luma sampling 1x1, 2x1, 2x2.
 enum Mode : int { kModeGrey = 0, kModeColour11 = 1, kModeColour21 = 2, kModeColour22 = 3 };
