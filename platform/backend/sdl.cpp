@@ -194,6 +194,7 @@ int RunSdl(const RunOptions& o)
     p.window = SDL_CreateWindow("Tessera", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, o.width, o.height,
                                 SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (p.window) p.renderer = SDL_CreateRenderer(p.window, -1, 0);
+    if (p.window && !p.renderer) p.renderer = SDL_CreateRenderer(p.window, -1, SDL_RENDERER_SOFTWARE);
     if (p.renderer) p.texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, o.width, o.height);
     if (!p.texture || !gdi::InitScreen(o.width, o.height, o.depth)) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());

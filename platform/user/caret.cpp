@@ -66,12 +66,13 @@ BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int width, int height)
     DestroyCaret();
     Caret& c = S().caret;
     c.hwnd = hwnd;
-    c.bitmap = bitmap > 1 ? bitmap : 0;
+    c.bitmap = bitmap;  // 0 and 1 (the old grey caret) are no bitmaps: drawn inverted
     if (c.bitmap) {
-        BITMAP bm{};
-        if (GetObject(c.bitmap, sizeof bm, &bm)) {
-            width = bm.bmWidth;
-            height = bm.bmHeight;
+        if (const ts::gdi::Surface* s = ts::gdi::SurfaceOfBitmap(c.bitmap)) {
+            width = s->width;
+            height = s->height;
+        } else {
+            c.bitmap = 0;
         }
     }
     c.width = width > 0 ? width : 1;

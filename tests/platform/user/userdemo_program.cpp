@@ -37,6 +37,7 @@ void Command(HWND hwnd, WPARAM id)
         break;
     }
     case 105: DestroyWindow(hwnd); break;
+    case 106: SetCursor(LoadCursor(0, IDC_WAIT)); break;
     default: break;
     }
 }
@@ -83,6 +84,23 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Log("UP %d %d", X(lParam), Y(lParam));
         return 0;
     case WM_CHAR: Log("CHAR %d", wParam); return 0;
+    case WM_RBUTTONDOWN:
+        SetCursor(LoadCursor(static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), "Stamp"));
+        return 0;
+    case WM_DROPFILES: {
+        HDROP drop = static_cast<HDROP>(wParam);
+        char name[80];
+        POINT at;
+        DragQueryPoint(drop, &at);
+        Log("DROP %d %d %d", DragQueryFile(drop, 0xFFFF, nullptr, 0), at.x, at.y);
+        for (UINT i = 0; i < DragQueryFile(drop, 0xFFFF, nullptr, 0); ++i) {
+            DragQueryFile(drop, i, name, sizeof name);
+            g_log += name;
+            g_log += '\n';
+        }
+        DragFinish(drop);
+        return 0;
+    }
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
@@ -120,6 +138,7 @@ int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow)
     g_main = CreateWindow("UserDemo", "User Demo", WS_OVERLAPPEDWINDOW | WS_VSCROLL | WS_HSCROLL, 40 + shift, 40, 480, 360,
                           0, 0, instance, nullptr);
     if (!g_main) return 2;
+    DragAcceptFiles(g_main, TRUE);
     ShowWindow(g_main, cmdShow);
     UpdateWindow(g_main);
     HACCEL keys = LoadAccelerators(instance, "MainKeys");

@@ -98,7 +98,7 @@ TEST_F(UserDemo, MenuClickDeliversItsCommandAndGreyedItemNothing)
 TEST_F(UserDemo, MenuStateIsReadBack)
 {
     auto file = session.Menu(GetSubMenu(main.menu, 0));
-    ASSERT_EQ(file.size(), 6u);
+    ASSERT_EQ(file.size(), 7u);
     EXPECT_EQ(file[0].text, "&Red\tCtrl+R");
     EXPECT_TRUE(file[2].grey);
     EXPECT_TRUE(file[3].separator);
@@ -251,7 +251,7 @@ TEST_F(UserDemo, DoubleClickInADoubleClickClass)
 TEST_F(UserDemo, ExitDestroysTheWindowAndEndsTheTask)
 {
     OpenBarItem(0);
-    ClickAt(Session::Centre(session.OpenMenus()[0].items[5]));
+    ClickAt(Session::Centre(session.OpenMenus()[0].items[6]));
     EXPECT_FALSE(IsWindow(main.hwnd));
     EXPECT_EQ(session.LiveTasks(), 0);
 }
@@ -273,6 +273,49 @@ TEST_F(UserDemo, ActivationBetweenTasksSendsActivateApp)
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 0"));
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 1"));
     EXPECT_EQ(session.ProgramStarts().size(), 2u);
+}
+
+TEST_F(UserDemo, TheHourglassStaysUntilTheNextSetCursorAndProgramCursorsComeFromResources)
+{
+    OpenBarItem(0);
+    ClickAt(Session::Centre(session.OpenMenus()[0].items[5]));  // "B&usy"
+    EXPECT_EQ(session.Cursor().id, 32514);
+    POINT p = ClientPoint(120, 120);
+    session.MoveMouse(p.x, p.y);
+    EXPECT_EQ(session.Cursor().id, 32512);  // the class cursor again
+    // The program sets its cursor on the press; the release brings
+    // WM_SETCURSOR and the class cursor back.
+    session.MouseDown(ts::user::Button::Right);
+    EXPECT_EQ(session.Cursor().name, "Stamp");
+    EXPECT_NE(session.Cursor().module, 0);
+    ts::user::CursorPicture picture;
+    ASSERT_TRUE(ts::user::CurrentCursorPicture(picture));
+    EXPECT_EQ(picture.width, 5);
+    EXPECT_EQ(picture.hotX, 2);
+    EXPECT_EQ(picture.andMask[2 * 5 + 2], 1);  // the transparent centre
+    session.MouseUp(ts::user::Button::Right);
+    EXPECT_EQ(session.Cursor().id, 32512);
+}
+
+TEST_F(UserDemo, DroppedFilesArriveWithTheirPoint)
+{
+    POINT p = ClientPoint(30, 40);
+    clearLog();
+    EXPECT_TRUE(session.DropFiles({"C:\\PIC\\A.BMP", "C:\\PIC\\B.JPG"}, p.x, p.y));
+    auto log = Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0], "DROP 2 30 40");
+    EXPECT_EQ(log[1], "C:\\PIC\\A.BMP");
+    EXPECT_EQ(log[2], "C:\\PIC\\B.JPG");
+    // The desktop takes no drops.
+    EXPECT_FALSE(session.DropFiles({"C:\\X"}, 1000, 700));
+}
+
+TEST_F(UserDemo, TypedDoubleByteTextArrivesAsPairsOfCharacters)
+{
+    clearLog();
+    session.TypeText("a\x82\xA0");  // "a" and hiragana "a"
+    EXPECT_EQ(Log(), (std::vector<std::string>{"CHAR 97", "CHAR 130", "CHAR 160"}));
 }
 
 } // namespace

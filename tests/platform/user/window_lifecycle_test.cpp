@@ -109,7 +109,9 @@ TEST_F(WindowSystem, ShowStatesMinimiseMaximiseRestore)
     EXPECT_TRUE(IsIconic(h));
     ASSERT_EQ(CountOf(h, WM_SIZE), 1);
     for (const Received& r : Messages()) {
-        if (r.msg == WM_SIZE) EXPECT_EQ(r.wParam, SIZE_MINIMIZED);
+        if (r.msg == WM_SIZE) {
+            EXPECT_EQ(r.wParam, SIZE_MINIMIZED);
+        }
     }
     ShowWindow(h, SW_SHOWMAXIMIZED);
     EXPECT_TRUE(IsZoomed(h));
