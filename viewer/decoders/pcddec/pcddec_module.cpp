@@ -7,6 +7,7 @@
 
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
+#include "platform/kernel/text.h"
 #include "viewer/decoders/pcddec/pcd_reader.h"
 
 namespace {
@@ -21,9 +22,16 @@ std::string OwnDirectory()
 {
     char name[260];
     const int length = GetModuleFileName(gSelf, name, sizeof name);
-    std::string path(name, static_cast<std::size_t>(length > 0 ? length : 0));
-    const std::size_t cut = path.find_last_of("\\:");
-    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+    const std::string path(name, static_cast<std::size_t>(length > 0 ? length : 0));
+    // Walk by characters: a trail byte may be 0x5C ("\").
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (ts::text::IsLeadByte(static_cast<unsigned char>(path[i])) && i + 1 < path.size())
+            ++i;
+        else if (path[i] == '\\' || path[i] == ':')
+            end = i + 1;
+    }
+    return path.substr(0, end);
 }
 
 template <typename Proc>

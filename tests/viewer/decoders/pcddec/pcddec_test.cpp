@@ -24,18 +24,21 @@ BYTE Pattern(int level, int plane, int x, int y)
 // A program directory with copies of the decoder and an access library.
 class ProgramDir {
 public:
-    explicit ProgramDir(const char* accessLibrary = "pcdlib.so")
+    explicit ProgramDir(const char* accessLibrary = "pcdlib.so", const std::string& subfolder = "")
+        : path_(dir_.path() / subfolder)
     {
         const fs::path bin = TS_PROGRAM_DIR;
-        fs::copy_file(bin / "pcddec.so", dir_.path() / "pcddec.so");
-        if (accessLibrary) fs::copy_file(bin / accessLibrary, dir_.path() / "pcdlib.so");
+        fs::create_directories(path_);
+        fs::copy_file(bin / "pcddec.so", path_ / "pcddec.so");
+        if (accessLibrary) fs::copy_file(bin / accessLibrary, path_ / "pcdlib.so");
     }
-    void writeIni(const std::string& text) const { std::ofstream(dir_.path() / "tesview.ini") << text; }
-    HINSTANCE load() const { return LoadLibrary((dir_.path() / "pcddec.dll").c_str()); }
-    const TempDir& temp() const { return dir_; }
+    void writeIni(const std::string& text) const { std::ofstream(path_ / "tesview.ini") << text; }
+    HINSTANCE load() const { return LoadLibrary((path_ / "pcddec.dll").c_str()); }
+    const fs::path& path() const { return path_; }
 
 private:
     TempDir dir_;
+    fs::path path_;
 };
 
 class PcdDec : public ::testing::Test {
@@ -87,7 +90,7 @@ TEST_F(PcdDec, FullPicturesTakeTheConfiguredResolutionThumbnailsTheSmallest)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ini ? c.ini : "no tesview.ini");
-        std::filesystem::remove(program_.temp().path() / "tesview.ini");
+        std::filesystem::remove(program_.path() / "tesview.ini");
         if (c.ini) program_.writeIni(c.ini);
         const DECODESIZE full = info(DECODE_INFO, pac_);
         EXPECT_EQ(full.width, c.width);
@@ -235,6 +238,27 @@ TEST(PcdDecLoad, RefusesToLoadWithoutTheAccessLibraryOrItsEntries)
         EXPECT_EQ(program.load(), 20);
         EXPECT_EQ(GetModuleHandle("PCDLIB"), 0);  // unloaded again
     }
+}
+
+TEST(PcdDecLoad, FindsItsLibraryAndSettingsBesideItUnderADoubleByteDirectoryName)
+{
+    // "表紙" is 0x95 0x5C 0x8E 0x86 in code page 932: the trail byte 0x5C is
+    // no separator.
+    ts::kernel::MapDrive('Z', "/");
+    ProgramDir program("pcdlib.so", "\xe8\xa1\xa8\xe7\xb4\x99");
+    program.writeIni("[photocd]\nsize=2\n");
+    HINSTANCE lib = program.load();
+    ASSERT_GE(lib, 32);
+    char name[260];
+    ASSERT_GT(GetModuleFileName(lib, name, sizeof name), 0);
+    EXPECT_NE(std::string(name).find("\x95\x5C\x8E\x86\\PCDDEC.DLL"), std::string::npos) << name;
+    auto decode = ts::ProcAs<IMAGEDECODEPROC>(GetProcAddress(lib, "ImageDecode"));
+    TempDir files;
+    const std::string pac = files.write("A.PCD", MakePac(Pattern));
+    DECODESIZE size{};
+    EXPECT_EQ(decode(0, pac.c_str(), DECODE_INFO, &size), DEC_OK);
+    EXPECT_EQ(size.width, 384);
+    FreeLibrary(lib);
 }
 
 TEST(PcdDecLoad, ExitProcedureUnloadsTheAccessLibrary)
