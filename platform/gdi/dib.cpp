@@ -9,6 +9,7 @@ namespace ts::gdi {
 
 namespace {
 constexpr int kMaxDibSide = 32767;
+constexpr std::uint64_t kMaxRlePixels = 256ull << 20;
 } // namespace
 
 bool ParseDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibLayout& out)
@@ -70,6 +71,8 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibLayout& out)
 bool DecodeRle(const DibLayout& dib, const std::uint8_t* data, std::uint64_t size, std::vector<std::uint8_t>& out)
 {
     const std::size_t w = static_cast<std::size_t>(dib.width), hgt = static_cast<std::size_t>(dib.height);
+    // The same limit as for surfaces, checked before the buffer is made.
+    if (static_cast<std::uint64_t>(w) * hgt > kMaxRlePixels) return false;
     out.assign(w * hgt, 0);
     const bool four = dib.compression == BI_RLE4;
     std::uint64_t pos = 0;

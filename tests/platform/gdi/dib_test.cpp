@@ -237,6 +237,20 @@ TEST(Dibs, RunLengthDataIsDecodedWithEveryWriteChecked)
     }
 }
 
+TEST(Dibs, HugeRunLengthPictureIsRefusedBeforeAllocating)
+{
+    // 30000 x 30000 pixels of run-length data in 4 bytes: refused, not decoded.
+    std::vector<std::uint8_t> bytes(sizeof(BITMAPINFOHEADER) + 4 + 4);
+    auto* h = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
+    *h = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 30000, 30000, 1, 8, BI_RLE8, 4, 0, 0, 1, 0};
+    const std::uint8_t data[4] = {2, 0, 0, 1};
+    std::memcpy(bytes.data() + sizeof *h + 4, data, 4);
+    Canvas cv(4, 4);
+    EXPECT_EQ(SetDIBitsToDevice(cv.dc, 0, 0, 4, 4, 0, 0, 0, 30000, bytes.data() + sizeof *h + 4,
+                                reinterpret_cast<const BITMAPINFO*>(bytes.data()), DIB_RGB_COLORS),
+              0);
+}
+
 TEST(Dibs, ColourToMonochromeByLuminanceThreshold)
 {
     // (30 R + 59 G + 11 B) / 100 >= 128 is white.
