@@ -97,3 +97,10 @@ std::int16_t ImageCount()
     std::lock_guard<std::mutex> guard(TableLock());
     return static_cast<std::int16_t>(PictureCount());
 }
+
+int ImageExit(int)
+{
+    std::lock_guard<std::mutex> guard(TableLock());
+    ClearPictures();
+    return 1;
+}

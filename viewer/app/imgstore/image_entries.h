@@ -16,3 +16,5 @@ std::int16_t ImageResize(std::int16_t source, std::int16_t x, std::int16_t y, st
                          std::int16_t targetWidth, std::int16_t targetHeight, DECODEPUTPROC put);
 // Pictures alive in the store (tests look for leaks with it).
 std::int16_t ImageCount();
+// The library's exit routine: frees what is left.
+int ImageExit(int exitType);

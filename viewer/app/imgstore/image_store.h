@@ -32,6 +32,8 @@ constexpr std::int16_t IMAGE_ROTATE_RIGHT = 3;
 
 // A new picture of 1..32767 x 1..32767 pixels, cleared to black: its
 // handle (0 or above), or -1 when the size is out of range or memory is short.
+// Handles are given in turn rather than lowest first, so that a handle kept
+// after its picture was freed does not name the next picture made.
 using IMAGEINITPROC = std::int16_t (*)(std::int16_t width, std::int16_t height);
 // Frees the picture; -1 and unknown handles are ignored (result 1).
 using IMAGEQUITPROC = std::int16_t (*)(std::int16_t handle);

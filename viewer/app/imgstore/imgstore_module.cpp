@@ -16,4 +16,4 @@ const ts::ModuleExport kExports[] = {
 };
 } // namespace
 
-TS_LIBRARY("IMG", kExports, nullptr, nullptr)
+TS_LIBRARY("IMG", kExports, nullptr, ImageExit)

@@ -14,11 +14,25 @@ namespace {
 constexpr std::int32_t kMaxSide = 32767;
 constexpr std::size_t kMaxPictures = 32767;  // handles are signed 16-bit
 
-// Never destroyed: pictures still alive at exit are not handed back to a
-// kernel heap that may already be gone.
+// Made on first use and dropped by ClearPictures when the library is freed;
+// never destroyed at exit, so that no picture is handed back to a kernel
+// heap that may already be gone.
+std::vector<PicturePtr>*& SlotsPointer()
+{
+    static std::vector<PicturePtr>* slots = nullptr;
+    return slots;
+}
+
+std::size_t& NextHandle()
+{
+    static std::size_t next = 0;
+    return next;
+}
+
 std::vector<PicturePtr>& Slots()
 {
-    static auto* slots = new std::vector<PicturePtr>;
+    std::vector<PicturePtr>*& slots = SlotsPointer();
+    if (!slots) slots = new std::vector<PicturePtr>;
     return *slots;
 }
 
@@ -53,10 +67,15 @@ std::int16_t AddPicture(std::int32_t width, std::int32_t height)
 {
     const std::uint64_t bytes = PictureCapacity(width, height);
     if (bytes == 0) return -1;
+    // The handle after the last one given, skipping those in use: a stale
+    // handle (its picture freed) does not name the next new picture at once.
     std::vector<PicturePtr>& slots = Slots();
-    const auto freeSlot = std::find(slots.begin(), slots.end(), nullptr);
-    const std::size_t index = static_cast<std::size_t>(freeSlot - slots.begin());
-    if (index >= kMaxPictures) return -1;
+    std::size_t index = kMaxPictures;
+    for (std::size_t tried = 0; tried < kMaxPictures && index == kMaxPictures; ++tried) {
+        const std::size_t i = (NextHandle() + tried) % kMaxPictures;
+        if (i >= slots.size() || !slots[i]) index = i;
+    }
+    if (index == kMaxPictures) return -1;
 
     auto picture = std::shared_ptr<Picture>(new (std::nothrow) Picture);
     if (!picture) return -1;
@@ -68,13 +87,12 @@ std::int16_t AddPicture(std::int32_t width, std::int32_t height)
     picture->height = height;
     picture->capacity = bytes;
     try {
-        if (index == slots.size())
-            slots.push_back(picture);
-        else
-            slots[index] = picture;
+        if (index >= slots.size()) slots.resize(index + 1);
     } catch (const std::bad_alloc&) {
         return -1;
     }
+    slots[index] = picture;
+    NextHandle() = (index + 1) % kMaxPictures;
     return static_cast<std::int16_t>(index);
 }
 
@@ -93,6 +111,13 @@ PicturePtr FindPicture(std::int16_t handle)
     const std::vector<PicturePtr>& slots = Slots();
     if (handle < 0 || static_cast<std::size_t>(handle) >= slots.size()) return nullptr;
     return slots[static_cast<std::size_t>(handle)];
+}
+
+void ClearPictures()
+{
+    delete SlotsPointer();
+    SlotsPointer() = nullptr;
+    NextHandle() = 0;
 }
 
 std::size_t PictureCount()

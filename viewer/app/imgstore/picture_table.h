@@ -42,11 +42,14 @@ std::uint64_t PictureCapacity(std::int32_t width, std::int32_t height);
 std::mutex& TableLock();
 
 // The caller holds TableLock for these.
-// A new cleared picture and its handle (lowest free), or -1.
+// A new cleared picture and its handle, or -1. Handles are given in turn
+// (0, 1, 2 ... 32766, then 0 again), skipping those in use.
 std::int16_t AddPicture(std::int32_t width, std::int32_t height);
 bool RemovePicture(std::int16_t handle);
 // The picture of a handle, or null.
 PicturePtr FindPicture(std::int16_t handle);
+// Frees every picture (the library's last user let it go).
+void ClearPictures();
 // Pictures alive (for tests).
 std::size_t PictureCount();
 

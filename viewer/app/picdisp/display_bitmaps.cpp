@@ -14,11 +14,19 @@ namespace {
 // Lines dithered at a time.
 constexpr std::int32_t kChunkLines = 32;
 
-// Never destroyed: bitmaps left at exit are not handed back to a graphics
-// engine that may already be gone.
+// Made on first use and dropped by RemoveAllBitmaps when the library is
+// freed; never destroyed at exit, so that no bitmap is handed back to a
+// graphics engine that may already be gone.
+std::vector<std::unique_ptr<DisplayBitmap>>*& RecordsPointer()
+{
+    static std::vector<std::unique_ptr<DisplayBitmap>>* records = nullptr;
+    return records;
+}
+
 std::vector<std::unique_ptr<DisplayBitmap>>& Records()
 {
-    static auto* records = new std::vector<std::unique_ptr<DisplayBitmap>>;
+    auto*& records = RecordsPointer();
+    if (!records) records = new std::vector<std::unique_ptr<DisplayBitmap>>;
     return *records;
 }
 
@@ -139,6 +147,8 @@ bool RemoveBitmap(HBITMAP bitmap)
 void RemoveAllBitmaps()
 {
     while (!Records().empty()) RemoveBitmap(Records().back()->bitmap);
+    delete RecordsPointer();
+    RecordsPointer() = nullptr;
 }
 
 bool PutLines(DisplayBitmap& b, std::int32_t first, std::int32_t count, const BYTE* lines)

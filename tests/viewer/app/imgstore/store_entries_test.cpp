@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/kernel/memory.h"
+#include "platform/kernel/module.h"
 #include "tests/viewer/app/imgstore/store_fixture.h"
 
 namespace {
@@ -11,7 +12,9 @@ using store_test::Bytes;
 using store_test::Pattern;
 using store_test::StoreTest;
 
-TEST_F(StoreTest, HandlesStartAtZeroAndTheLowestFreeIsReused)
+// Handles are given in turn: a freed handle is not given again until the
+// others have been, so a stale one is refused rather than naming a new picture.
+TEST_F(StoreTest, HandlesAreGivenInTurnAndAFreedOneIsNotReusedAtOnce)
 {
     const std::int16_t a = s_.init(10, 10), b = s_.init(20, 5), c = s_.init(1, 1);
     EXPECT_EQ(a, 0);
@@ -19,10 +22,29 @@ TEST_F(StoreTest, HandlesStartAtZeroAndTheLowestFreeIsReused)
     EXPECT_EQ(c, 2);
     EXPECT_EQ(s_.quit(b), 0);
     EXPECT_EQ(s_.quit(b), IMAGE_BAD_ARGUMENT);  // already gone
-    EXPECT_EQ(s_.init(3, 3), 1);
+    const std::int16_t d = s_.init(3, 3);
+    EXPECT_EQ(d, 3);
+    EXPECT_EQ(s_.lock(b), nullptr);
     EXPECT_EQ(s_.quit(-1), IMAGE_BAD_ARGUMENT);  // the viewer frees -1 at exit
     EXPECT_EQ(s_.count(), 3);
-    for (std::int16_t h : {a, std::int16_t{1}, c}) EXPECT_EQ(s_.quit(h), 0);
+    for (std::int16_t h : {a, c, d}) EXPECT_EQ(s_.quit(h), 0);
+    EXPECT_EQ(s_.count(), 0);
+}
+
+// When the last user frees the library, its pictures go with it.
+TEST_F(StoreTest, FreeingTheLibraryFreesItsPictures)
+{
+    const std::size_t blocks = ts::kernel::GlobalBlockCount();
+    s_.init(300, 300);
+    s_.init(5, 5);
+    EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks + 2);
+    FreeLibrary(lib_);
+    EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks);
+    lib_ = 0;
+    SetUp();
+    EXPECT_EQ(s_.count(), 0);
+    EXPECT_EQ(s_.init(1, 1), 0);
+    s_.quit(0);
 }
 
 TEST_F(StoreTest, SizesOutsideTheContractGiveMinusOne)

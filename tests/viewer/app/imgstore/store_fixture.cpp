@@ -9,14 +9,6 @@ namespace {
 Recorder* active = nullptr;
 } // namespace
 
-Bytes Pattern(int w, int h)
-{
-    Bytes b(static_cast<std::size_t>(w) * h * 3);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) PixelAt(x, y, &b[(static_cast<std::size_t>(y) * w + x) * 3]);
-    return b;
-}
-
 void StoreTest::SetUp()
 {
     ts::kernel::SetProgramDirectory(TS_PROGRAM_DIR);
@@ -45,7 +37,6 @@ void StoreTest::TearDown()
     if (lib_ >= 32) {
         // Every test frees what it made.
         EXPECT_EQ(s_.count(), 0);
-        for (std::int16_t h = 0; h < 64; ++h) s_.quit(h);
         FreeLibrary(lib_);
     }
 }

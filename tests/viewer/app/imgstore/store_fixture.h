@@ -8,11 +8,10 @@
 #include <functional>
 #include <vector>
 
+#include "tests/viewer/app/imgstore/store_pattern.h"
 #include "viewer/app/imgstore/image_store.h"
 
 namespace store_test {
-
-using Bytes = std::vector<BYTE>;
 
 struct Store {
     IMAGEINITPROC init = nullptr;
@@ -25,16 +24,6 @@ struct Store {
     IMAGERESIZEPROC resize = nullptr;
     std::int16_t (*count)() = nullptr;
 };
-
-// A distinct colour for every pixel position.
-inline void PixelAt(int x, int y, BYTE* out)
-{
-    out[0] = static_cast<BYTE>(x * 7 + y * 3);
-    out[1] = static_cast<BYTE>(x + 100);
-    out[2] = static_cast<BYTE>(y * 11 + 5);
-}
-// A w x h block of PixelAt colours, lines 3 x w bytes apart.
-Bytes Pattern(int w, int h);
 
 class StoreTest : public ::testing::Test {
 protected:
