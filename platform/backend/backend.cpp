@@ -21,7 +21,9 @@ std::string Setting(const char* key, const char* fallback)
 
 std::string ResolveBackend(const std::string& requested)
 {
-    std::string b = requested.empty() ? Setting("Backend", "auto") : requested;
+    // An explicit choice wins; "auto" asks the setting, and a setting of
+    // "auto" (or none) looks for a display.
+    std::string b = requested.empty() || requested == "auto" ? Setting("Backend", "auto") : requested;
     if (b != "auto") return b;
     const char* x = std::getenv("DISPLAY");
     const char* wl = std::getenv("WAYLAND_DISPLAY");

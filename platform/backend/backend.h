@@ -10,9 +10,9 @@
 namespace ts::backend {
 
 struct RunOptions {
-    // "headless", "sdl", or "auto": sdl when $DISPLAY or $WAYLAND_DISPLAY
-    // is set, else headless. "" reads the [tessera] Backend= setting of
-    // WIN.INI (default "auto").
+    // "headless", "sdl", or "auto" (or ""): the [tessera] Backend= setting
+    // of WIN.INI when there is one, else sdl when $DISPLAY or
+    // $WAYLAND_DISPLAY is set, else headless.
     std::string backend = "auto";
     // 24, 8 or 4; 0 reads [tessera] ScreenDepth= of WIN.INI (default 24).
     int depth = 24;

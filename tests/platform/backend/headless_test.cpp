@@ -2,6 +2,9 @@
 // writes the screen, at each of the three depths.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 
 #include "png_read.h"
@@ -43,6 +46,31 @@ TEST(HeadlessBackend, AProgramThatIsNotThereFails)
     EXPECT_NE(std::system(cmd.c_str()), 0);
     cmd = Runner() + " --backend nosuch userdemo 2> /dev/null";
     EXPECT_NE(std::system(cmd.c_str()), 0);
+}
+
+TEST(HeadlessBackend, TheWinIniSettingChoosesWhenTheLauncherSaysAuto)
+{
+    std::string root = (std::filesystem::temp_directory_path() / ("backend-setting-" + std::to_string(getpid()))).string();
+    std::filesystem::create_directories(root + "/WINDOWS");
+    struct Case {
+        const char* ini;
+        const char* options;
+        bool runs;
+    } cases[] = {
+        {"[tessera]\nBackend=nosuch\n", "--backend auto", false},
+        {"[tessera]\nBackend=nosuch\n", "--backend headless", true},
+        {"[tessera]\nBackend=headless\nScreenDepth=7\n", "--backend auto --depth 0", false},
+        {"[tessera]\nBackend=headless\nScreenDepth=8\n", "--backend auto --depth 0", true},
+    };
+    for (const Case& c : cases) {
+        FILE* f = std::fopen((root + "/WINDOWS/WIN.INI").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.ini, f);
+        std::fclose(f);
+        std::string cmd = Runner() + " " + c.options + " --user-root " + root + " userdemo 2> /dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()) == 0, c.runs) << c.ini << c.options;
+    }
+    std::filesystem::remove_all(root);
 }
 
 } // namespace

@@ -275,6 +275,62 @@ TEST_F(UserDemo, ActivationBetweenTasksSendsActivateApp)
     EXPECT_EQ(session.ProgramStarts().size(), 2u);
 }
 
+TEST_F(UserDemo, DraggingTheSizingCornerResizesWithinTheLimits)
+{
+    RECT r = main.rect;
+    session.Drag(r.right - 2, r.bottom - 2, r.right + 98, r.bottom + 48, 2);
+    WindowInfo sized;
+    ASSERT_TRUE(session.FindWindow("UserDemo", sized));
+    EXPECT_EQ(sized.rect.right, r.right + 100);
+    EXPECT_EQ(sized.rect.bottom, r.bottom + 50);
+    EXPECT_EQ(sized.rect.left, r.left);
+    int cw = sized.client.right - sized.client.left, ch = sized.client.bottom - sized.client.top;
+    EXPECT_TRUE(Logged("SIZE 0 " + std::to_string(cw) + " " + std::to_string(ch)));
+    // The smallest a window can be made is the minimum tracking size.
+    session.Drag(sized.rect.right - 2, sized.rect.bottom - 2, sized.rect.left - 200, sized.rect.top - 200, 1);
+    ASSERT_TRUE(session.FindWindow("UserDemo", sized));
+    EXPECT_EQ(sized.rect.right - sized.rect.left, 100);
+}
+
+TEST_F(UserDemo, CaptionBoxesMaximiseRestoreAndMinimise)
+{
+    RECT r = main.rect;
+    int y = r.top + 4 + 9;
+    session.Click(r.right - 4 - 9, y);  // the maximise box
+    EXPECT_TRUE(IsZoomed(main.hwnd));
+    WindowInfo big;
+    ASSERT_TRUE(session.FindWindow("UserDemo", big));
+    EXPECT_EQ(big.rect.left, -4);
+    EXPECT_EQ(big.rect.right, 1024 + 4);
+    EXPECT_TRUE(Logged("SIZE 2 " + std::to_string(big.client.right - big.client.left) + " " +
+                       std::to_string(big.client.bottom - big.client.top)));
+    session.Click(1024 - 9, 4 + 9 - 4);  // the restore box, now at the screen's corner
+    EXPECT_FALSE(IsZoomed(main.hwnd));
+    WindowInfo back;
+    ASSERT_TRUE(session.FindWindow("UserDemo", back));
+    EXPECT_EQ(back.rect.left, r.left);
+    EXPECT_EQ(back.rect.bottom, r.bottom);
+    session.Click(r.right - 4 - 18 - 9, y);  // the minimise box
+    EXPECT_TRUE(IsIconic(main.hwnd));
+    EXPECT_TRUE(Logged("SIZE 1 0 0"));
+}
+
+TEST_F(UserDemo, AltSpaceOpensTheSystemMenuAndCloseEndsTheProgram)
+{
+    session.KeyDown(VK_MENU);
+    session.KeyDown(VK_SPACE);
+    session.KeyUp(VK_SPACE);
+    session.KeyUp(VK_MENU);
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].menu, GetSystemMenu(main.hwnd, FALSE));
+    session.Key('C');
+    // The program is gone, and its module with it: only the window system
+    // can be asked.
+    EXPECT_FALSE(IsWindow(main.hwnd));
+    EXPECT_EQ(session.LiveTasks(), 0);
+}
+
 TEST_F(UserDemo, TheHourglassStaysUntilTheNextSetCursorAndProgramCursorsComeFromResources)
 {
     OpenBarItem(0);
