@@ -58,12 +58,16 @@ bool FindRows(const LockedDib& dib, DibRows& rows)
     return needed <= size;
 }
 
+// A size the access library cannot give, or the contract cannot carry, is
+// no picture.
 std::int16_t ReportSize(const PcdEntries& pcd, WORD handle, std::int16_t resolution, DECODESIZE* size)
 {
     pcd.setResolution(handle, resolution);
     RECT rect{};
-    pcd.getSize(handle, &rect);
+    const std::int16_t got = pcd.getSize(handle, &rect);
     pcd.close(handle);
+    if (got != PCD_OK || !SideFits(rect.right) || !SideFits(rect.bottom) || !LineBytesFit(rect.right))
+        return DEC_UNSUPPORTED;
     size->width = rect.right;
     size->height = rect.bottom;
     return DEC_OK;

@@ -32,6 +32,7 @@ constexpr std::int32_t PcdLineBytes(std::int32_t width) { return (3 * width + 1)
 
 // Info modes fill the DECODESIZE `arg`; decode modes deliver the picture to
 // the DECODEPUTPROC `arg`, always whole (the host's answers are not
-// examined). Results: 0, 111 (the pac cannot be opened), 104 (no picture,
-// or a DIB whose header does not fit its block or the contract), 8 (memory).
+// examined). Results: 0, 111 (the pac cannot be opened), 104 (no size or
+// no picture, or a size or DIB header that does not fit its block or the
+// contract), 8 (memory).
 std::int16_t ReadPhotoCd(const PcdEntries& pcd, LPCSTR path, std::int16_t resolution, std::int16_t mode, void FAR* arg);
