@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -160,12 +161,23 @@ int Run(const std::string& command) { return std::system(command.c_str()); }
 
 std::string TempDir()
 {
-    static std::string dir = [] {
-        char pattern[] = "/tmp/jpegdec_test_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::string(made ? made : "/tmp");
-    }();
-    return dir;
+    // One directory per test process, removed with everything in it at exit.
+    struct Dir {
+        std::string path;
+        Dir()
+        {
+            char pattern[] = "/tmp/jpegdec_test_XXXXXX";
+            const char* made = mkdtemp(pattern);
+            path = made ? made : "";
+        }
+        ~Dir()
+        {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static Dir dir;
+    return dir.path.empty() ? std::string("/tmp") : dir.path;
 }
 
 bool RunDjpeg(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb)
