@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/gdi/surface_dc.h"
 
@@ -181,7 +182,55 @@ void StepTable(int first, int count, int d, int s, int base, bool flip, std::vec
     }
 }
 
+// The source offsets destination offset i of a block `d` long gathers when
+// it shrinks `s` source pixels: [lo, hi), at least one.
+std::pair<int, int> SourceSpan(long long i, int d, int s, int base, bool flip)
+{
+    if (flip) i = d - 1 - i;
+    const int lo = static_cast<int>((i * s) / d), hi = static_cast<int>(((i + 1) * s) / d);
+    return {base + lo, base + std::max(hi, lo + 1)};
+}
+
 } // namespace
+
+// Shrinking in BLACKONWHITE (AND) or WHITEONBLACK (OR) mode: each
+// destination pixel combines all the source pixels it stands for, so thin
+// black (or white) lines survive.
+void TransferCombined(DcObj& dst, Surface& ds, const IntRect& area, const IntRect& to, const PixelSource& src,
+                      int sx, int sy, int sw, int sh, unsigned code, const Ink& ink, Converter& conv, bool flipX,
+                      bool flipY)
+{
+    const int dw = to.right - to.left, dh = to.bottom - to.top;
+    const bool useAnd = dst.st.stretchMode == BLACKONWHITE;
+    std::vector<int> xs;
+    std::vector<std::uint32_t> vals, one;
+    ClipOf(dst).forEachRect(area, [&](int y0, int y1, int x0, int x1) {
+        const int n = x1 - x0;
+        vals.assign(static_cast<std::size_t>(n), 0);
+        for (int y = y0; y < y1; ++y) {
+            auto [r0, r1] = SourceSpan(y - to.top, dh, sh, sy, flipY);
+            r0 = std::max(r0, 0);
+            r1 = std::min(r1, src.height);
+            bool first = true;
+            for (int sr = r0; sr < r1; ++sr) {
+                for (int i = 0; i < n; ++i) {
+                    auto [c0, c1] = SourceSpan(x0 + i - to.left, dw, sw, sx, flipX);
+                    c0 = std::max(c0, 0);
+                    c1 = std::min(c1, src.width);
+                    xs.resize(static_cast<std::size_t>(std::max(c1 - c0, 0)));
+                    for (int c = c0; c < c1; ++c) xs[static_cast<std::size_t>(c - c0)] = c;
+                    one.resize(xs.size());
+                    ReadRow(src, sr, xs.data(), static_cast<int>(xs.size()), conv, one.data());
+                    std::uint32_t acc = first ? (useAnd ? ~0u : 0u) : vals[static_cast<std::size_t>(i)];
+                    for (std::uint32_t v : one) acc = useAnd ? (acc & v) : (acc | v);
+                    vals[static_cast<std::size_t>(i)] = acc;
+                }
+                first = false;
+            }
+            WriteRow(ds, y, x0, n, vals.data(), code, ink);
+        }
+    });
+}
 
 void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src, int sx, int sy, int sw, int sh,
               DWORD rop, Converter& conv, ColourMapper& dm, bool flipX, bool flipY)
@@ -209,6 +258,10 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
     while (r1 > r0 && outside(ys[static_cast<std::size_t>(r1 - 1)], src.height)) --r1;
     if (c0 >= c1 || r0 >= r1) return;
     const IntRect area{win.left + c0, win.top + r0, win.left + c1, win.top + r1};
+    if ((dst.st.stretchMode == BLACKONWHITE || dst.st.stretchMode == WHITEONBLACK) && (sw > dw || sh > dh)) {
+        TransferCombined(dst, ds, area, to, src, sx, sy, sw, sh, code, ink, conv, flipX, flipY);
+        return;
+    }
     const bool rawCopy = code == 0xCC && conv.mode == Converter::Mode::Raw &&
                          (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24) && src.bpp == ds.bitsPerPixel;
     const int bytesPP = ds.bitsPerPixel / 8;

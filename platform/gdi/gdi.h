@@ -539,7 +539,10 @@ void InvertRect(HDC hdc, const RECT FAR* rc);
 BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop);
 BOOL BitBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, DWORD rop);
 // Stretching samples the nearest source pixel: destination offset i reads
-// source offset floor(i * sw / w), in every stretch mode. Extents of
+// source offset floor(i * sw / w). When a block shrinks in BLACKONWHITE (the
+// default) or WHITEONBLACK mode, each destination pixel is instead the AND
+// or the OR of the pixel values of source offsets floor(i * sw / w) ..
+// floor((i + 1) * sw / w) - 1; COLORONCOLOR always samples. Extents of
 // opposite signs mirror; a block with a negative extent -n at x covers
 // x - n + 1 .. x.
 BOOL StretchBlt(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, int sh, DWORD rop);

@@ -251,4 +251,36 @@ TEST(Blits, HugeStretchShowsTheRightSourcePixels)
         }
 }
 
+TEST(Blits, ShrinkingModesCombineOrSample)
+{
+    // A 24-bit source, white with one black column at x = 5 and a colour
+    // pair in the last row; shrunk 4:1 across and 2:1 down.
+    Canvas src(16, 4, 24, 0xFF);
+    for (int y = 0; y < 4; ++y) SetPixel(src.dc, 5, y, 0);
+    SetPixel(src.dc, 8, 3, RGB(0xF0, 0x0F, 0xFF));
+    SetPixel(src.dc, 9, 3, RGB(0x3C, 0xFF, 0x0F));
+    struct Case {
+        int mode;
+        COLORREF column1, column2Bottom;
+    } cases[] = {
+        {BLACKONWHITE, RGB(0, 0, 0), RGB(0xF0 & 0x3C, 0x0F & 0xFF, 0xFF & 0x0F)},
+        {WHITEONBLACK, RGB(255, 255, 255), RGB(255, 255, 255)},
+        {COLORONCOLOR, RGB(255, 255, 255), RGB(255, 255, 255)},  // samples (4, y) and (8, 2)
+    };
+    for (const Case& c : cases) {
+        Canvas cv(4, 2);
+        SetStretchBltMode(cv.dc, c.mode);
+        ASSERT_TRUE(StretchBlt(cv.dc, 0, 0, 4, 2, src.dc, 0, 0, 16, 4, SRCCOPY));
+        EXPECT_EQ(cv.at(1, 0), c.column1) << c.mode;  // source columns 4..7
+        EXPECT_EQ(cv.at(1, 1), c.column1) << c.mode;
+        EXPECT_EQ(cv.at(0, 0), RGB(255, 255, 255)) << c.mode;
+        EXPECT_EQ(cv.at(2, 1), c.column2Bottom) << c.mode;  // source columns 8..11, rows 2..3
+    }
+    // Enlarging samples in every mode.
+    Canvas big(32, 8);
+    StretchBlt(big.dc, 0, 0, 32, 8, src.dc, 0, 0, 16, 4, SRCCOPY);
+    EXPECT_EQ(big.at(10, 0), 0u);
+    EXPECT_EQ(big.at(12, 0), RGB(255, 255, 255));
+}
+
 } // namespace
