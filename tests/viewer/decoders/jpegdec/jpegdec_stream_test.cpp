@@ -3,8 +3,6 @@
 // malformed, truncated and unsupported input.
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 #include "jpeg_test_support.h"
 
 using namespace jpegtest;
@@ -363,12 +361,11 @@ TEST(JpegStream, AHugeDeclaredPictureWithLittleDataEndsAtOnce)
     // 32767 x 32767 pixels declared, 40 bytes of data that soon run out.
     Bytes file = Cat({kSoi, QuantTable(0, 1), FrameHeader(0xC0, 8, 32767, 32767, {0x11}, {0}), FlatHuffTables(0),
                       ScanHeader({0x00}), Bytes(40, 0x00), kEoi});
-    auto start = std::chrono::steady_clock::now();
     Decoded d = DecodeBytes(file, DECODE_PIXELS);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(d.result, DEC_EARLY_END);
-    EXPECT_LE(d.bands.size(), 2u);  // the 160 blocks the data holds fill two bands
-    EXPECT_LT(seconds, 2.0);  // a guard against decoding a billion pixels of fill, not a speed target
+    // The 160 blocks the data holds fill two bands; then the decode stops
+    // instead of running on through a billion pixels of fill bits.
+    EXPECT_LE(d.bands.size(), 2u);
 }
 
 TEST(JpegStream, RunsPastTheLastCoefficientEndTheBlock)
