@@ -13,6 +13,7 @@
 
 #include "editor/core/dib_format.h"
 #include "editor/core/streamable.h"
+#include "editor/core/tone_records.h"
 #include "platform/kernel/types.h"
 
 constexpr int MODE_GREY = 0;
@@ -79,6 +80,82 @@ public:
     // Two-image operations.
     int GetCalcMode(TDib* other);
     void GetCalcRect(RECT* pos, TDib* src, RECT* srcRect, RECT* dstRect);
+
+    // Format conversion and channels. New images come back in the default
+    // mode of their bit count; null on failure or cancel. Channels: 1..3
+    // red, green, blue (or hue, saturation, lightness or brightness in the
+    // HSL and HSB views), 1..4 cyan, magenta, yellow, black.
+    TDib* Dib24to8();
+    TDib* Dib8to24();
+    TDib* Dib8to32();
+    TDib* Dib24to32();
+    TDib* Dib32to24();
+    TDib* DibGet(unsigned short channel);
+    void DibPut(TDib* grey, unsigned short channel);
+    TDib* DibConst(unsigned char value);
+    void DibInvert();
+
+    // Statistics, 1 when counted. The masked forms count the pixels of the
+    // rectangle whose mask value is 128 or more.
+    int GetHist(HISTDATA* hist);
+    int GetHist(HISTDATA* hist, RECT* rect, TDib* mask);
+    void CalcHist(int n, HISTDATA* hist);
+    int GetMean(HISTDATA* hist);
+    int GetMean(HISTDATA* hist, RECT* rect, TDib* mask);
+    void CalcMean(int n, HISTDATA* hist);
+
+    // Tone curves: a new full-size image, or with a rectangle and mask the
+    // rectangle cut out and changed under the mask. Null on failure or cancel.
+    TDib* AdjustHist(MAPDATA* map, int offset);
+    TDib* AdjustHist(MAPDATA* map, int offset, RECT* rect, TDib* mask);
+    TDib* AdjustHist2(MAPDATA* map);
+    TDib* AdjustHist2(MAPDATA* map, RECT* rect, TDib* mask);
+    TDib* DibMap(char* tables);
+    TDib* DibMap(char* tables, RECT* rect, TDib* mask);
+
+    // Hue and saturation (24 and 32 bits).
+    TDib* AdjustHue(HUESAT* seven);
+    TDib* AdjustHue(HUESAT* seven, RECT* rect, TDib* mask);
+    int AdjustHueAll(HUESAT one);
+    int AdjustHueAll(HUESAT one, RECT* rect, TDib* mask);
+    int AdjustHuePart(HUESAT* seven);
+    int AdjustHuePart(HUESAT* seven, RECT* rect, TDib* mask);
+
+    // Two-operand channel arithmetic into this image (the destination):
+    // ops[0] is A, ops[1] B, ops[2] the mask of DibComposite. 1 when done,
+    // 0 when refused or cancelled.
+    int DibAdd(TDib** ops, double scale, int offset);
+    int DibSub(TDib** ops, double scale, int offset);
+    int DibDiff(TDib** ops);
+    int DibLighter(TDib** ops);
+    int DibDarker(TDib** ops);
+    int DibMul(TDib** ops);
+    int DibScreen(TDib** ops);
+    int DibBlend(TDib** ops, unsigned char percent);
+    int DibComposite(TDib** ops);
+    int Separate(int count, TDib** out);
+    int Merge(int count, TDib** channels);
+
+    // Regions: cut, paste, fill and key-colour masks.
+    TDib* CutDIB(RECT* rect);
+    int CutDIB(RECT* rect, TDib* dst);
+    int PasteDIB(RECT* pos, TDib* src);
+    int PasteDIB(RECT* pos, TDib* src, TDib* mask);
+    int PasteDIB(RECT* rect, TDib* src, UINT hrgn);
+    int PasteDIB(RECT* rect, TDib* mask, DWORD colour);
+    TDib* MakeShadow(DWORD colour);
+    int FillDIB(RECT* rect, UINT hrgn, DWORD colour);
+    int FillDIB(RECT* rect, TDib* mask, DWORD colour);
+    int DibBlur(unsigned int r, RECT* rect);
+
+    // Geometric transforms of the src rectangle into an (image, mask) pair
+    // of the dst rectangle's size; corners are top-left, top-right,
+    // bottom-right, bottom-left. 1 when done; 0 with out emptied otherwise.
+    int DibStretch(RECT* src, RECT* dst, TDib* mask, TDib** out);
+    int DibSkew(RECT* src, RECT* dst, POINT* corners, TDib* mask, TDib** out);
+    int DibPerseH(RECT* src, RECT* dst, POINT* corners, TDib* mask, TDib** out);
+    int DibPerseV(RECT* src, RECT* dst, POINT* corners, TDib* mask, TDib** out);
+    int DibDistort(RECT* src, RECT* dst, POINT* corners, TDib* mask, TDib** out);
 
     // Files.
     int ReadFile(char* path);

@@ -12,6 +12,10 @@ struct ProgressHooks {
     HCURSOR (*loadBusyCursor)() = nullptr;    // the system hourglass
     HCURSOR (*setCursor)(HCURSOR) = nullptr;  // returns the previous cursor
     BOOL (*isWindow)(HWND) = nullptr;
+    // True when the cancellable progress dialog has gone (the user pressed
+    // its cancel button). Until the dialogs are in place the window system
+    // (or a test) answers it; unset means never cancelled.
+    BOOL (*dialogClosed)() = nullptr;
 };
 
 void SetProgressHooks(const ProgressHooks& hooks);

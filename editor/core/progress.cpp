@@ -62,7 +62,13 @@ int TDib::MySetCursor()
 {
     const auto& h = GetProgressHooks();
     if (hCur[0] && h.setCursor) h.setCursor(hCur[0]);
-    if (!hParent || !WaitDlg) return 1;
+    if (!hParent) return 1;
+    // A cancellable operation whose dialog has gone was cancelled: the
+    // operation stops and ends through ResetCursor.
+    if (bCancelable && h.dialogClosed && h.dialogClosed()) {
+        bCancelable = 0;
+        return 0;
+    }
     return 1;
 }
 
@@ -71,7 +77,7 @@ void TDib::ResetCursor()
     const auto& h = GetProgressHooks();
     if (hOldCursor && h.setCursor) h.setCursor(hOldCursor);
     hOldCursor = 0;
-    if (!hParent || !WaitDlg) return;
+    bCancelable = 0;
 }
 
 void TDib::OpenWaitDlg(char* text, DWORD total)

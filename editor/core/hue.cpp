@@ -1,0 +1,166 @@
+// The hue and saturation command: every colour shifted in hue, saturation
+// and brightness, or each colour by the entries of the primaries around its
+// hue; 32-bit inks go through colour and back.
+#include <array>
+#include <optional>
+
+#include "editor/core/TDib.h"
+#include "editor/core/colour_spaces.h"
+#include "editor/core/pixel_walk.h"
+#include "editor/core/progress_text.h"
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
+
+using namespace ts::dib;
+
+namespace {
+
+// Shifts in the integer scales: hue units of 40 per 60 degrees, and
+// saturation and brightness steps of 255 per 100 percent.
+struct Shift {
+    int dh = 0, ds = 0, db = 0;
+};
+
+Shift ToUnits(long hue, long sat, long bright)
+{
+    return {int((40 * hue + 30) / 60), int((255 * sat + 50) / 100), int((255 * bright + 50) / 100)};
+}
+
+Shift ToUnits(const HUESAT& e) { return ToUnits(e.hue, e.sat, e.bright); }
+
+Shift Sum(const HUESAT& a, const HUESAT& b)
+{
+    return ToUnits(long(a.hue) + b.hue, long(a.sat) + b.sat, long(a.bright) + b.bright);
+}
+
+// The shifts of each hue 0..240 from the seven entries: a primary's hue
+// takes its own entry, hues between two primaries the sum of both.
+std::array<Shift, 241> PartShifts(const HUESAT* seven)
+{
+    std::array<Shift, 241> t;
+    for (int h = 0; h <= 240; ++h) {
+        int k = (h % 240) / 40;  // the primary at or below: 0 red .. 5 magenta
+        t[h] = h % 40 == 0 ? ToUnits(seven[1 + k]) : Sum(seven[1 + k], seven[1 + (k + 1) % 6]);
+    }
+    return t;
+}
+
+// Brings a shifted hue back into 0..240 (240 stays: it is red).
+int WrapHue(int h)
+{
+    if (h < 0) h += 240 * ((-h + 239) / 240);
+    else if (h > 240) h -= 240 * ((h - 1) / 240);
+    return h;
+}
+
+BYTE Clamp255(int v) { return BYTE(v < 0 ? 0 : v > 255 ? 255 : v); }
+
+// Adjusts one colour by the shifts its hue selects.
+template <class ShiftOf>
+void AdjustColour(BYTE& r, BYTE& g, BYTE& b, const ShiftOf& shiftOf)
+{
+    BYTE h, s, v;
+    RGBTOHSB(r, g, b, &h, &s, &v);
+    const Shift& d = shiftOf(h);
+    HSBTORGB(BYTE(WrapHue(h + d.dh)), Clamp255(s + d.ds), Clamp255(v + d.db), &r, &g, &b);
+}
+
+// The adjusted bytes of one pixel, in its memory order.
+template <class ShiftOf>
+void AdjustPixel(const BYTE* p, BYTE* out, int bytes, const ShiftOf& shiftOf)
+{
+    if (bytes == 3) {
+        BYTE r = p[2], g = p[1], b = p[0];
+        AdjustColour(r, g, b, shiftOf);
+        out[0] = b, out[1] = g, out[2] = r;
+        return;
+    }
+    DWORD rgb = KvtCmykToRgb(p[3], p[2], p[1], p[0]);
+    BYTE r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
+    AdjustColour(r, g, b, shiftOf);
+    BYTE cmyk[4];
+    KvtRgbToCmyk(cmyk, r, g, b);
+    out[0] = cmyk[3], out[1] = cmyk[2], out[2] = cmyk[1], out[3] = cmyk[0];
+}
+
+// The whole image in storage order, or with a mask (rect gives its place in
+// the mask) from the top row down, blended by the mask weight.
+template <class ShiftOf>
+int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
+{
+    Pixels p(&img);
+    if (!p || p.bytes < 3) return 0;
+    std::optional<Pixels> m;
+    if (rect) {
+        if (!mask || mask->Header.biBitCount != 8) return 0;
+        m.emplace(mask);
+        if (!*m) return 0;
+    }
+    RowProgress progress(img, kTextAdjust, DWORD(p.height), true);
+    for (LONG i = 0; i < p.height; ++i) {
+        LONG y = m ? i : p.height - 1 - i;
+        BYTE* q = p.row(y);
+        if (!m) {
+            for (LONG x = 0; x < p.width; ++x, q += p.bytes) AdjustPixel(q, q, p.bytes, shiftOf);
+        } else {
+            for (LONG x = 0; x < p.width; ++x, q += p.bytes) {
+                unsigned w = MaskAt(*m, rect->left + x, rect->top + y);
+                if (w == 0) continue;
+                BYTE adjusted[4];
+                AdjustPixel(q, adjusted, p.bytes, shiftOf);
+                for (int k = 0; k < p.bytes; ++k) q[k] = Mix(adjusted[k], q[k], w);
+            }
+        }
+        if (!progress.step()) return 0;
+    }
+    return 1;
+}
+
+bool AnyShift(const HUESAT& e) { return e.hue || e.sat || e.bright; }
+
+} // namespace
+
+int TDib::AdjustHueAll(HUESAT one)
+{
+    Shift d = ToUnits(one);
+    return HueWalk(*this, [&d](BYTE) -> const Shift& { return d; }, nullptr, nullptr);
+}
+
+int TDib::AdjustHueAll(HUESAT one, RECT* rect, TDib* mask)
+{
+    if (!rect) return 0;
+    Shift d = ToUnits(one);
+    return HueWalk(*this, [&d](BYTE) -> const Shift& { return d; }, rect, mask);
+}
+
+int TDib::AdjustHuePart(HUESAT* seven)
+{
+    if (!seven) return 0;
+    auto t = PartShifts(seven);
+    return HueWalk(*this, [&t](BYTE h) -> const Shift& { return t[h > 240 ? 0 : h]; }, nullptr, nullptr);
+}
+
+int TDib::AdjustHuePart(HUESAT* seven, RECT* rect, TDib* mask)
+{
+    if (!seven || !rect) return 0;
+    auto t = PartShifts(seven);
+    return HueWalk(*this, [&t](BYTE h) -> const Shift& { return t[h > 240 ? 0 : h]; }, rect, mask);
+}
+
+TDib* TDib::AdjustHue(HUESAT* seven)
+{
+    if (!seven || WorkingBytes(*this) < 3) return nullptr;
+    OwnedDib copy(DibDup());
+    if (!copy) return nullptr;
+    int done = AnyShift(seven[0]) ? copy->AdjustHueAll(seven[0]) : copy->AdjustHuePart(seven);
+    return done ? copy.release() : nullptr;
+}
+
+TDib* TDib::AdjustHue(HUESAT* seven, RECT* rect, TDib* mask)
+{
+    if (!seven || !rect || WorkingBytes(*this) < 3 || !IsMaskFor(mask, Header.biWidth, Header.biHeight))
+        return nullptr;
+    OwnedDib cut = CutRect(*this, *rect);
+    if (!cut) return nullptr;
+    int done = AnyShift(seven[0]) ? cut->AdjustHueAll(seven[0], rect, mask) : cut->AdjustHuePart(seven, rect, mask);
+    return done ? cut.release() : nullptr;
+}
