@@ -323,6 +323,7 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style)
     rec.caption = caption ? caption : "Error";
     rec.style = style;
     rec.owner = owner;
+    for (const BoxButton& b : ButtonsFor(style)) rec.buttons.push_back(Label(b));
     if (!L().script.empty()) {
         rec.answer = L().script.front();
         L().script.pop_front();

@@ -53,6 +53,7 @@ struct MessageBoxRecord {
     HWND owner = 0;
     int answer = 0;
     bool scripted = false;
+    std::vector<std::string> buttons;  // their texts, left to right, as shown
 };
 const std::vector<MessageBoxRecord>& MessageBoxLog();
 void ClearMessageBoxLog();

@@ -9,6 +9,8 @@
 //   request, input (keys and mouse, in the order they happened), WM_PAINT for
 //   a window with an update region, WM_TIMER for a due timer. WM_PAINT and
 //   WM_TIMER are generated, never queued, so they are coalesced and come last.
+// - A window filter of GetMessage and PeekMessage takes the window's
+//   messages and its children's.
 // - Mouse messages carry client coordinates as signed 16-bit values in
 //   lParam and the MK_ flags in wParam; while a window holds the capture it
 //   gets every mouse message, also outside its area (negative coordinates).

@@ -105,6 +105,37 @@ TEST_F(WindowSystem, SetCursorComesBeforeTheMouseMessageAndSetsTheClassCursor)
     EXPECT_EQ(ts::user::CurrentCursorInfo().id, 32514);
 }
 
+LRESULT EaterProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_MOUSEACTIVATE) return MA_ACTIVATEANDEAT;
+    return RecordingProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowSystem, MouseActivateCanEatTheClickThatActivates)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = EaterProc;
+    wc.lpszClassName = "Eater";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND eater = CreateWindow("Eater", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0, nullptr);
+    HWND other = Top(WS_POPUP | WS_VISIBLE, 300, 300, 50, 50);
+    ASSERT_EQ(GetActiveWindow(), other);
+    Drain();
+    Messages().clear();
+    ts::user::InjectMouseMove(40, 40);
+    ts::user::InjectMouseButton(Button::Left, true);
+    ts::user::InjectMouseButton(Button::Left, false);
+    Drain();
+    EXPECT_EQ(GetActiveWindow(), eater);
+    EXPECT_EQ(CountOf(eater, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(CountOf(eater, WM_LBUTTONUP), 1);
+    // Once active, clicks come through.
+    ts::user::InjectMouseButton(Button::Left, true);
+    ts::user::InjectMouseButton(Button::Left, false);
+    Drain();
+    EXPECT_EQ(CountOf(eater, WM_LBUTTONDOWN), 1);
+}
+
 TEST_F(WindowSystem, DisabledWindowsTakeNoInput)
 {
     HWND a = Top(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);

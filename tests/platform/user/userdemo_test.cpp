@@ -58,6 +58,26 @@ protected:
     void (*clearLog)() = nullptr;
 };
 
+TEST(UserDemoEnglish, MessageBoxButtonsFollowTheDoubleByteSetting)
+{
+    ts::harness::Options options;
+    options.dbcs = 0;
+    Session session(options);
+    ASSERT_TRUE(session.ok());
+    ASSERT_GE(session.Start("userdemo"), 32);
+    WindowInfo main;
+    ASSERT_TRUE(session.FindWindow("UserDemo", main));
+    session.AnswerMessageBox(IDCANCEL);
+    POINT file = Session::Centre(session.MenuBarItem(main.hwnd, 0));
+    session.Click(file.x, file.y);
+    POINT ask = Session::Centre(session.OpenMenus()[0].items[4]);
+    session.Click(ask.x, ask.y);
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].buttons, (std::vector<std::string>{"&Yes", "&No", "Cancel"}));
+    // The system menu speaks English too.
+    EXPECT_EQ(session.Menu(GetSystemMenu(main.hwnd, FALSE))[6].text, "&Close\x08" "Alt+F4");
+}
+
 TEST_F(UserDemo, StartsWithItsWindowAndAnEmptyHorizontalRange)
 {
     EXPECT_EQ(main.text, "User Demo");
@@ -156,6 +176,9 @@ TEST_F(UserDemo, MessageBoxIsAnsweredByScriptAndLogged)
     EXPECT_EQ(box.owner, main.hwnd);
     EXPECT_EQ(box.answer, IDNO);
     EXPECT_TRUE(box.scripted);
+    // Japanese button texts: double-byte characters are on in the harness.
+    EXPECT_EQ(box.buttons, (std::vector<std::string>{"\x82\xCD\x82\xA2(&Y)", "\x82\xA2\x82\xA2\x82\xA6(&N)",
+                                                      "\xB7\xAC\xDD\xBE\xD9"}));
 }
 
 TEST_F(UserDemo, UnscriptedMessageBoxIsModalToItsOwner)
@@ -224,8 +247,12 @@ TEST_F(UserDemo, AcceleratorsSendCommands)
     session.Key(VK_F2);
     EXPECT_TRUE(Logged("COMMAND 101"));
     EXPECT_TRUE(Logged("COMMAND 102"));
-    // Without Ctrl the letter is a character.
+    // The command of a greyed menu item is not sent; without Ctrl the
+    // letter is only a character.
+    session.Key('G', {VK_CONTROL});
+    session.Key('R');
     EXPECT_EQ(Count("COMMAND"), 2);
+    EXPECT_TRUE(Logged("CHAR 114"));
 }
 
 TEST_F(UserDemo, ScrollBarArrowsAndTrackSendScrollCodes)
