@@ -156,6 +156,21 @@ std::int16_t Scale(const BYTE* top, std::ptrdiff_t lineBytes, std::int32_t w, st
             const std::int32_t first = down.first[static_cast<std::size_t>(line)];
             const std::int32_t count = down.count[static_cast<std::size_t>(line)];
             const std::int16_t* weight = down.weights.data() + down.start[static_cast<std::size_t>(line)];
+            BYTE* out = strip.data() + static_cast<std::size_t>(j) * samples;
+            if (count == 1) {
+                const std::uint16_t* a = across_line(first);
+                for (std::size_t i = 0; i < samples; ++i)
+                    out[i] = static_cast<BYTE>((a[i] + (1 << (kExtraBits - 1))) >> kExtraBits);
+                continue;
+            }
+            if (count == 2) {  // enlarging: both lines stay in the cache
+                const std::uint16_t* a = across_line(first);
+                const std::uint16_t* b = across_line(first + 1);
+                const std::int32_t wa = weight[0], wb = weight[1];
+                for (std::size_t i = 0; i < samples; ++i)
+                    out[i] = static_cast<BYTE>(std::min((wa * a[i] + wb * b[i] + round) >> kVerticalShift, 255));
+                continue;
+            }
             std::fill(sum.begin(), sum.end(), round);
             for (std::int32_t k = 0; k < count; ++k) {
                 const std::int32_t wk = weight[k];
@@ -163,7 +178,6 @@ std::int16_t Scale(const BYTE* top, std::ptrdiff_t lineBytes, std::int32_t w, st
                 const std::uint16_t* in = across_line(first + k);
                 for (std::size_t i = 0; i < samples; ++i) sum[i] += wk * in[i];
             }
-            BYTE* out = strip.data() + static_cast<std::size_t>(j) * samples;
             for (std::size_t i = 0; i < samples; ++i)
                 out[i] = static_cast<BYTE>(std::min(sum[i] >> kVerticalShift, 255));
         }

@@ -156,6 +156,12 @@ TEST_F(Display, TrueColourShowsExactlyThePixelsPutInStrips)
             const Colour& c = colours[static_cast<std::size_t>(y + 4) * w + x + 8];
             EXPECT_EQ(screen(x, y), x < 10 && y < 6 ? RGB(c.r, c.g, c.b) : RGB(0, 0, 0)) << x << "," << y;
         }
+    // Without a system palette nothing changes when the palette is realised.
+    const HPALETTE pal = initPal();
+    EXPECT_NE(pal, 0);
+    EXPECT_EQ(palette(dc_, pal), 0);
+    SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    EXPECT_TRUE(DeleteObject(pal));
     EXPECT_EQ(quit(bmp), 0);
     imageQuit(picture);
 }
