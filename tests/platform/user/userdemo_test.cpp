@@ -115,6 +115,28 @@ TEST_F(UserDemo, MenuClickDeliversItsCommandAndGreyedItemNothing)
     EXPECT_EQ(session.Pixel(open[0].box.left + 30, open[0].box.top + 30), RGB(255, 0, 0));
 }
 
+TEST_F(UserDemo, PressDragAndReleaseChoosesFromAMenu)
+{
+    POINT bar = Session::Centre(session.MenuBarItem(main.hwnd, 0));
+    session.MoveMouse(bar.x, bar.y);
+    session.MouseDown();
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    POINT blue = Session::Centre(open[0].items[1]);
+    session.MoveMouse(blue.x, blue.y - 20);
+    session.MoveMouse(blue.x, blue.y);
+    EXPECT_EQ(session.OpenMenus()[0].selected, 1);
+    session.MouseUp();
+    EXPECT_TRUE(Logged("COMMAND 102"));
+    EXPECT_TRUE(session.OpenMenus().empty());
+    // A press outside the menus leaves menu mode without a command.
+    clearLog();
+    session.Click(bar.x, bar.y);
+    session.Click(main.client.right - 20, main.client.bottom - 20);
+    EXPECT_TRUE(session.OpenMenus().empty());
+    EXPECT_EQ(Count("COMMAND"), 0);
+}
+
 TEST_F(UserDemo, MenuStateIsReadBack)
 {
     auto file = session.Menu(GetSubMenu(main.menu, 0));
