@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <sstream>
 #include <vector>
@@ -45,10 +46,18 @@ UINT StartHostProgram(const std::string& program, const std::string& args, bool 
 {
     std::vector<std::string> argv = words(hostProgramFor(fileNameOf(program)));
     if (argv.empty()) return 2;
-    for (const std::string& a : words(args)) {
-        if (a[0] == '/') continue;  // the old program's own options
-        std::string host;
-        if (DosToHostPath(a, host)) argv.push_back(host);
+    // The old program's own options come first; the rest names files. A
+    // path with blanks arrives split, so try the whole rest as one name first.
+    std::vector<std::string> names;
+    for (const std::string& a : words(args))
+        if (a[0] != '/') names.push_back(a);
+    std::string whole, host;
+    for (const std::string& n : names) whole += (whole.empty() ? "" : " ") + n;
+    if (names.size() > 1 && DosToHostPath(whole, host) && access(host.c_str(), F_OK) == 0) {
+        argv.push_back(host);
+    } else {
+        for (const std::string& n : names)
+            if (DosToHostPath(n, host)) argv.push_back(host);
     }
     if (!reallyStart) return 33;
     std::vector<char*> cargv;

@@ -55,6 +55,15 @@ Loader& loader()
 
 std::string upper(std::string s) { return ts::text::Upper(s); }
 
+// A trailing 0x5C may be the second byte of a double-byte character.
+bool endsWithSeparator(const std::string& dosPath)
+{
+    if (dosPath.empty()) return false;
+    const char* start = dosPath.c_str();
+    const char* last = AnsiPrev(start, start + dosPath.size());
+    return last == start + dosPath.size() - 1 && *last == '\\';
+}
+
 // Splits a module name into the directory part and the stem (no extension).
 void splitModuleName(const std::string& name, std::string& dir, std::string& stem)
 {
@@ -274,7 +283,7 @@ int GetModuleFileName(HINSTANCE h, LPSTR buffer, int size)
     }
     std::string dosDir;
     if (!ts::kernel::HostToDosPath(hostDir.empty() ? "/" : hostDir, dosDir)) dosDir = "Z:\\";
-    if (dosDir.back() != '\\') dosDir += '\\';
+    if (!endsWithSeparator(dosDir)) dosDir += '\\';
     std::string full = dosDir + stem + kindExt;
     std::string_view cut = ts::text::CutDbcsSafe(full, static_cast<std::size_t>(size - 1));
     std::memcpy(buffer, cut.data(), cut.size());
