@@ -60,7 +60,6 @@ void ActivateWindow(HWND hwnd, bool byMouse)
     if (!onTop) {
         if (IsVisibleChain(*w)) {
             InvalidateRect(hwnd, nullptr, TRUE);
-            std::vector<HWND> kids = w->children;
             RedrawFrame(*w);
         }
     }
@@ -116,11 +115,7 @@ void WindowGoingAway(Window& w)
                 }
         }
         if (next) ActivateWindow(next, false);
-        else {
-            HTASK oldTask = w.task;
-            S().activeTask = 0;
-            (void)oldTask;
-        }
+        else S().activeTask = 0;
     }
 }
 

@@ -384,9 +384,7 @@ BOOL ModifyMenu(HMENU menu, UINT position, UINT flags, UINT idNewItem, LPCSTR ne
 {
     MenuItem* it = Find(menu, position, flags);
     if (!it) return FALSE;
-    if ((it->flags & MF_POPUP) && !(flags & MF_POPUP)) {
-        // The old popup is replaced; it stays the caller's to destroy.
-    }
+    // A popup replaced by a plain item stays the caller's to destroy.
     *it = MakeItem(flags, idNewItem, newItem);
     return TRUE;
 }

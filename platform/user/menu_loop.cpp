@@ -212,7 +212,7 @@ void MenuLoop::SelectIn(std::size_t level, int item)
     Menu* m = M(p.menu);
     if (m && item >= 0 && item < static_cast<int>(m->items.size())) {
         const MenuItem& it = m->items[static_cast<std::size_t>(item)];
-        SendMessage(owner_, WM_MENUSELECT, (it.flags & MF_POPUP) ? it.id : it.id,
+        SendMessage(owner_, WM_MENUSELECT, static_cast<WPARAM>(it.id),
                     MAKELONG(static_cast<WORD>(it.flags), p.menu));
     }
     if (level < open_.size()) DrawPopup(open_[level]);
@@ -385,11 +385,9 @@ bool MenuLoop::OnMouse(const MSG& m)
                 CloseFrom(0);
                 return false;
             }
+            // An item of the bar without a popup is chosen on release.
             SelectBar(b);
             OpenBarPopup();
-            if (open_.empty() && b >= 0) {
-                // An item of the bar without a popup is chosen on release.
-            }
         } else if (m.message == WM_MOUSEMOVE && !open_.empty() && b != barSel_) {
             SelectBar(b);
             OpenBarPopup();
@@ -435,7 +433,7 @@ bool MenuLoop::Run(int startItem, bool openAtStart, int mnemonic, int sx, int sy
         if (m.message == WM_KEYDOWN || m.message == WM_SYSKEYDOWN) end = OnKey(m.wParam);
         else if (m.message >= WM_MOUSEFIRST && m.message <= WM_MOUSELAST) end = OnMouse(m);
     }
-    bool picked = chosen != 0 || (end && chosen == 0 && false);
+    bool picked = chosen != 0;
     CloseFrom(0);
     if (W(owner_)) SetBarHighlight(owner_, -1);
     if (S().rawTarget == owner_) SetRawInputTarget(0);

@@ -217,7 +217,7 @@ bool EnsureClass()
 
 int CountLines(const std::string& t, int& widest)
 {
-    int lines = 1, cur = 0;
+    int lines = 1;
     widest = 0;
     std::string l = Lines(t);
     std::string line;
@@ -230,7 +230,6 @@ int CountLines(const std::string& t, int& widest)
         }
         line += l[i];
     }
-    (void)cur;
     return lines;
 }
 

@@ -374,9 +374,6 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
     }
     if (!(w = W(hwnd))) return FALSE;
     if (show && activate && !(w->style & WS_CHILD)) ActivateWindow(hwnd, false);
-    if (show && (want & WS_MINIMIZE) && S().active == hwnd && !activate) {
-        // A window minimised without activation gives the activation away.
-    }
     return wasVisible ? TRUE : FALSE;
 }
 

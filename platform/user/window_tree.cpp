@@ -138,7 +138,7 @@ RECT ToRECT(const Rect& r)
 
 } // namespace
 
-BOOL IsWindow(HWND hwnd) { return W(hwnd) && !W(hwnd)->destroying ? TRUE : (W(hwnd) ? TRUE : FALSE); }
+BOOL IsWindow(HWND hwnd) { return W(hwnd) ? TRUE : FALSE; }
 
 BOOL IsChild(HWND parent, HWND hwnd)
 {
