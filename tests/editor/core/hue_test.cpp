@@ -1,0 +1,130 @@
+// The hue and saturation command: shifts of every colour, shifts by the
+// primaries around a hue, inks through colour, the masked form, cancels.
+#include <gtest/gtest.h>
+
+#include "editor/core/colour_spaces.h"
+#include "ops_fixtures.h"
+
+using namespace ops;
+
+namespace {
+
+HUESAT Shift(int h, int s, int b) { return HUESAT{std::int16_t(h), std::int16_t(s), std::int16_t(b)}; }
+
+// Blue, green, red bytes of a colour.
+Bytes Bgr(int r, int g, int b) { return {BYTE(b), BYTE(g), BYTE(r)}; }
+
+int HueOf(const Bytes& bgr)
+{
+    BYTE h, s, v;
+    RGBTOHSB(bgr[2], bgr[1], bgr[0], &h, &s, &v);
+    return h;
+}
+
+} // namespace
+
+TEST(Hue, ShiftOfEveryColour)
+{
+    struct Case {
+        const char* name;
+        Bytes in;
+        HUESAT shift;
+        Bytes out;
+    } cases[] = {
+        {"180 degrees: red to cyan", Bgr(255, 0, 0), Shift(180, 0, 0), Bgr(0, 255, 255)},
+        // -60 degrees is (-2400 + 30) / 60 = -39 units: green to hue 41.
+        {"-60 degrees: green to yellow", Bgr(0, 255, 0), Shift(-60, 0, 0), Bgr(248, 255, 0)},
+        // -100 % lowers saturation by 254 only: (-25500 + 50) / 100.
+        {"-100 percent saturation", Bgr(255, 0, 0), Shift(0, -100, 0), Bgr(255, 254, 254)},
+        {"-50 percent brightness", Bgr(255, 255, 255), Shift(0, 0, -50), Bgr(128, 128, 128)},
+        // Magenta (200) moved by 600 degrees (400 units) is cyan: more than
+        // one turn is wrapped whole, never stored past the hue scale.
+        {"more than a turn", Bgr(255, 0, 255), Shift(600, 0, 0), Bgr(0, 255, 255)},
+    };
+    for (const auto& c : cases) {
+        Img img = Make(24, 1, 1, c.in);
+        EXPECT_EQ(img->AdjustHueAll(c.shift), 1);
+        EXPECT_EQ(Read(img.get()), c.out) << c.name;
+    }
+}
+
+TEST(Hue, InksGoThroughColour)
+{
+    // Red inks (K, Y, M, C = 0, 255, 255, 0) turned by 180 degrees: cyan.
+    Img img = Make(32, 1, 1, {0, 255, 255, 0});
+    EXPECT_EQ(img->AdjustHueAll(Shift(180, 0, 0)), 1);
+    EXPECT_EQ(Read(img.get()), (Bytes{0, 0, 0, 255}));
+}
+
+// Only entry 2 (yellow) set: hues 1..79 take it, the primaries red and
+// green do not.
+TEST(Hue, PartShiftsByTheNeighbouringPrimaries)
+{
+    const Bytes colours[] = {Bgr(255, 0, 0), Bgr(255, 128, 0), Bgr(255, 255, 0), Bgr(9, 255, 0), Bgr(0, 255, 0),
+                             Bgr(0, 255, 255)};
+    const int hues[] = {0, 20, 40, 79, 80, 120};
+    HUESAT seven[7] = {};
+    seven[2] = Shift(0, -100, 0);
+    for (size_t i = 0; i < 6; ++i) {
+        ASSERT_EQ(HueOf(colours[i]), hues[i]);
+        Img img = Make(24, 1, 1, colours[i]);
+        EXPECT_EQ(img->AdjustHuePart(seven), 1);
+        bool changed = Read(img.get()) != colours[i];
+        EXPECT_EQ(changed, hues[i] >= 1 && hues[i] <= 79) << "hue " << hues[i];
+    }
+    // Between two primaries the entries add up: red + yellow, 30 + 30
+    // degrees, moves hue 20 by (40 x 60 + 30) / 60 = 40 units.
+    HUESAT sum[7] = {};
+    sum[1] = Shift(30, 0, 0), sum[2] = Shift(30, 0, 0);
+    Img orange = Make(24, 1, 1, Bgr(255, 128, 0));
+    orange->AdjustHuePart(sum);
+    EXPECT_EQ(HueOf(Read(orange.get())), 60);
+}
+
+TEST(Hue, NewImageEntryZeroFirst)
+{
+    Img img = Make(24, 2, 1, {0, 0, 255, 0, 255, 0});
+    HUESAT seven[7] = {};
+    seven[0] = Shift(180, 0, 0);
+    seven[1] = Shift(0, -100, 0);  // ignored: entry 0 has a shift
+    Img out(img->AdjustHue(seven));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(Read(out.get()), (Bytes{255, 255, 0, 255, 0, 255}));
+    EXPECT_EQ(Read(img.get()), (Bytes{0, 0, 255, 0, 255, 0}));
+    Img grey = Filled(8, 2, 2, 1);
+    EXPECT_EQ(grey->AdjustHue(seven), nullptr);
+    EXPECT_EQ(grey->AdjustHueAll(seven[0]), 0);
+}
+
+TEST(Hue, MaskedFormBlendsByTheMask)
+{
+    // A 3 x 1 red strip; the rectangle is the right two pixels and the mask
+    // weighs them 255 and 128 (and the outside pixel 255).
+    Img img = Make(24, 3, 1, {0, 0, 255, 0, 0, 255, 0, 0, 255});
+    Img mask = Make(8, 3, 1, {255, 255, 128});
+    HUESAT seven[7] = {};
+    seven[0] = Shift(180, 0, 0);
+    RECT r{1, 0, 3, 1};
+    Img out(img->AdjustHue(seven, &r, mask.get()));
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->Header.biWidth, 2);
+    // Cyan at 255; at 128: (255 x 128 + 0) / 255 = 128 and (0 + 255 x 127) / 255 = 127.
+    EXPECT_EQ(Read(out.get()), (Bytes{255, 255, 0, 128, 128, 127}));
+    Img small = Filled(8, 2, 1, 255);
+    EXPECT_EQ(img->AdjustHue(seven, &r, small.get()), nullptr);  // a mask of another size
+}
+
+TEST(Hue, CancelLeavesNothing)
+{
+    Img img = Filled(24, 4, 6, 90);
+    HUESAT seven[7] = {};
+    seven[0] = Shift(10, 0, 0);
+    std::size_t blocks = ts::kernel::GlobalBlockCount();
+    {
+        Cancel cancel(3);
+        EXPECT_EQ(img->AdjustHue(seven), nullptr);
+    }
+    EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks);
+    EXPECT_EQ(Read(img.get()), Bytes(72, 90));
+    EXPECT_TRUE(Unlocked(img.get()));
+}
