@@ -135,15 +135,15 @@ void Session::Drag(int x0, int y0, int x1, int y1, int steps)
     MouseUp();
 }
 
-void Session::KeyDown(int vk)
+void Session::KeyDown(int vk, int scan)
 {
-    user::InjectKey(vk, true);
+    user::InjectKey(vk, true, scan);
     Run();
 }
 
-void Session::KeyUp(int vk)
+void Session::KeyUp(int vk, int scan)
 {
-    user::InjectKey(vk, false);
+    user::InjectKey(vk, false, scan);
     Run();
 }
 

@@ -55,8 +55,9 @@ public:
     void DoubleClick(int x, int y);
     // Press at the start, move in `steps` steps, release at the end.
     void Drag(int x0, int y0, int x1, int y1, int steps = 4);
-    void KeyDown(int vk);
-    void KeyUp(int vk);
+    // `scan` is the keyboard's scan code, in bits 16-23 of lParam.
+    void KeyDown(int vk, int scan = 0);
+    void KeyUp(int vk, int scan = 0);
     // A key pressed and let go, with modifiers held around it (VK_SHIFT,
     // VK_CONTROL, VK_MENU).
     void Key(int vk, std::vector<int> modifiers = {});

@@ -136,6 +136,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(hwnd, WM_SYSCOMMAND, (w->style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         else if (wParam == HTSYSMENU && (w->style & WS_SYSMENU))
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
+        else if (wParam != HTCAPTION && wParam != HTSYSMENU)
+            return NonClientButtonDown(hwnd, wParam, lParam);  // menus, scroll bars, boxes: a second press
         return 0;
     case WM_SYSCOMMAND: return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:

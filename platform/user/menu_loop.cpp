@@ -105,6 +105,7 @@ int MenuLoop::BarCount() const
     return m ? static_cast<int>(m->items.size()) : 0;
 }
 
+// A greyed title on the bar is highlighted but opens nothing.
 HMENU MenuLoop::BarPopup(int item, bool& sys) const
 {
     sys = item == -1;
@@ -112,6 +113,7 @@ HMENU MenuLoop::BarPopup(int item, bool& sys) const
     Menu* m = M(bar_);
     if (!m || item < 0 || item >= static_cast<int>(m->items.size())) return 0;
     const MenuItem& it = m->items[static_cast<std::size_t>(item)];
+    if (it.flags & (MF_GRAYED | MF_DISABLED)) return 0;
     return (it.flags & MF_POPUP) ? static_cast<HMENU>(it.id) : 0;
 }
 
@@ -224,14 +226,13 @@ bool MenuLoop::Choose(std::size_t level, int item)
     Menu* m = M(open_[level].menu);
     if (!m || item < 0 || item >= static_cast<int>(m->items.size())) return false;
     const MenuItem& it = m->items[static_cast<std::size_t>(item)];
-    if (it.flags & MF_SEPARATOR) return false;
+    if (it.flags & (MF_SEPARATOR | MF_GRAYED | MF_DISABLED)) return false;
     if (it.flags & MF_POPUP) {
         SelectIn(level, item);
         Rect r = m->items[static_cast<std::size_t>(item)].rect;
         OpenSub(static_cast<HMENU>(it.id), r.right, r.top - 1);
         return false;
     }
-    if (it.flags & (MF_GRAYED | MF_DISABLED)) return false;
     chosen = it.id;
     chosenSys = M(open_[0].menu) && M(open_[0].menu)->systemOf != 0;
     return true;

@@ -137,6 +137,23 @@ TEST_F(UserDemo, PressDragAndReleaseChoosesFromAMenu)
     EXPECT_EQ(Count("COMMAND"), 0);
 }
 
+TEST_F(UserDemo, AGreyedPopupOnTheBarDoesNotOpen)
+{
+    EnableMenuItem(main.menu, 1, MF_BYPOSITION | MF_GRAYED);
+    DrawMenuBar(main.hwnd);
+    clearLog();
+    OpenBarItem(1);
+    EXPECT_TRUE(session.OpenMenus().empty());
+    EXPECT_EQ(Count("INITMENUPOPUP"), 0);
+    session.Key(VK_ESCAPE);
+    session.Key('V', {VK_MENU});
+    EXPECT_TRUE(session.OpenMenus().empty());
+    session.Key(VK_ESCAPE);
+    EnableMenuItem(main.menu, 1, MF_BYPOSITION | MF_ENABLED);
+    OpenBarItem(1);
+    EXPECT_EQ(session.OpenMenus().size(), 1u);
+}
+
 TEST_F(UserDemo, MenuStateIsReadBack)
 {
     auto file = session.Menu(GetSubMenu(main.menu, 0));
