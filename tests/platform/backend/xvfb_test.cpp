@@ -19,6 +19,7 @@ namespace {
 using backendtest::Rgb;
 using namespace std::chrono_literals;
 
+// The child inherits every open descriptor (Xvfb's -displayfd needs that).
 pid_t Spawn(const std::vector<std::string>& args, const std::string& display)
 {
     pid_t pid = fork();
@@ -102,10 +103,23 @@ TEST(SdlBackend, ClicksUnderXvfbGiveTheHeadlessPicture)
     Clicks expected = Headless();
     ASSERT_FALSE(expected.pixels.empty());
 
-    std::string display = ":" + std::to_string(90 + getpid() % 100);
     std::string png = (std::filesystem::temp_directory_path() / ("sdl-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(png);
-    pid_t x = Spawn({"Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
+    // Xvfb picks a free display and writes its number to the pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t x = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                    "");
+    close(fds[1]);
+    std::string number;
+    char ch;
+    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
+    close(fds[0]);
+    if (number.empty()) {
+        Stop(x);
+        GTEST_SKIP() << "Xvfb did not start";
+    }
+    std::string display = ":" + number;
     std::string env = "DISPLAY=" + display + " ";
     bool up = WaitFor([&] { return std::system((env + "xdotool getdisplaygeometry > /dev/null 2>&1").c_str()) == 0; }, 10s);
     if (!up) {
