@@ -206,6 +206,11 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
         EXPECT_FALSE(std::filesystem::exists(dir_ / kFormats[i].file));
     }
     EXPECT_EQ(func_(0, 11, "T:\\X", enctest::HostGet, 8, 8), ts::enc::kEncodeRefused);
+    // An empty name cannot be created.
+    for (int i = 0; i < 11; ++i) {
+        enctest::Offer(p);
+        EXPECT_EQ(func_(0, static_cast<std::int16_t>(i), "", enctest::HostGet, 8, 8), DEC_OPEN_FAILED) << i;
+    }
 }
 
 TEST_F(EncoderLibraries, NoMemoryIsReported)

@@ -19,6 +19,8 @@ EncoderFile::~EncoderFile()
 
 std::int16_t EncoderFile::Create(LPCSTR path)
 {
+    if (path == nullptr || *path == '\0')
+        return DEC_OPEN_FAILED;
     file_ = _lcreat(path, 0);
     return file_ == HFILE_ERROR ? DEC_OPEN_FAILED : DEC_OK;
 }
