@@ -462,3 +462,23 @@ TEST(JpegCore, SharedPhotoAtEveryLevel)
         previous = f.size();
     }
 }
+
+TEST(JpegCore, AssortedSizesModesAndScalesDecode)
+{
+    // Sizes around the MCU edges, every mode, scales from finest to coarse:
+    // each file decodes strictly and to its size.
+    if (!enctest::HaveTool("djpeg"))
+        GTEST_SKIP() << "djpeg missing";
+    std::mt19937 rng(11);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 40);
+        const int mode = trial % 4;
+        const int scale = 1 + static_cast<int>(rng() % 60);
+        SCOPED_TRACE(testing::Message() << w << "x" << h << " mode " << mode << " scale " << scale);
+        const Picture p = (trial & 1) ? enctest::Noise(w, h, trial) : enctest::Gradient(w, h);
+        Picture back;
+        ASSERT_TRUE(DecodeWithDjpeg(EncodePicture(p, mode, scale), back));
+        EXPECT_EQ(back.width, w);
+        EXPECT_EQ(back.height, h);
+    }
+}
