@@ -65,6 +65,7 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == SB_PAGEDOWN) pos += 10;
         if (wParam == SB_PAGEUP) pos -= 10;
         if (wParam == SB_THUMBPOSITION) pos = LOWORD(static_cast<DWORD>(lParam));
+        if (wParam == SB_THUMBTRACK) Log("TRACK %d", LOWORD(static_cast<DWORD>(lParam)));
         if (wParam != SB_ENDSCROLL && wParam != SB_THUMBTRACK) {
             SetScrollPos(hwnd, SB_VERT, pos, TRUE);
             Log("VSCROLL %d %d", wParam, GetScrollPos(hwnd, SB_VERT));
@@ -83,7 +84,15 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (GetCapture() == hwnd) ReleaseCapture();
         Log("UP %d %d", X(lParam), Y(lParam));
         return 0;
-    case WM_CHAR: Log("CHAR %d", wParam); return 0;
+    case WM_CHAR:
+        Log("CHAR %d", wParam);
+        if (wParam == '#') {
+            // A floating popup: the View menu at client point (100, 100).
+            POINT at{100, 100};
+            ClientToScreen(hwnd, &at);
+            TrackPopupMenu(GetSubMenu(GetMenu(hwnd), 1), TPM_LEFTALIGN, at.x, at.y, 0, hwnd, nullptr);
+        }
+        return 0;
     case WM_RBUTTONDOWN:
         SetCursor(LoadCursor(static_cast<HINSTANCE>(GetWindowWord(hwnd, GWW_HINSTANCE)), "Stamp"));
         return 0;

@@ -305,6 +305,43 @@ TEST_F(UserDemo, ScrollBarArrowsAndTrackSendScrollCodes)
     EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 11);
 }
 
+TEST_F(UserDemo, DraggingTheThumbTracksAndSetsThePosition)
+{
+    int barX = main.rect.right - 4 - 8;
+    int thumbY = main.client.top + 17 + 8;  // just below the up arrow, at position 0
+    clearLog();
+    session.Drag(barX, thumbY, barX, thumbY + 60, 3);
+    int pos = GetScrollPos(main.hwnd, SB_VERT);
+    EXPECT_GT(pos, 0);
+    EXPECT_LT(pos, 50);
+    // Positions while the thumb moves, then the end position once.
+    EXPECT_EQ(Count("TRACK"), 3);
+    EXPECT_TRUE(Logged("TRACK " + std::to_string(pos)));
+    EXPECT_TRUE(Logged("VSCROLL 4 " + std::to_string(pos)));
+    // Past the end of the track the position stops at the range's end.
+    session.Drag(barX, thumbY + 60, barX, main.client.bottom + 40, 2);
+    EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 50);
+}
+
+TEST_F(UserDemo, TrackPopupMenuFloatsAMenuAndPostsTheChoice)
+{
+    session.TypeText("#");
+    auto open = session.OpenMenus();
+    ASSERT_EQ(open.size(), 1u);
+    EXPECT_EQ(open[0].menu, GetSubMenu(main.menu, 1));
+    EXPECT_EQ(open[0].box.left, main.client.left + 100);
+    EXPECT_EQ(open[0].box.top, main.client.top + 100);
+    ClickAt(Session::Centre(open[0].items[1]));
+    EXPECT_TRUE(Logged("COMMAND 202"));
+    EXPECT_TRUE(session.OpenMenus().empty());
+    // Esc closes it without a command.
+    clearLog();
+    session.TypeText("#");
+    session.Key(VK_ESCAPE);
+    EXPECT_TRUE(session.OpenMenus().empty());
+    EXPECT_EQ(Count("COMMAND"), 0);
+}
+
 TEST_F(UserDemo, DoubleClickInADoubleClickClass)
 {
     POINT p = ClientPoint(70, 80);
