@@ -149,6 +149,8 @@ bool HandleEvent(Presenter& p, const SDL_Event& e, bool& quit)
                          : e.button.button == SDL_BUTTON_MIDDLE ? user::Button::Middle
                                                                 : user::Button::Left;
         user::InjectMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        // Drags keep their mouse outside the host window too.
+        SDL_CaptureMouse(SDL_GetMouseState(nullptr, nullptr) ? SDL_TRUE : SDL_FALSE);
         return true;
     }
     case SDL_KEYDOWN:

@@ -242,9 +242,18 @@ void WaitRawInput()
 void SetRawInputTarget(HWND hwnd)
 {
     S().rawTarget = hwnd;
-    if (!hwnd) return;
-    // What is queued already belongs to the loop too.
-    for (InputEvent& e : CurrentQueue().input) e.raw = true;
+    auto& input = CurrentQueue().input;
+    if (hwnd) {
+        // What is queued already belongs to the loop too.
+        for (InputEvent& e : input) e.raw = true;
+        return;
+    }
+    // The loop is over: keys it left go to the window as usual; mouse
+    // events it left are stale (the next one tells where the mouse is).
+    std::erase_if(input, [](const InputEvent& e) {
+        return e.raw && e.msg.message >= WM_MOUSEFIRST && e.msg.message <= WM_MOUSELAST;
+    });
+    for (InputEvent& e : input) e.raw = false;
 }
 
 LRESULT DeliverSent(const MSG& m)
