@@ -52,6 +52,7 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!SetTimer(hwnd, 1, 200, nullptr)) Log("NO TIMER");
         return 0;
     case WM_COMMAND: Command(hwnd, wParam); return 0;
+    case WM_USER + 7: Log("USER 7"); return 0;
     case WM_INITMENU: Log("INITMENU"); return 0;
     case WM_INITMENUPOPUP: Log("INITMENUPOPUP %d", LOWORD(static_cast<DWORD>(lParam))); return 0;
     case WM_TIMER: Log("TIMER %d", wParam); return 0;
@@ -86,6 +87,13 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_CHAR:
         Log("CHAR %d", wParam);
+        if (wParam == '!') {
+            // Waits for one message while another is queued before it.
+            PostMessage(hwnd, WM_USER + 7, 0, 0);
+            MSG m;
+            GetMessage(&m, hwnd, WM_USER + 9, WM_USER + 9);
+            Log("GOT %d", m.message - WM_USER);
+        }
         if (wParam == '#') {
             // A floating popup: the View menu at client point (100, 100).
             POINT at{100, 100};

@@ -342,6 +342,22 @@ TEST_F(UserDemo, TrackPopupMenuFloatsAMenuAndPostsTheChoice)
     EXPECT_EQ(Count("COMMAND"), 0);
 }
 
+TEST_F(UserDemo, AFilteredWaitSleepsWhileOtherMessagesAreQueued)
+{
+    clearLog();
+    session.TypeText("!");
+    // The program waits for WM_USER + 9 with WM_USER + 7 queued: the session
+    // still settles instead of spinning.
+    EXPECT_TRUE(session.Run());
+    EXPECT_EQ(Count("GOT"), 0);
+    PostMessage(main.hwnd, WM_USER + 9, 0, 0);
+    EXPECT_TRUE(session.Run());
+    auto log = Log();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[1], "GOT 9");
+    EXPECT_EQ(log[2], "USER 7");
+}
+
 TEST_F(UserDemo, DoubleClickInADoubleClickClass)
 {
     POINT p = ClientPoint(70, 80);
