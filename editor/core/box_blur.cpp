@@ -1,0 +1,76 @@
+// The box blur that feathers a grey mask around a rectangle: each pixel of
+// the grown rectangle becomes the integer mean of the unchanged pixels of
+// its (2r + 1)-square window, cut to the image.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "editor/core/TDib.h"
+#include "editor/core/pixel_walk.h"
+#include "editor/core/progress_text.h"
+
+using namespace ts::dib;
+
+namespace {
+
+// Writes the window means of `area` from `in` into `out` (a copy of it).
+void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LONG rad)
+{
+    // Column sums over the window rows, for the columns any window reaches,
+    // kept up to date as the window slides down; then a running sum along
+    // the row. 64-bit sums never overflow whatever the radius.
+    LONG c0 = std::max<LONG>(0, area.left - rad), c1 = std::min<LONG>(in.width, area.right + rad);
+    std::vector<std::uint64_t> column(size_t(c1 - c0), 0), prefix(size_t(c1 - c0) + 1, 0);
+    LONG top = std::max<LONG>(0, area.top - rad), bottom = top;  // rows summed: top..bottom-1
+    RowProgress progress(self, kTextBlur, DWORD(area.bottom - area.top), false);
+    for (LONG y = area.top; y < area.bottom; ++y) {
+        LONG wantTop = std::max<LONG>(0, y - rad), wantBottom = std::min<LONG>(in.height, y + rad + 1);
+        for (; bottom < wantBottom; ++bottom) {
+            const BYTE* p = in.at(c0, bottom);
+            for (size_t i = 0; i < column.size(); ++i) column[i] += p[i];
+        }
+        for (; top < wantTop; ++top) {
+            const BYTE* p = in.at(c0, top);
+            for (size_t i = 0; i < column.size(); ++i) column[i] -= p[i];
+        }
+        for (size_t i = 0; i < column.size(); ++i) prefix[i + 1] = prefix[i] + column[i];
+        std::uint64_t rows = std::uint64_t(bottom - top);
+        BYTE* q = out.at(area.left, y);
+        for (LONG x = area.left; x < area.right; ++x) {
+            LONG lo = std::max<LONG>(0, x - rad), hi = std::min<LONG>(in.width, x + rad + 1);
+            std::uint64_t sum = prefix[size_t(hi - c0)] - prefix[size_t(lo - c0)];
+            *q++ = BYTE(sum / (rows * std::uint64_t(hi - lo)));
+        }
+        progress.step();
+    }
+}
+
+} // namespace
+
+int TDib::DibBlur(unsigned int r, RECT* rect)
+{
+    if (!rect || Header.biBitCount != 8 || !hDib) return 0;
+    // Radii past the picture add nothing: every window is then the image.
+    LONG rad = LONG(std::min<unsigned>(r, 32767));
+    auto grow = [](LONG v) { return std::int16_t(std::clamp<LONG>(v, -32768, 32767)); };
+    RECT grown{grow(LONG(rect->left) - rad), grow(LONG(rect->top) - rad), grow(LONG(rect->right) + rad),
+               grow(LONG(rect->bottom) + rad)};
+    RECT area = ClipToImage(grown, Header.biWidth, Header.biHeight);
+    if (IsEmpty(area)) return 0;
+    OwnedDib copy(DibDup());
+    if (!copy) return 0;
+    {
+        Pixels in(this), out(copy.get());
+        if (!in || !out) return 0;
+        Blur(*this, in, out, area, rad);
+    }
+    // The blurred copy's block replaces this image's.
+    HGLOBAL h = copy->hDib;
+    copy->hDib = 0;
+    if (!SetHandle(h)) {
+        GlobalFree(h);
+        return 0;
+    }
+    *rect = area;
+    return 1;
+}
