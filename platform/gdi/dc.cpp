@@ -23,12 +23,19 @@ int g_screenBpp = 24;
 PrinterSettings g_printer;
 
 // round(a * b / c), halves away from zero.
-int MulDivRound(long long a, long long b, long long c)
+long long MulDivRound(long long a, long long b, long long c)
 {
     if (c == 0) return 0;
-    long long n = a * b;
-    if ((n < 0) != (c < 0)) return static_cast<int>((n - c / 2) / c);
-    return static_cast<int>((n + c / 2) / c);
+    const long long n = a * b;
+    return ((n < 0) != (c < 0)) ? (n - c / 2) / c : (n + c / 2) / c;
+}
+
+// Mapped coordinates stay within +-2^28, so that sums and differences of
+// device coordinates never overflow.
+int Bounded(long long v)
+{
+    constexpr long long kLimit = 1ll << 28;
+    return static_cast<int>(std::clamp(v, -kLimit, kLimit));
 }
 
 void Hold(HGDIOBJ h)
@@ -115,25 +122,25 @@ const Region& ClipOf(DcObj& dc)
 int MapX(const DcObj& dc, int x)
 {
     const DcState& s = dc.st;
-    return MulDivRound(x - s.winOrgX, s.vpExtX, s.winExtX) + s.vpOrgX + dc.originX;
+    return Bounded(MulDivRound(static_cast<long long>(x) - s.winOrgX, s.vpExtX, s.winExtX) + s.vpOrgX + dc.originX);
 }
 int MapY(const DcObj& dc, int y)
 {
     const DcState& s = dc.st;
-    return MulDivRound(y - s.winOrgY, s.vpExtY, s.winExtY) + s.vpOrgY + dc.originY;
+    return Bounded(MulDivRound(static_cast<long long>(y) - s.winOrgY, s.vpExtY, s.winExtY) + s.vpOrgY + dc.originY);
 }
 int UnmapX(const DcObj& dc, int x)
 {
     const DcState& s = dc.st;
-    return MulDivRound(x - dc.originX - s.vpOrgX, s.winExtX, s.vpExtX) + s.winOrgX;
+    return Bounded(MulDivRound(static_cast<long long>(x) - dc.originX - s.vpOrgX, s.winExtX, s.vpExtX) + s.winOrgX);
 }
 int UnmapY(const DcObj& dc, int y)
 {
     const DcState& s = dc.st;
-    return MulDivRound(y - dc.originY - s.vpOrgY, s.winExtY, s.vpExtY) + s.winOrgY;
+    return Bounded(MulDivRound(static_cast<long long>(y) - dc.originY - s.vpOrgY, s.winExtY, s.vpExtY) + s.winOrgY);
 }
-int ScaleX(const DcObj& dc, int len) { return MulDivRound(len, dc.st.vpExtX, dc.st.winExtX); }
-int ScaleY(const DcObj& dc, int len) { return MulDivRound(len, dc.st.vpExtY, dc.st.winExtY); }
+int ScaleX(const DcObj& dc, int len) { return Bounded(MulDivRound(len, dc.st.vpExtX, dc.st.winExtX)); }
+int ScaleY(const DcObj& dc, int len) { return Bounded(MulDivRound(len, dc.st.vpExtY, dc.st.winExtY)); }
 
 IntRect MapRect(const DcObj& dc, int l, int t, int r, int b)
 {

@@ -47,59 +47,56 @@ COLORREF PenColour(DcObj& dc)
 
 // A line from (x0, y0) up to, not including, (x1, y1), in surface
 // coordinates, with a square pen of width w: out.span(y, x0, x1) for each
-// run of pixels.
+// run of pixels. Step i along the major axis puts the minor coordinate at
+// floor((2 i minor + major - 1) / (2 major)) from the start, exactly the
+// incremental Bresenham walk; only the steps that can reach `view` are made,
+// so a line far longer than the surface costs no more than the surface.
 template <typename Out>
-void TraceLine(Out& out, int x0, int y0, int x1, int y1, int w)
+void TraceLine(Out& out, int x0, int y0, int x1, int y1, int w, const IntRect& view)
 {
-    const int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
+    const long long dx = std::llabs(static_cast<long long>(x1) - x0), dy = std::llabs(static_cast<long long>(y1) - y0);
     const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    const int steps = std::max(dx, dy);
-    if (steps == 0) return;
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    if (major == 0 || view.empty()) return;
+    const long long m0 = xMajor ? x0 : y0, n0 = xMajor ? y0 : x0;
+    const int sm = xMajor ? sx : sy, sn = xMajor ? sy : sx;
+    const long long lo = (xMajor ? view.left : view.top) - static_cast<long long>(w);
+    const long long hi = (xMajor ? view.right : view.bottom) + static_cast<long long>(w);
+    long long first = sm > 0 ? lo - m0 : m0 - hi, last = sm > 0 ? hi - m0 : m0 - lo;
+    first = std::max(first, 0ll);
+    last = std::min(last, major - 1);
+    if (first > last) return;
     std::vector<int> pxs, pys;
-    pxs.reserve(static_cast<std::size_t>(steps));
-    pys.reserve(static_cast<std::size_t>(steps));
-    int x = x0, y = y0;
-    if (dx >= dy) {
-        int err = 2 * dy - dx;
-        for (int i = 0; i < steps; ++i) {
-            pxs.push_back(x);
-            pys.push_back(y);
-            if (err > 0) {
-                y += sy;
-                err -= 2 * dx;
-            }
-            err += 2 * dy;
-            x += sx;
-        }
-    } else {
-        int err = 2 * dx - dy;
-        for (int i = 0; i < steps; ++i) {
-            pxs.push_back(x);
-            pys.push_back(y);
-            if (err > 0) {
-                x += sx;
-                err -= 2 * dy;
-            }
-            err += 2 * dx;
-            y += sy;
-        }
+    pxs.reserve(static_cast<std::size_t>(last - first + 1));
+    pys.reserve(pxs.capacity());
+    for (long long i = first; i <= last; ++i) {
+        const long long m = m0 + sm * i, n = n0 + sn * ((2 * i * minor + major - 1) / (2 * major));
+        pxs.push_back(static_cast<int>(xMajor ? m : n));
+        pys.push_back(static_cast<int>(xMajor ? n : m));
     }
     if (w <= 1) {
         for (std::size_t i = 0; i < pxs.size(); ++i) out.span(pys[i], pxs[i], pxs[i] + 1);
         return;
     }
-    // The union of the squares is convex: one span per row.
+    // The union of the squares is convex: one span per row. Along the line
+    // both coordinates are monotonic, so the pixels whose squares cover a
+    // row form one index range whose ends hold the row's extremes.
+    if (pys.front() > pys.back()) {
+        std::reverse(pxs.begin(), pxs.end());
+        std::reverse(pys.begin(), pys.end());
+    }
     const int half = w / 2;
-    const int top = std::min(y0, pys.back()) - half, bottom = std::max(y0, pys.back()) - half + w;
-    std::vector<int> lo(static_cast<std::size_t>(bottom - top), INT32_MAX), hi(lo.size(), INT32_MIN);
-    for (std::size_t i = 0; i < pxs.size(); ++i)
-        for (int yy = pys[i] - half; yy < pys[i] - half + w; ++yy) {
-            const std::size_t k = static_cast<std::size_t>(yy - top);
-            lo[k] = std::min(lo[k], pxs[i] - half);
-            hi[k] = std::max(hi[k], pxs[i] - half + w);
-        }
-    for (std::size_t k = 0; k < lo.size(); ++k)
-        if (lo[k] < hi[k]) out.span(top + static_cast<int>(k), lo[k], hi[k]);
+    const std::size_t n = pys.size();
+    std::size_t a = 0, b = 0;
+    for (int row = pys.front() - half; row <= pys.back() - half + w - 1; ++row) {
+        // Pixels i with row - w + 1 + half <= pys[i] <= row + half.
+        while (a < n && pys[a] < row - w + 1 + half) ++a;
+        while (b + 1 < n && pys[b + 1] <= row + half) ++b;
+        if (a >= n || a > b) continue;
+        const int lo = std::min(pxs[a], pxs[b]) - half, hi = std::max(pxs[a], pxs[b]) - half + w;
+        out.span(row, lo, hi);
+    }
 }
 
 // Collects traced runs into a region (overlaps merge).
@@ -140,7 +137,7 @@ void PenLines(Drawing& d, const POINT* pts, int count)
     for (int i = 0; i + 1 < count; ++i) {
         const POINT& a = pts[i];
         const POINT& b = pts[i + 1];
-        TraceLine(paint, MapX(*d.dc, a.x), MapY(*d.dc, a.y), MapX(*d.dc, b.x), MapY(*d.dc, b.y), w);
+        TraceLine(paint, MapX(*d.dc, a.x), MapY(*d.dc, a.y), MapX(*d.dc, b.x), MapY(*d.dc, b.y), w, d.clip->box());
     }
 }
 
@@ -182,6 +179,28 @@ void FillWithPen(Drawing& d, const Region& r)
     Painter paint(*d.s, *d.clip, d.dc->st.rop2);
     paint.setInk(SolidInk(m, PenColour(*d.dc)));
     paint.region(r);
+}
+
+// Erode(r, n, 0) keeps the pixels p of r with p + (k, 0) in r for every k in
+// -n..n, Erode(r, 0, n) the same across rows. Each shift doubles the offsets
+// covered, so a wide frame costs a few combinations.
+Region Erode(const Region& r, int dx, int dy)
+{
+    const int n = dx + dy;
+    if (n <= 0) return r;
+    const int unitX = dx ? 1 : 0, unitY = dy ? 1 : 0;
+    // t holds p with p - j * unit in r for j in 0..covered.
+    Region t = r;
+    int covered = 0;
+    while (covered < 2 * n && !t.empty()) {
+        const int step = std::min(covered + 1, 2 * n - covered);
+        Region shifted = t;
+        shifted.offset(step * unitX, step * unitY);
+        t = Region::Combine(t, shifted, RegionOp::And);
+        covered += step;
+    }
+    t.offset(-n * unitX, -n * unitY);
+    return t;
 }
 
 Region DeviceRegion(const DcObj& dc, const Region& logical)
@@ -253,7 +272,7 @@ BOOL Polygon(HDC hdc, const POINT FAR* pts, int count)
         for (int i = 0; i < count; ++i) {
             const IntPoint& a = dev[static_cast<std::size_t>(i)];
             const IntPoint& b = dev[static_cast<std::size_t>((i + 1) % count)];
-            TraceLine(outline, a.x, a.y, b.x, b.y, w);
+            TraceLine(outline, a.x, a.y, b.x, b.y, w, view);
         }
         const Region pen = outline.region();
         fill = Region::Combine(fill, pen, RegionOp::Diff);
@@ -385,20 +404,7 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height)
     const int h = std::max(1, std::abs(ScaleY(*d.dc, height)));
     // The frame: pixels of the region less than w columns or h rows from
     // its outside.
-    Region inner = dev;
-    auto erode = [&](int dx, int dy) {
-        Region o = dev;
-        o.offset(dx, dy);
-        inner = Region::Combine(inner, o, RegionOp::And);
-    };
-    for (int k = 1; k <= w; ++k) {
-        erode(k, 0);
-        erode(-k, 0);
-    }
-    for (int k = 1; k <= h; ++k) {
-        erode(0, k);
-        erode(0, -k);
-    }
+    const Region inner = Region::Combine(Erode(dev, w, 0), Erode(dev, 0, h), RegionOp::And);
     FillWithBrush(d, Region::Combine(dev, inner, RegionOp::Diff), brush, R2_COPYPEN);
     return TRUE;
 }
