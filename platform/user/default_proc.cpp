@@ -124,7 +124,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE && !(w->style & WS_MINIMIZE)) SetFocus(hwnd);
         return 0;
-    case WM_NCACTIVATE: return TRUE;
+    case WM_NCACTIVATE:
+        // The caption shows what this says; MDI children get it from their
+        // frame, top-level windows from activation.
+        w->ncActive = wParam != 0;
+        RedrawFrame(*w);
+        return TRUE;
     case WM_NCHITTEST: {
         int sx = static_cast<std::int16_t>(LOWORD(static_cast<DWORD>(lParam)));
         int sy = static_cast<std::int16_t>(HIWORD(static_cast<DWORD>(lParam)));

@@ -75,7 +75,7 @@ void DrawNonClient(Window& w)
         ReleaseScreenDC(hdc);
         return;
     }
-    bool active = TopLevelOf(w.hwnd) == S().active || (w.style & WS_CHILD && S().active == w.hwnd);
+    bool active = w.ncActive;
     Rect all{0, 0, w.rect.width(), w.rect.height()};
     if (l.frame > 0) {
         FrameSolid(hdc, all, GetSysColor(COLOR_WINDOWFRAME));

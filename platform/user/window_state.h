@@ -53,6 +53,7 @@ struct Window {
     ScrollBarState hscroll, vscroll;
     bool created = false;
     bool destroying = false;
+    bool ncActive = false;       // the caption's look, set by WM_NCACTIVATE
     bool creating = false;
 };
 

@@ -385,12 +385,17 @@ TEST_F(UserDemo, ActivationBetweenTasksSendsActivateApp)
     EXPECT_EQ(GetActiveWindow(), second);
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 0"));
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 1"));
+    // The captions show it: navy for the active window, white for the other.
+    auto captionAt = [&](const RECT& r) { return session.Pixel(r.left + 4 + 30, r.top + 4 + 2); };
+    EXPECT_EQ(captionAt(main.rect), RGB(255, 255, 255));
+    EXPECT_EQ(captionAt(windows[0].rect), RGB(0, 0, 128));
     clearLog();
     // A click on the first window's client area activates it again.
     ClickAt(ClientPoint(100, 100));
     EXPECT_EQ(GetActiveWindow(), main.hwnd);
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 0"));
     EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 1"));
+    EXPECT_EQ(captionAt(main.rect), RGB(0, 0, 128));
     EXPECT_EQ(session.ProgramStarts().size(), 2u);
 }
 
