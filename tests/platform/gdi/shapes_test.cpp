@@ -346,4 +346,67 @@ TEST(Polygons, OutlineAndFillArePaintedOnceEach)
     DeleteObject(rgn);
 }
 
+// A wide pen is the union of w x w squares centred on the pixels of the
+// one-pixel line (which the same call with a thin pen draws).
+TEST(Lines, WidePenIsTheUnionOfSquaresOnTheThinLine)
+{
+    struct Case {
+        int x0, y0, x1, y1, w;
+    } cases[] = {{3, 3, 30, 9, 3}, {30, 9, 3, 3, 4}, {5, 28, 9, 2, 5}, {2, 15, 31, 15, 2}, {16, 2, 16, 29, 6},
+                 {4, 4, 27, 27, 3}, {28, 3, 3, 28, 7}};
+    for (const Case& c : cases) {
+        Canvas thin(34, 32, 24, 0xFF), wide(34, 32, 24, 0xFF);
+        MoveTo(thin.dc, c.x0, c.y0);
+        LineTo(thin.dc, c.x1, c.y1);
+        const HPEN pen = CreatePen(PS_SOLID, c.w, 0);
+        const HGDIOBJ old = SelectObject(wide.dc, pen);
+        MoveTo(wide.dc, c.x0, c.y0);
+        LineTo(wide.dc, c.x1, c.y1);
+        SelectObject(wide.dc, old);
+        DeleteObject(pen);
+        std::vector<bool> want(34 * 32, false);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 34; ++x)
+                if (thin.value(x, y) == 0)
+                    for (int v = y - c.w / 2; v < y - c.w / 2 + c.w; ++v)
+                        for (int u = x - c.w / 2; u < x - c.w / 2 + c.w; ++u)
+                            if (u >= 0 && v >= 0 && u < 34 && v < 32) want[static_cast<std::size_t>(v * 34 + u)] = true;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 34; ++x)
+                ASSERT_EQ(wide.value(x, y) == 0, want[static_cast<std::size_t>(y * 34 + x)])
+                    << c.x0 << "," << c.y0 << " -> " << c.x1 << "," << c.y1 << " width " << c.w << " at " << x << "," << y;
+    }
+}
+
+TEST(Lines, VeryLongLinesUnderZoomMatchTheirVisiblePart)
+{
+    // A line from far outside to far outside, zoomed 1000 times: the
+    // surface shows the same pixels as the equivalent short line.
+    Canvas zoomed(40, 30, 24, 0xFF), plain(40, 30, 24, 0xFF);
+    SetMapMode(zoomed.dc, MM_ANISOTROPIC);
+    SetWindowExt(zoomed.dc, 1, 1);
+    SetViewportExt(zoomed.dc, 1000, 1000);
+    MoveTo(zoomed.dc, -20, -15);
+    LineTo(zoomed.dc, 20, 15);  // device (-20000, -15000) -> (20000, 15000)
+    // The same line in plain device coordinates, traced through the view.
+    MoveTo(plain.dc, -20000, -15000);
+    LineTo(plain.dc, 20000, 15000);
+    EXPECT_EQ(zoomed.snapshot(), plain.snapshot());
+    EXPECT_EQ(zoomed.value(0, 0), 0u);
+    EXPECT_EQ(zoomed.value(4, 3), 0u);
+    SetROP2(zoomed.dc, R2_NOTXORPEN);
+    Canvas noise(40, 30);
+    noise.noise();
+    SetMapMode(noise.dc, MM_ANISOTROPIC);
+    SetWindowExt(noise.dc, 1, 1);
+    SetViewportExt(noise.dc, 1000, 1000);
+    SetROP2(noise.dc, R2_NOTXORPEN);
+    const auto before = noise.snapshot();
+    for (int k = 0; k < 2; ++k) {
+        MoveTo(noise.dc, -20, 15);
+        LineTo(noise.dc, 25, -15);
+    }
+    EXPECT_EQ(noise.snapshot(), before);
+}
+
 } // namespace
