@@ -233,8 +233,10 @@ int CountLines(const std::string& t, int& widest)
     return lines;
 }
 
-int RunBox(HWND owner, const std::string& text, const std::string& caption, UINT style)
+int RunBox(HWND given, const std::string& text, const std::string& caption, UINT style)
 {
+    // A child window (often the focus window) stands for its top-level one.
+    HWND owner = given && IsWindow(given) ? TopLevelOf(given) : 0;
     BoxState s;
     s.text = text;
     s.style = style;
