@@ -177,7 +177,9 @@ TEST(Transforms, DistortOfATrapezoid)
     EXPECT_EQ(Bytes(got.begin(), got.begin() + 8), (Bytes{1, 2, 3, 4, 5, 6, 7, 8}));
     // Every mapped pixel came from the source box.
     for (size_t i = 0; i < got.size(); ++i) {
-        if (shape[i]) EXPECT_TRUE(got[i] >= 1 && got[i] <= 32);
+        if (shape[i]) {
+            EXPECT_TRUE(got[i] >= 1 && got[i] <= 32);
+        }
     }
 }
 
