@@ -1,0 +1,170 @@
+// Save through the encoder manager "enc.dll". The format writes into a
+// temporary file beside the target, which replaces the target only when the
+// encoder reported success, so a failed or stopped save leaves an existing
+// file as it was.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "viewer/app/tesview/file_name_entry.h"
+#include "viewer/app/tesview/save_target.h"
+#include "viewer/app/tesview/viewer_commands.h"
+#include "viewer/app/tesview/viewer_libraries.h"
+#include "viewer/app/tesview/viewer_state.h"
+#include "viewer/app/tesview/viewer_window.h"
+#include "viewer/encoders/enc/enc_entries.h"
+
+namespace tesview {
+namespace {
+
+struct Manager {
+    IMGENCNUMPROC num = nullptr;
+    IMGENCEXTPROC ext = nullptr;
+    IMGENCTYPEPROC type = nullptr;
+    IMGENCFUNCPROC func = nullptr;
+};
+
+bool BindManager(HINSTANCE enc, Manager& m)
+{
+    m.num = reinterpret_cast<IMGENCNUMPROC>(BindEntry(enc, "ImgEncNum"));
+    m.ext = m.num ? reinterpret_cast<IMGENCEXTPROC>(BindEntry(enc, "ImgEncExt")) : nullptr;
+    m.type = m.ext ? reinterpret_cast<IMGENCTYPEPROC>(BindEntry(enc, "ImgEncType")) : nullptr;
+    m.func = m.type ? reinterpret_cast<IMGENCFUNCPROC>(BindEntry(enc, "ImgEncFunc")) : nullptr;
+    return m.func != nullptr;
+}
+
+// Tells the album windows about a saved file: 0x405 with six zero words and
+// the path.
+struct SavedFileRecord {
+    WORD zero[6];
+    const char FAR* path;
+};
+
+struct AlbumSearch {
+    std::vector<HWND> windows;
+};
+
+BOOL CollectAlbumWindow(HWND hwnd, LPARAM lParam)
+{
+    char name[32] = {};
+    GetClassName(hwnd, name, sizeof name);
+    if (lstrcmpi(name, kAlbumClass) == 0 || lstrcmpi(name, kListClass) == 0)
+        LParamToPtr<AlbumSearch>(lParam)->windows.push_back(hwnd);
+    return TRUE;
+}
+
+void TellAlbums(const std::string& path)
+{
+    AlbumSearch search;
+    EnumWindows(CollectAlbumWindow, PtrToLParam(&search));
+    SavedFileRecord record{{0, 0, 0, 0, 0, 0}, path.c_str()};
+    for (HWND w : search.windows) SendMessage(w, kAlbumSaved, 0, PtrToLParam(&record));
+}
+
+bool FileExists(const std::string& name)
+{
+    OFSTRUCT of{};
+    return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
+}
+
+bool AskOverwrite(HWND hwnd, const std::string& name)
+{
+    std::string format = Text("%s が存在し、変更されます\x01%s exists. It will be changed.");
+    char text[400];
+    wsprintf(text, format.c_str(), name.c_str());
+    std::string caption = Text("保存\x01Save");
+    return MessageBox(hwnd, text, caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+// Writes the box through format t into a temporary file and puts it in
+// place of `name`; the result of the format (or 111 when the file could
+// not be put in place).
+std::int16_t WriteFormat(HWND hwnd, const Manager& m, int t, const std::string& name)
+{
+    Viewer& v = V();
+    std::string temporary = TemporaryNameBeside(name);
+    if (temporary.empty()) return DEC_OPEN_FAILED;
+    HCURSOR old = SetCursor(v.waitCursor);
+    FARPROC get = MakeProcInstance(reinterpret_cast<FARPROC>(&ENCODEGET), v.instance);
+    int w = v.box.exists() ? v.box.width() : v.displayWidth;
+    int h = v.box.exists() ? v.box.height() : v.displayHeight;
+    std::int16_t r = get ? m.func(hwnd, static_cast<std::int16_t>(t), temporary.c_str(),
+                                  reinterpret_cast<ENCODEGETPROC>(get), static_cast<std::int16_t>(w),
+                                  static_cast<std::int16_t>(h))
+                         : DEC_NO_PROC_INSTANCE;
+    if (get) FreeProcInstance(get);
+    SetCursor(old);
+    if (r == DEC_OK && FileExists(temporary) && !ReplaceWith(temporary, name)) r = DEC_OPEN_FAILED;
+    if (r != DEC_OK && FileExists(temporary)) DosDelete(temporary.c_str());
+    return r;
+}
+
+void SaveWith(HWND hwnd, const Manager& m)
+{
+    Viewer& v = V();
+    int n = m.num();
+    if (n <= 0) {
+        ShowMessage("作成できる形式がありません\x01No file type was specified.");
+        return;
+    }
+    std::vector<std::string> extensions;
+    for (int i = 0; i < n; ++i) {
+        LPCSTR e = m.ext(static_cast<std::int16_t>(i));
+        if (!e) continue;
+        bool listed = false;
+        for (const auto& x : extensions) listed = listed || x == e;
+        if (!listed) extensions.emplace_back(e);
+    }
+    extensions.emplace_back("*");
+    std::vector<FileTypeEntry> list;
+    for (const auto& x : extensions) list.push_back({0, x.c_str()});
+    list.push_back({0, nullptr});
+
+    char typed[kNameSize] = {};
+    std::string title = Text("ファイル保存\x01Save");
+    if (InputFileName(hwnd, title.c_str(), typed, list.data()) != 0) return;
+
+    std::string directory, name;
+    if (!SplitSavePath(typed, directory, name)) {
+        ShowMessage("パスの指定が間違っています\x01Incorrect path name.");
+        return;
+    }
+    if (!directory.empty() && !ChangeDirectory(directory)) {
+        ShowMessage("パスの指定が間違っています\x01Incorrect path name.");
+        return;
+    }
+    if (name.empty() || name.size() > 12) {
+        ShowMessage("ファイル名が間違っています\x01Incorrect file name.");
+        return;
+    }
+    int t = m.type(hwnd, name.c_str(), static_cast<std::int16_t>(v.saveFormat));
+    if (t < 0) return;
+    v.saveFormat = t;
+    if (FileExists(name) && !AskOverwrite(hwnd, name)) return;
+    if (!v.lib.imageLock(v.displayImage)) {
+        ShowResult(DEC_NO_MEMORY);
+        return;
+    }
+    std::int16_t r = WriteFormat(hwnd, m, t, name);
+    if (r == DEC_CANCELLED)
+        ShowMessage("処理を中断しました\x01Processing was terminated.");
+    else
+        ShowResult(r);
+    v.lib.imageUnlock(v.displayImage);
+    std::string full;
+    if (r == DEC_OK && FileExists(name) && ts::kernel::FullDosPath(name, full)) TellAlbums(full);
+}
+
+} // namespace
+
+void SaveCommand(HWND hwnd)
+{
+    if (!(V().flags & kLoaded)) return;
+    HINSTANCE enc = LoadProgramLibrary("enc.dll");
+    if (enc < 32) return;
+    Manager m;
+    if (BindManager(enc, m)) SaveWith(hwnd, m);
+    FreeLibrary(enc);
+}
+
+} // namespace tesview

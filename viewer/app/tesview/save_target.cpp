@@ -1,0 +1,57 @@
+#include "viewer/app/tesview/save_target.h"
+
+#include <cstdio>
+
+#include "platform/win16.h"
+#include "viewer/app/tesview/command_line.h"
+
+namespace tesview {
+
+bool SplitSavePath(const std::string& path, std::string& directory, std::string& name)
+{
+    name = BareFileName(path);
+    directory = path.substr(0, path.size() - name.size());
+    if (path.empty() || name.empty()) return false;
+    // "C:\" stays whole; "C:\PIC\" loses its last separator for the change.
+    if (directory.size() > 1 && (directory.back() == '\\' || directory.back() == '/') &&
+        !(directory.size() == 3 && directory[1] == ':') && !(directory.size() == 1))
+        directory.pop_back();
+    return true;
+}
+
+bool ChangeDirectory(const std::string& directory)
+{
+    std::string d = directory;
+    if (d.size() >= 2 && d[1] == ':') {
+        int drive = (d[0] | 0x20) - 'a' + 1;
+        if (drive < 1 || drive > 26 || DosSetDrive(drive) != 0) return false;
+        if (d.size() == 2) return true;
+    }
+    return DosChDir(d.c_str()) == 0;
+}
+
+std::string TemporaryNameBeside(const std::string& target)
+{
+    std::string name = BareFileName(target);
+    std::string directory = target.substr(0, target.size() - name.size());
+    for (int i = 0; i < 1000; ++i) {
+        char temp[16];
+        std::snprintf(temp, sizeof temp, "~TV%05d.TMP", (static_cast<int>(GetCurrentTask()) * 7 + i) % 100000);
+        std::string candidate = directory + temp;
+        OFSTRUCT of{};
+        if (OpenFile(candidate.c_str(), &of, OF_EXIST) == HFILE_ERROR) return candidate;
+    }
+    return {};
+}
+
+bool ReplaceWith(const std::string& temporary, const std::string& target)
+{
+    std::string fullTemporary, fullTarget, hostTemporary, hostTarget;
+    if (!ts::kernel::FullDosPath(temporary, fullTemporary) || !ts::kernel::FullDosPath(target, fullTarget)) return false;
+    if (!ts::kernel::DosToHostPath(fullTemporary, hostTemporary)) return false;
+    // A new file: its host name comes from the DOS name as it is written.
+    if (!ts::kernel::DosToHostPath(fullTarget, hostTarget)) return false;
+    return std::rename(hostTemporary.c_str(), hostTarget.c_str()) == 0;
+}
+
+} // namespace tesview
