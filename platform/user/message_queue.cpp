@@ -390,7 +390,26 @@ BOOL GetInputState()
     return FALSE;
 }
 
-DWORD GetQueueStatus(UINT) { return GetInputState() ? 1 : 0; }
+// High word: the kinds of message waiting now; low word: the same (no
+// record of what arrived since the last call is kept). Looks, never takes.
+DWORD GetQueueStatus(UINT flags)
+{
+    HTASK task = GetCurrentTask();
+    Queue& q = CurrentQueue();
+    UINT present = 0;
+    if (q.quit || !q.translated.empty() || (task && ts::kernel::TaskHasPostedMessages(task)) || (!task && !q.posted.empty()))
+        present |= QS_POSTMESSAGE;
+    for (const InputEvent& e : q.input) {
+        UINT m = e.msg.message;
+        if (m >= WM_KEYFIRST && m <= WM_KEYLAST) present |= QS_KEY;
+        else if (m == WM_MOUSEMOVE) present |= QS_MOUSEMOVE;
+        else present |= QS_MOUSEBUTTON;
+    }
+    if (FindPaintWindow(task, 0)) present |= QS_PAINT;
+    if (TaskHasDueTimer(task)) present |= QS_TIMER;
+    present &= flags;
+    return static_cast<DWORD>(present) << 16 | present;
+}
 
 LONG DispatchMessage(const MSG FAR* msg)
 {

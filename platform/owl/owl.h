@@ -1,0 +1,11 @@
+// The application class library the editor is written against.
+#pragma once
+
+#include "platform/owl/application.h"
+#include "platform/owl/message.h"
+#include "platform/owl/module.h"
+#include "platform/owl/point_array.h"
+#include "platform/owl/response_table.h"
+#include "platform/owl/scroller.h"
+#include "platform/owl/window.h"
+#include "platform/owl/windows_object.h"

@@ -1,0 +1,106 @@
+// A small program written against the class library: a main window with a
+// menu and a scrolling child, idle work counted, a close that can be refused.
+// The test reads its state through OwlDemoState.
+#include "platform/owl/owl.h"
+
+struct OwlDemoState {
+    int newCommands = 0;
+    int markCommands = 0;
+    int idleCalls = 0;
+    int paints = 0;
+    bool refuseClose = false;
+    long scrollX = 0, scrollY = 0;
+    HWND mainWindow = 0;
+    HWND scrollingChild = 0;
+};
+
+extern "C" __attribute__((visibility("default"))) OwlDemoState* OwlDemoStateOf();
+
+namespace {
+
+OwlDemoState state;
+
+// Paints one 16 x 16 red square at logical (0, 0): the scroller's origin
+// moves it on the screen.
+class TPictureView : public TWindow {
+public:
+    explicit TPictureView(TWindowsObject* parent) : TWindow(parent, nullptr)
+    {
+        Attr.Style |= WS_VSCROLL | WS_HSCROLL | WS_BORDER;
+        Attr.X = 10;
+        Attr.Y = 10;
+        Attr.W = 200;
+        Attr.H = 150;
+        Attr.Id = 100;
+        Scroller = new TScroller(this, 8, 8, 80, 25);
+    }
+    LPCSTR GetClassName() override { return "OwlPictureView"; }
+    void Paint(HDC dc, PAINTSTRUCT&) override
+    {
+        ++state.paints;
+        RECT r{0, 0, 16, 16};
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &r, red);
+        DeleteObject(red);
+        state.scrollX = Scroller->XPos;
+        state.scrollY = Scroller->YPos;
+    }
+};
+
+class TDemoWindow : public TWindow {
+public:
+    TDemoWindow() : TWindow(nullptr, "OWL demo")
+    {
+        Attr.X = 50;
+        Attr.Y = 40;
+        Attr.W = 400;
+        Attr.H = 300;
+        AssignMenu("Commands");
+        view = new TPictureView(this);
+    }
+    LPCSTR GetClassName() override { return "OwlDemoFrame"; }
+    void SetupWindow() override
+    {
+        TWindow::SetupWindow();
+        state.mainWindow = HWindow;
+        state.scrollingChild = view->HWindow;
+    }
+    BOOL CanClose() override { return state.refuseClose ? FALSE : TWindow::CanClose(); }
+    void CMFileNew(RTMessage) { ++state.newCommands; }
+    void CMMark(RTMessage) { ++state.markCommands; }
+    void CMExit(RTMessage) { CloseWindow(); }
+
+    DECLARE_RESPONSE_TABLE(TDemoWindow);
+
+private:
+    TPictureView* view;
+};
+
+DEFINE_RESPONSE_TABLE(TDemoWindow, TWindow)
+    EV_COMMAND(CM_FILENEW, TDemoWindow::CMFileNew),
+    EV_COMMAND(301, TDemoWindow::CMMark),
+    EV_COMMAND(CM_EXIT, TDemoWindow::CMExit),
+END_RESPONSE_TABLE(TDemoWindow, TWindow);
+
+class TDemoApp : public TApplication {
+public:
+    using TApplication::TApplication;
+    void InitMainWindow() override { MainWindow = new TDemoWindow; }
+    void IdleAction() override { ++state.idleCalls; }
+};
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
+{
+    state = OwlDemoState{};
+    TDemoApp app("OwlDemo", instance, previous, cmdLine, cmdShow);
+    app.Run();
+    return app.Status;
+}
+
+const ts::ModuleExport kExports[] = {{"OwlDemoStateOf", 0, reinterpret_cast<void*>(&OwlDemoStateOf)}};
+
+} // namespace
+
+OwlDemoState* OwlDemoStateOf() { return &state; }
+
+TS_PROGRAM("OWLDEMO", kExports, WinMain)
