@@ -141,22 +141,27 @@ void Step(Random& r, HDC dc, HDC src, const gdi_test::Dib& dib)
     }
 }
 
-TEST(Robustness, RandomCallsStayInsideTheSurfaces)
+void RunRandomCalls(std::uint32_t seed, int steps)
 {
-    const std::size_t before = ts::gdi::GdiObjectCount();
     std::vector<RGBQUAD> table;
     for (int i = 0; i < 16; ++i) table.push_back(gdi_test::Quad(static_cast<BYTE>(i * 16), static_cast<BYTE>(i * 7), 99));
     const gdi_test::Dib dib = gdi_test::MakeDib(9, 5, 4, table, [](int x, int y) { return static_cast<std::uint32_t>(x + y); });
     for (int bpp : {24, 8, 4, 1}) {
-        Random r(static_cast<std::uint32_t>(bpp) * 7919u);
+        Random r(static_cast<std::uint32_t>(bpp) * 7919u + seed);
         Canvas cv(37, 23, bpp);
         Canvas source(16, 12, bpp == 24 ? 8 : 24);
         source.noise();
         const std::size_t size = cv.surface->bits.size();
-        for (int i = 0; i < 1500; ++i) Step(r, cv.dc, source.dc, dib);
+        for (int i = 0; i < steps; ++i) Step(r, cv.dc, source.dc, dib);
         EXPECT_EQ(cv.surface->bits.size(), size);
         ts::gdi::ResetSurfaceDC(cv.dc);
     }
+}
+
+TEST(Robustness, RandomCallsStayInsideTheSurfaces)
+{
+    const std::size_t before = ts::gdi::GdiObjectCount();
+    RunRandomCalls(0, 1500);
     EXPECT_EQ(ts::gdi::GdiObjectCount(), before);
 }
 
