@@ -109,8 +109,8 @@ std::vector<Rgb> TableFor(const Surface& s, DcObj* dc, int bpp)
 {
     const std::size_t n = std::size_t{1} << bpp;
     std::vector<Rgb> t;
-    if (s.indexed() && s.bitsPerPixel == bpp && s.palette) {
-        t = *s.palette;
+    if (s.indexed() && s.bitsPerPixel <= bpp && s.palette) {
+        t = *s.palette;  // the bitmap's own indices fit
     } else if (bpp == 1) {
         t = {Rgb{0, 0, 0}, Rgb{255, 255, 255}};
     } else if (const PaletteObj* p = dc ? FindPalette(dc->st.palette) : nullptr) {
@@ -168,7 +168,7 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
     if (!bits) return static_cast<int>(s.height);
     if (start >= static_cast<UINT>(s.height)) return 0;
     lines = std::min<UINT>(lines, static_cast<UINT>(s.height) - start);
-    const bool raw = s.indexed() && s.bitsPerPixel == bpp;
+    const bool raw = s.indexed() && s.bitsPerPixel <= bpp;
     auto* out = static_cast<std::uint8_t*>(bits);
     for (UINT k = 0; k < lines; ++k) {
         const int scan = static_cast<int>(start + k);

@@ -305,6 +305,31 @@ TEST(Dibs, SetAndGetDIBitsRoundTrip)
     DeleteObject(bmp);
 }
 
+TEST(Dibs, GetDIBitsOfAFourBitScreenBitmapKeepsItsIndices)
+{
+    ASSERT_TRUE(ts::gdi::InitScreen(16, 16, 4));
+    const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    const HBITMAP bmp = CreateCompatibleBitmap(screen, 5, 2);
+    Surface* s = ts::gdi::SurfaceOfBitmap(bmp);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) ts::gdi::SetPixelValue(*s, x, y, static_cast<std::uint32_t>((x * 3 + y) & 15));
+    std::vector<std::uint8_t> info(sizeof(BITMAPINFOHEADER) + 256 * 4);
+    auto* bi = reinterpret_cast<BITMAPINFO*>(info.data());
+    bi->bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 5, 2, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    std::vector<std::uint8_t> bits(8 * 2);
+    ASSERT_EQ(GetDIBits(screen, bmp, 0, 2, bits.data(), bi, DIB_RGB_COLORS), 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 5; ++x) {
+            const std::uint8_t idx = bits[static_cast<std::size_t>((1 - y) * 8 + x)];
+            EXPECT_EQ(idx, (x * 3 + y) & 15);
+            const RGBQUAD q = bi->bmiColors[idx];
+            EXPECT_EQ(RGB(q.rgbRed, q.rgbGreen, q.rgbBlue), ts::gdi::ReadPixel(*s, x, y));
+        }
+    DeleteObject(bmp);
+    DeleteDC(screen);
+    ts::gdi::InitScreen();
+}
+
 TEST(Dibs, StretchDIBitsOnAPrinterPageInBands)
 {
     ts::gdi::SetPrinterSettings({40, 30, 300, true});
