@@ -34,6 +34,8 @@
 //   and Delete always step over a double-byte character whole.
 #pragma once
 
+#include <string_view>
+
 #include "platform/user/user.h"
 
 using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);

@@ -3,6 +3,7 @@
 // bar and the client area grows by its width.
 #include <algorithm>
 
+#include "platform/user/dialog_state.h"
 #include "platform/user/draw_util.h"
 #include "platform/user/input_queue.h"
 #include "platform/user/nonclient_layout.h"
@@ -155,6 +156,7 @@ using namespace ts::user;
 
 void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
 {
+    if (bar == SB_CTL) return void(SendMessage(hwnd, SBM_SETRANGE, redraw, MAKELONG(static_cast<WORD>(minPos), static_cast<WORD>(maxPos))));
     Window* w = W(hwnd);
     if (!w || (bar != SB_HORZ && bar != SB_VERT)) return;
     ScrollBarState& s = BarOf(*w, bar);
@@ -167,6 +169,7 @@ void SetScrollRange(HWND hwnd, int bar, int minPos, int maxPos, BOOL redraw)
 
 void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos)
 {
+    if (bar == SB_CTL) return GetControlBarRange(hwnd, minPos, maxPos);
     Window* w = W(hwnd);
     if (!w) return;
     ScrollBarState& s = BarOf(*w, bar);
@@ -176,6 +179,7 @@ void GetScrollRange(HWND hwnd, int bar, LPINT minPos, LPINT maxPos)
 
 int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
 {
+    if (bar == SB_CTL) return static_cast<std::int16_t>(SendMessage(hwnd, SBM_SETPOS, static_cast<WPARAM>(pos), redraw));
     Window* w = W(hwnd);
     if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
     ScrollBarState& s = BarOf(*w, bar);
@@ -187,6 +191,7 @@ int SetScrollPos(HWND hwnd, int bar, int pos, BOOL redraw)
 
 int GetScrollPos(HWND hwnd, int bar)
 {
+    if (bar == SB_CTL) return static_cast<std::int16_t>(SendMessage(hwnd, SBM_GETPOS, 0, 0));
     Window* w = W(hwnd);
     if (!w || (bar != SB_HORZ && bar != SB_VERT)) return 0;
     return BarOf(*w, bar).pos;

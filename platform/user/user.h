@@ -418,3 +418,5 @@ void DragAcceptFiles(HWND hwnd, BOOL accept);
 UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 BOOL DragQueryPoint(HDROP drop, POINT FAR* pt);
 void DragFinish(HDROP drop);
+
+#include "platform/user/dialogs.h"
