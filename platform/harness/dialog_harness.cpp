@@ -1,0 +1,57 @@
+#include "platform/harness/dialog_harness.h"
+
+namespace ts::harness {
+
+HWND FrontDialog()
+{
+    std::vector<HWND> open = user::OpenDialogs();
+    return open.empty() ? 0 : open.front();
+}
+
+std::vector<user::ControlInfo> DialogControls(HWND dialog) { return user::DialogControls(dialog); }
+
+bool ReadDialogItem(HWND dialog, int id, user::ControlInfo& out)
+{
+    for (const user::ControlInfo& c : user::DialogControls(dialog))
+        if (c.id == static_cast<WORD>(id)) {
+            out = c;
+            return true;
+        }
+    return false;
+}
+
+bool ClickItem(Session& s, HWND dialog, int id)
+{
+    user::ControlInfo c;
+    if (!ReadDialogItem(dialog, id, c) || !c.visible) return false;
+    POINT p = Session::Centre(c.rect);
+    s.Click(p.x, p.y);
+    return true;
+}
+
+bool FillEdit(Session& s, HWND dialog, int id, const std::string& sjis)
+{
+    if (!ClickItem(s, dialog, id)) return false;
+    s.Key(VK_HOME);
+    s.Key(VK_END, {VK_SHIFT});
+    if (sjis.empty()) s.Key(VK_DELETE);
+    else s.TypeText(sjis);
+    return true;
+}
+
+bool ChooseItem(Session& s, HWND dialog, int id, int index)
+{
+    user::ControlInfo c;
+    if (!ReadDialogItem(dialog, id, c) || !c.visible) return false;
+    if (c.className == "COMBOBOX" || c.className == "ComboBox") {
+        POINT face = Session::Centre(c.rect);
+        s.Click(face.x, face.y);
+    }
+    RECT r = user::ListItemScreenRect(c.hwnd, index);
+    if (r.right <= r.left) return false;
+    POINT p = Session::Centre(r);
+    s.Click(p.x, p.y);
+    return true;
+}
+
+} // namespace ts::harness

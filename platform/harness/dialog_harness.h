@@ -1,0 +1,29 @@
+// The harness and dialogs: find the dialog in front, read its controls, and
+// fill them in as a user would (clicks, keys and typed text), so that the
+// program sees the same messages as from a person.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/harness/harness.h"
+#include "platform/user/dialog_readback.h"
+
+namespace ts::harness {
+
+// The dialog in front, or 0.
+HWND FrontDialog();
+std::vector<user::ControlInfo> DialogControls(HWND dialog);
+// The control `id` of a dialog; false when there is none.
+bool ReadDialogItem(HWND dialog, int id, user::ControlInfo& out);
+
+// A click at the centre of control `id`.
+bool ClickItem(Session& s, HWND dialog, int id);
+// Replaces the text of edit `id`: a click in it, Home, Shift+End, then the
+// text typed (code page 932 bytes).
+bool FillEdit(Session& s, HWND dialog, int id, const std::string& sjis);
+// Chooses item `index` of list box `id` with a click, or of combo box `id`
+// by opening it and clicking the item.
+bool ChooseItem(Session& s, HWND dialog, int id, int index);
+
+} // namespace ts::harness

@@ -1,0 +1,340 @@
+// The dialog manager driven through the harness as a user would: a modal
+// dialog with every kind of control worked by the keyboard alone, mnemonics,
+// Enter and Esc, the owner disabled meanwhile; double-byte editing; an owner-
+// drawn list; scroll bar codes; a combo box by the mouse; GetDlgItemInt in a
+// modeless dialog.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/harness/dialog_harness.h"
+
+namespace {
+
+using ts::harness::Session;
+using ts::user::ControlInfo;
+using ts::user::WindowInfo;
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(session.ok());
+        ASSERT_GE(session.Start("dlgdemo"), 32);
+        ASSERT_TRUE(session.FindWindow("DlgDemo", main));
+        HINSTANCE module = GetModuleHandle("DLGDEMO");
+        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "DLGDEMOLOG"));
+        clearLog = ts::ProcAs<void (*)()>(GetProcAddress(module, "DLGDEMOCLEAR"));
+        ASSERT_NE(readLog, nullptr);
+        ASSERT_NE(clearLog, nullptr);
+    }
+
+    std::vector<std::string> Log() const
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(readLog());
+        for (std::string l; std::getline(in, l);) lines.push_back(l);
+        return lines;
+    }
+    bool Logged(const std::string& line) const
+    {
+        for (const std::string& l : Log())
+            if (l == line) return true;
+        return false;
+    }
+    int Count(const std::string& line) const
+    {
+        int n = 0;
+        for (const std::string& l : Log()) n += l == line;
+        return n;
+    }
+
+    HWND OpenControls()
+    {
+        session.Key(VK_F2);
+        HWND d = ts::harness::FrontDialog();
+        EXPECT_NE(d, 0);
+        return d;
+    }
+    ControlInfo Item(HWND dialog, int id) const
+    {
+        ControlInfo c;
+        EXPECT_TRUE(ts::harness::ReadDialogItem(dialog, id, c)) << id;
+        return c;
+    }
+    int FocusId(HWND dialog) const
+    {
+        for (const ControlInfo& c : ts::harness::DialogControls(dialog))
+            if (c.focused) return c.id;
+        return -1;
+    }
+    bool MainEnabled() const
+    {
+        WindowInfo w;
+        return session.FindWindow("DlgDemo", w) && w.enabled;
+    }
+
+    Session session;
+    WindowInfo main;
+    const char* (*readLog)() = nullptr;
+    void (*clearLog)() = nullptr;
+};
+
+TEST_F(Dialogs, ModalDialogStartsOnTheFirstTabStopWithItsOwnerDisabled)
+{
+    HWND d = OpenControls();
+    EXPECT_TRUE(Logged("INITDIALOG 101 77")) << readLog();
+    EXPECT_FALSE(MainEnabled());
+    EXPECT_EQ(FocusId(d), 101);
+    // 200 x 160 dialog units from the system font are 400 x 320 pixels of
+    // client area, placed 20, 20 units from the owner's client area.
+    WindowInfo w;
+    ASSERT_TRUE(session.FindWindow("TsDialog", w));
+    EXPECT_EQ(w.client.right - w.client.left, 400);
+    EXPECT_EQ(w.client.bottom - w.client.top, 320);
+    EXPECT_EQ(w.client.left, main.client.left + 40);
+    EXPECT_EQ(Item(d, 101).rect.left, w.client.left + 80);
+    // What the dialog procedure set up shows in the controls.
+    EXPECT_EQ(Item(d, 301).items, (std::vector<std::string>{"apple", "Banana", "Cherry"}));
+    EXPECT_EQ(Item(d, 401).items, (std::vector<std::string>{"Alpha", "Mid", "Zeta"}));
+    EXPECT_EQ(Item(d, 401).text, "Alpha");
+    EXPECT_EQ(Item(d, 201).check, 1);
+    EXPECT_EQ(Item(d, 501).scrollPos, 3);
+    EXPECT_EQ(Item(d, 601).text, "3");
+    EXPECT_EQ(Item(d, 101).limit, 4u);
+}
+
+TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
+{
+    HWND d = OpenControls();
+    session.TypeText("ab");
+    const int order[] = {102, 201, 301, 401, 501, 1, 2, 101, 102};
+    for (int id : order) {
+        session.Key(VK_TAB);
+        EXPECT_EQ(FocusId(d), id);
+    }
+    session.Key(VK_SPACE);                  // the check box
+    EXPECT_EQ(Item(d, 102).check, 1);
+    EXPECT_TRUE(Logged("COMMAND 102 0"));
+    session.Key(VK_TAB);                    // into the radio group at its tab stop
+    session.Key(VK_DOWN);
+    EXPECT_EQ(FocusId(d), 202);
+    EXPECT_EQ(Item(d, 202).check, 1);
+    EXPECT_EQ(Item(d, 201).check, 0);
+    session.Key(VK_DOWN);
+    session.Key(VK_DOWN);                   // wraps within the group
+    EXPECT_EQ(FocusId(d), 201);
+    session.Key(VK_UP);
+    EXPECT_EQ(FocusId(d), 203);
+    EXPECT_EQ(Item(d, 203).check, 1);
+    session.Key(VK_TAB);                    // the list: Down picks the first, then the next
+    session.Key(VK_DOWN);
+    session.Key(VK_DOWN);
+    EXPECT_EQ(Item(d, 301).selection, 1);
+    session.Key(VK_TAB);                    // the combo box
+    session.Key(VK_DOWN);
+    EXPECT_EQ(Item(d, 401).text, "Mid");
+    session.Key(VK_TAB);                    // the scroll bar
+    session.Key(VK_RIGHT);
+    EXPECT_TRUE(Logged("HSCROLL 1 501"));
+    EXPECT_TRUE(Logged("HSCROLL 8 501"));
+    EXPECT_EQ(Item(d, 601).text, "4");
+    session.Key(VK_TAB);                    // OK, and back: Enter presses the default
+    session.Key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(FocusId(d), 501);
+    session.Key(VK_RETURN);
+    EXPECT_TRUE(Logged("TEXT ab"));
+    EXPECT_TRUE(Logged("COMBO Mid"));
+    EXPECT_TRUE(Logged("STATE check=1 radio=203 list=1 scroll=4"));
+    EXPECT_TRUE(Logged("RESULT 10"));
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(Dialogs, EnterOnAFocusedPushButtonPressesThatButton)
+{
+    HWND d = OpenControls();
+    for (int i = 0; i < 7; ++i) session.Key(VK_TAB);
+    ASSERT_EQ(FocusId(d), 2);
+    // The focused push button looks like the default one meanwhile.
+    EXPECT_EQ(Item(d, 2).style & 0x0F, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(Item(d, 1).style & 0x0F, BS_PUSHBUTTON);
+    session.Key(VK_RETURN);
+    EXPECT_TRUE(Logged("RESULT 20"));
+}
+
+TEST_F(Dialogs, EscapeCancelsAndGivesTheOwnerBack)
+{
+    OpenControls();
+    session.Key(VK_ESCAPE);
+    EXPECT_TRUE(Logged("COMMAND 2 0"));
+    EXPECT_TRUE(Logged("RESULT 20"));
+    EXPECT_TRUE(MainEnabled());
+    // A second dialog after the first comes up again with its set-up.
+    HWND again = OpenControls();
+    EXPECT_EQ(FocusId(again), 101);
+    session.Key(VK_ESCAPE);
+    EXPECT_EQ(Count("RESULT 20"), 2);
+}
+
+TEST_F(Dialogs, MnemonicsPressButtonsAndMoveToTheControlAfterALabel)
+{
+    HWND d = OpenControls();
+    session.Key(VK_TAB);  // the check box: characters are the dialog's
+    session.TypeText("m");
+    EXPECT_EQ(FocusId(d), 202);
+    EXPECT_EQ(Item(d, 202).check, 1);
+    session.TypeText("B");
+    EXPECT_EQ(Item(d, 102).check, 1);
+    session.TypeText("n");  // the label "&Name:" hands on to its edit
+    EXPECT_EQ(FocusId(d), 101);
+    session.TypeText("b");  // an edit keeps its characters
+    EXPECT_EQ(Item(d, 101).text, "b");
+    EXPECT_EQ(Item(d, 102).check, 1);
+    session.Key('C', {VK_MENU});  // with Alt a mnemonic works from an edit too
+    EXPECT_TRUE(Logged("RESULT 20"));
+}
+
+TEST_F(Dialogs, EditStepsOverDoubleByteCharactersWholeAndKeepsItsLimit)
+{
+    HWND d = OpenControls();
+    // "ぁ" is 0x82 0x9F: its trail byte is also a lead byte, so only a walk
+    // from the start tells that the 'A' after it is a character of its own.
+    const std::string small = "\x82\x9F";
+    session.TypeText(small + "A");
+    EXPECT_EQ(Item(d, 101).text, small + "A");
+    session.Key(VK_BACK);
+    EXPECT_EQ(Item(d, 101).text, small);
+    session.TypeText("\x8A\xBF");           // "漢": 4 bytes now, the limit
+    EXPECT_EQ(Item(d, 101).text, small + "\x8A\xBF");
+    session.TypeText("x");                  // refused whole
+    EXPECT_EQ(Item(d, 101).text, small + "\x8A\xBF");
+    session.Key(VK_LEFT);
+    EXPECT_EQ(Item(d, 101).selStart, 2u);   // the caret steps over "漢"
+    session.Key(VK_BACK);                   // deletes "ぁ" whole
+    EXPECT_EQ(Item(d, 101).text, "\x8A\xBF");
+    session.Key(VK_DELETE);
+    EXPECT_EQ(Item(d, 101).text, "");
+    session.TypeText("AB\x8A\xBF");
+    session.Key(VK_HOME);
+    session.Key(VK_RIGHT, {VK_SHIFT});
+    session.Key(VK_RIGHT, {VK_SHIFT});
+    session.Key(VK_RIGHT, {VK_SHIFT});
+    EXPECT_EQ(Item(d, 101).selEnd, 4u);
+    session.TypeText("Z");                  // typing replaces the selection
+    EXPECT_EQ(Item(d, 101).text, "Z");
+    // A double-byte character that would pass the limit by one byte is refused.
+    session.TypeText("ab\x8A\xBF");
+    EXPECT_EQ(Item(d, 101).text, "Zab");
+    int changes = 0;
+    for (const std::string& l : Log()) changes += l == "COMMAND 101 768";
+    EXPECT_GE(changes, 8);
+}
+
+TEST_F(Dialogs, ClicksOnTheScrollBarSendTheirCodes)
+{
+    HWND d = OpenControls();
+    ControlInfo bar = Item(d, 501);
+    int y = (bar.rect.top + bar.rect.bottom) / 2;
+    struct Step {
+        int x;
+        const char* line;
+        const char* pos;
+    } steps[] = {
+        {bar.rect.right - 4, "HSCROLL 1 501", "4"},    // right arrow: a line
+        {bar.rect.left + 4, "HSCROLL 0 501", "3"},     // left arrow
+        {bar.rect.right - 30, "HSCROLL 3 501", "8"},   // track right of the thumb: a page
+        {bar.rect.left + 30, "HSCROLL 2 501", "3"},
+    };
+    for (const Step& s : steps) {
+        clearLog();
+        session.Click(s.x, y);
+        EXPECT_TRUE(Logged(s.line)) << s.line;
+        EXPECT_TRUE(Logged("HSCROLL 8 501")) << s.line;
+        EXPECT_EQ(Item(d, 601).text, s.pos) << s.line;
+    }
+    // Dragging the thumb tracks, then sets the position where it is let go.
+    bar = Item(d, 501);
+    int track = bar.rect.right - bar.rect.left - 2 * (bar.rect.bottom - bar.rect.top);
+    int thumbX = bar.rect.left + (bar.rect.bottom - bar.rect.top) + 3 * (track - (bar.rect.bottom - bar.rect.top)) / 10 + 4;
+    clearLog();
+    session.Drag(thumbX, y, bar.rect.right - 1, y);
+    EXPECT_TRUE(Logged("HSCROLL 5 501"));
+    EXPECT_TRUE(Logged("HSCROLL 4 501"));
+    EXPECT_EQ(Item(d, 601).text, "10");
+}
+
+TEST_F(Dialogs, ComboBoxAndListByTheMouse)
+{
+    HWND d = OpenControls();
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 401, 2));
+    EXPECT_EQ(Item(d, 401).text, "Zeta");
+    EXPECT_FALSE(Item(d, 401).dropped);
+    EXPECT_TRUE(Logged("COMMAND 401 1"));  // CBN_SELCHANGE
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 301, 2));
+    EXPECT_EQ(Item(d, 301).selection, 2);
+    EXPECT_EQ(FocusId(d), 301);
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, 1));
+    EXPECT_TRUE(Logged("COMBO Zeta"));
+    EXPECT_TRUE(Logged("STATE check=0 radio=201 list=2 scroll=3"));
+}
+
+TEST_F(Dialogs, OwnerDrawnListPaintsThroughDrawItem)
+{
+    session.Key(VK_F3);
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_NE(d, 0);
+    EXPECT_TRUE(Logged("MEASURE 2 301"));
+    ControlInfo list = Item(d, 301);
+    EXPECT_EQ(list.itemHeight, 20);
+    EXPECT_EQ(list.selection, 1);
+    EXPECT_EQ(list.items.size(), 3u);
+    EXPECT_TRUE(Logged("DRAW 301 0 0"));
+    EXPECT_TRUE(Logged("DRAW 301 1 17"));  // ODS_SELECTED | ODS_FOCUS: the list has the focus
+    const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    for (int i = 0; i < 3; ++i) {
+        RECT r = ts::user::ListItemScreenRect(list.hwnd, i);
+        POINT c = Session::Centre(r);
+        EXPECT_EQ(session.Pixel(c.x, c.y), colours[i]) << i;
+        // The selected item carries the frame its owner drew.
+        EXPECT_EQ(session.Pixel(r.left, c.y), i == 1 ? RGB(0, 0, 0) : colours[i]) << i;
+    }
+    // The keyboard moves the selection.
+    clearLog();
+    session.Key(VK_DOWN);
+    EXPECT_EQ(Item(d, 301).selection, 2);
+    EXPECT_TRUE(Logged("DRAW 301 1 0"));
+    EXPECT_TRUE(Logged("DRAW 301 2 17"));
+    session.Key(VK_RETURN);
+    EXPECT_TRUE(Logged("CHOSEN 2 1"));
+    EXPECT_TRUE(Logged("RESULT 1"));
+}
+
+TEST_F(Dialogs, ModelessDialogReadsNumbersByTheWrittenRules)
+{
+    session.Key(VK_F4);
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_NE(d, 0);
+    EXPECT_TRUE(MainEnabled());  // a modeless dialog leaves its owner alone
+    struct Case {
+        const char* text;
+        const char* line;
+    } cases[] = {
+        {"123", "INT 123 1 123 1"},
+        {"  -45", "INT -45 1 0 0"},
+        {"40000", "INT 0 0 40000 1"},
+        {"12x", "INT 0 0 0 0"},
+        {"", "INT 0 0 0 0"},
+        {"+7", "INT 0 0 0 0"},
+    };
+    for (const Case& c : cases) {
+        clearLog();
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, c.text));
+        session.Key(VK_RETURN);
+        EXPECT_TRUE(Logged(c.line)) << '"' << c.text << '"' << " " << readLog();
+    }
+    session.Key(VK_ESCAPE);
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+}
+
+} // namespace

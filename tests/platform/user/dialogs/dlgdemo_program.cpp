@@ -1,0 +1,204 @@
+// A small program of the dialog manager: F2 opens a modal dialog with every
+// kind of control, F3 an owner-drawn list, F4 a modeless dialog whose button
+// reads the edit as a number. What it sees goes to a log the tests read
+// through the exported DLGDEMOLOG.
+#include <cstdio>
+#include <string>
+
+#include "platform/win16.h"
+
+namespace {
+
+std::string g_log;
+HWND g_main = 0;
+HWND g_numbers = 0;
+HINSTANCE g_instance = 0;
+
+void Log(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, fmt, a, b, c, d);
+    g_log += line;
+    g_log += '\n';
+}
+
+void LogText(const char* prefix, const char* text)
+{
+    g_log += prefix;
+    g_log += text;
+    g_log += '\n';
+}
+
+int CheckedRadio(HWND dlg)
+{
+    for (int id = 201; id <= 203; ++id)
+        if (IsDlgButtonChecked(dlg, id)) return id;
+    return 0;
+}
+
+void Scrolled(HWND dlg, WPARAM code, LPARAM lParam)
+{
+    HWND bar = static_cast<HWND>(HIWORD(static_cast<DWORD>(lParam)));
+    Log("HSCROLL %d %d", code, GetDlgCtrlID(bar));
+    int pos = GetScrollPos(bar, SB_CTL);
+    switch (code) {
+    case SB_LINEUP: pos -= 1; break;
+    case SB_LINEDOWN: pos += 1; break;
+    case SB_PAGEUP: pos -= 5; break;
+    case SB_PAGEDOWN: pos += 5; break;
+    case SB_THUMBPOSITION: pos = LOWORD(static_cast<DWORD>(lParam)); break;
+    default: return;
+    }
+    SetScrollPos(bar, SB_CTL, pos, TRUE);
+    SetDlgItemInt(dlg, 601, static_cast<UINT>(GetScrollPos(bar, SB_CTL)), FALSE);
+}
+
+void Accept(HWND dlg)
+{
+    char text[32], combo[32];
+    GetDlgItemText(dlg, 101, text, sizeof text);
+    GetDlgItemText(dlg, 401, combo, sizeof combo);
+    LogText("TEXT ", text);
+    LogText("COMBO ", combo);
+    Log("STATE check=%d radio=%d list=%d scroll=%d", IsDlgButtonChecked(dlg, 102), CheckedRadio(dlg),
+        static_cast<int>(SendDlgItemMessage(dlg, 301, LB_GETCURSEL, 0, 0)),
+        GetScrollPos(GetDlgItem(dlg, 501), SB_CTL));
+}
+
+BOOL ControlsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        Log("INITDIALOG %d %d", GetDlgCtrlID(static_cast<HWND>(wParam)), static_cast<int>(lParam));
+        SendDlgItemMessage(dlg, 101, EM_LIMITTEXT, 4, 0);
+        for (const char* s : {"Cherry", "apple", "Banana"}) SendDlgItemMessage(dlg, 301, LB_ADDSTRING, 0, PtrToLParam(s));
+        for (const char* s : {"Zeta", "Alpha", "Mid"}) SendDlgItemMessage(dlg, 401, CB_ADDSTRING, 0, PtrToLParam(s));
+        SendDlgItemMessage(dlg, 401, CB_SETCURSEL, 0, 0);
+        SetScrollRange(GetDlgItem(dlg, 501), SB_CTL, 0, 10, FALSE);
+        SetScrollPos(GetDlgItem(dlg, 501), SB_CTL, 3, FALSE);
+        SetDlgItemInt(dlg, 601, 3, FALSE);
+        CheckRadioButton(dlg, 201, 203, 201);
+        return TRUE;
+    case WM_COMMAND: {
+        WORD code = HIWORD(static_cast<DWORD>(lParam));
+        Log("COMMAND %d %d", wParam, code);
+        if (wParam == IDOK) {
+            Accept(dlg);
+            EndDialog(dlg, 10);
+        } else if (wParam == IDCANCEL) {
+            EndDialog(dlg, 20);
+        }
+        return TRUE;
+    }
+    case WM_HSCROLL: Scrolled(dlg, wParam, lParam); return TRUE;
+    default: return FALSE;
+    }
+}
+
+const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+
+BOOL OwnerListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        for (COLORREF c : kColours) SendDlgItemMessage(dlg, 301, LB_ADDSTRING, 0, static_cast<LPARAM>(c));
+        SendDlgItemMessage(dlg, 301, LB_SETCURSEL, 1, 0);
+        return TRUE;
+    case WM_MEASUREITEM: {
+        auto* mi = LParamToPtr<MEASUREITEMSTRUCT>(lParam);
+        Log("MEASURE %d %d", mi->CtlType, mi->CtlID);
+        mi->itemHeight = 20;
+        return TRUE;
+    }
+    case WM_DRAWITEM: {
+        auto* di = LParamToPtr<DRAWITEMSTRUCT>(lParam);
+        Log("DRAW %d %d %d", di->CtlID, di->itemID, di->itemState);
+        HBRUSH b = CreateSolidBrush(di->itemData);
+        FillRect(di->hDC, &di->rcItem, b);
+        DeleteObject(b);
+        if (di->itemState & ODS_SELECTED) {
+            HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+            FrameRect(di->hDC, &di->rcItem, black);
+        }
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL) {
+            Log("CHOSEN %d %d", static_cast<int>(SendDlgItemMessage(dlg, 301, LB_GETCURSEL, 0, 0)),
+                static_cast<int>(SendDlgItemMessage(dlg, 301, LB_GETITEMDATA, 1, 0) == static_cast<LRESULT>(kColours[1])));
+            EndDialog(dlg, wParam);
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+BOOL NumbersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG: return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK) {
+            BOOL okSigned = FALSE, okUnsigned = FALSE;
+            int s = static_cast<std::int16_t>(GetDlgItemInt(dlg, 101, &okSigned, TRUE));
+            int u = static_cast<int>(GetDlgItemInt(dlg, 101, &okUnsigned, FALSE));
+            Log("INT %d %d %d %d", s, okSigned, u, okUnsigned);
+        } else if (wParam == IDCANCEL) {
+            DestroyWindow(dlg);
+            g_numbers = 0;
+        }
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_COMMAND:
+        if (wParam == 1) Log("RESULT %d", DialogBoxParam(g_instance, "CONTROLS", hwnd, ControlsProc, 77));
+        else if (wParam == 2) Log("RESULT %d", DialogBox(g_instance, "OWNERLIST", hwnd, OwnerListProc));
+        else if (wParam == 3 && !g_numbers) g_numbers = CreateDialog(g_instance, "NUMBERS", hwnd, NumbersProc);
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
+{
+    g_instance = instance;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = MainProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(0, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "DlgDemo";
+    WNDCLASS have;
+    if (!GetClassInfo(instance, "DlgDemo", &have) && !RegisterClass(&wc)) return 1;
+    g_main = CreateWindow("DlgDemo", "Dialog Demo", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0, instance, nullptr);
+    if (!g_main) return 2;
+    ShowWindow(g_main, cmdShow);
+    UpdateWindow(g_main);
+    HACCEL keys = LoadAccelerators(instance, "MainKeys");
+    MSG m;
+    while (GetMessage(&m, 0, 0, 0)) {
+        if (g_numbers && IsDialogMessage(g_numbers, &m)) continue;
+        if (TranslateAccelerator(g_main, keys, &m)) continue;
+        TranslateMessage(&m);
+        DispatchMessage(&m);
+    }
+    return m.wParam;
+}
+
+const char* DLGDEMOLOG() { return g_log.c_str(); }
+void DLGDEMOCLEAR() { g_log.clear(); }
+
+const ts::ModuleExport kExports[] = {
+    {"DLGDEMOLOG", 1, reinterpret_cast<void*>(&DLGDEMOLOG)},
+    {"DLGDEMOCLEAR", 2, reinterpret_cast<void*>(&DLGDEMOCLEAR)},
+};
+
+} // namespace
+
+TS_PROGRAM("DLGDEMO", kExports, DemoMain)
