@@ -15,9 +15,9 @@ std::shared_ptr<Palette> PaletteFor(int bpp)
     if (bpp > 8) return nullptr;
     if (bpp == 1) return std::make_shared<Palette>(Palette{Rgb{0, 0, 0}, Rgb{255, 255, 255}});
     if (ScreenDepth() == bpp) return SystemPalette();
-    // An indexed bitmap unlike the screen: the static colours first.
+    // An indexed bitmap unlike the screen: the standard colours first.
     auto p = std::make_shared<Palette>(std::size_t{1} << bpp);
-    const auto& st = StaticColours();
+    const auto& st = bpp == 4 ? StandardColours16() : StaticColours();
     for (std::size_t i = 0; i < p->size() && i < st.size(); ++i) (*p)[i] = st[i];
     return p;
 }

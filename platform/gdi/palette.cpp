@@ -18,7 +18,7 @@ SystemState& System()
     return s;
 }
 
-const std::vector<Rgb>& Vga16()
+const std::vector<Rgb>& Vga16Table()
 {
     static const std::vector<Rgb> v = {
         {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
@@ -36,6 +36,8 @@ std::vector<Rgb> EntriesAsRgb(const PaletteObj& p)
 }
 
 } // namespace
+
+const std::vector<Rgb>& StandardColours16() { return Vga16Table(); }
 
 const std::vector<Rgb>& StaticColours()
 {
@@ -68,7 +70,7 @@ void ResetSystemPalette(int bpp)
             s.isStatic[i] = s.isStatic[246 + i] = 1;
         }
     } else if (bpp == 4) {
-        for (std::size_t i = 0; i < 16; ++i) (*colours)[i] = Vga16()[i];
+        for (std::size_t i = 0; i < 16; ++i) (*colours)[i] = Vga16Table()[i];
         s.isStatic[0] = s.isStatic[15] = 1;
     } else {
         (*colours)[1] = Rgb{255, 255, 255};

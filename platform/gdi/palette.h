@@ -18,6 +18,8 @@ bool SharesSystemPalette(const Surface& s);
 
 // The 20 static colours in system order (indices 0-9, then 246-255).
 const std::vector<Rgb>& StaticColours();
+// The standard 16 colours of 4-bit screens and bitmaps.
+const std::vector<Rgb>& StandardColours16();
 
 // Turns colours into pixel values of one surface as one DC sees them; made
 // once per drawing call.
