@@ -1,6 +1,8 @@
 // Integer and floating-point hue, saturation, lightness and brightness.
-// Every division of integers truncates toward zero.
+// Every division of integers truncates toward zero. The integer HSB forms
+// live in colour_spaces_inline.h, where the hue command inlines them.
 #include "editor/core/colour_spaces.h"
+#include "editor/core/colour_spaces_inline.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,29 +49,14 @@ int LightPart(int a, int m1, int m2)
 
 void RGBTOHSB(BYTE r, BYTE g, BYTE b, BYTE* h, BYTE* s, BYTE* v)
 {
-    int max = std::max({r, g, b}), min = std::min({r, g, b}), d = max - min;
-    int sat = max == 0 ? 0 : (d * 255 + max / 2) / max;
-    *v = BYTE(max);
-    *s = BYTE(sat);
-    if (sat == 0) {
-        *h = 0;
-        return;
-    }
-    int n = HueNumerator(r, g, b, max, d);
-    *h = BYTE(n >= 0 ? (40 * n + d / 2) / d : (40 * n - d / 2) / d + 240);
+    int hh, ss, vv;
+    ts::dib::FastRgbToHsb(r, g, b, hh, ss, vv, ts::dib::Hsb());
+    *h = BYTE(hh), *s = BYTE(ss), *v = BYTE(vv);
 }
 
 void HSBTORGB(BYTE h, BYTE s, BYTE v, BYTE* r, BYTE* g, BYTE* b)
 {
-    if (s == 0) {
-        *r = *g = *b = v;
-        return;
-    }
-    double x = (h >= 240 ? h - 240 : h) / 40.0;
-    int i = int(std::floor(x));
-    double f = x - i, S = s / 255.0;
-    int p = int(v * (1 - S)), q = int(v * (1 - S * f)), t = int(v * (1 - S * (1 - f)));
-    Sector(i, v, p, q, t, r, g, b);
+    ts::dib::FastHsbToRgb(h, s, v, *r, *g, *b, ts::dib::Hsb());
 }
 
 void RGBTOHSL(BYTE r, BYTE g, BYTE b, BYTE* h, BYTE* s, BYTE* l)

@@ -2,10 +2,12 @@
 // and brightness, or each colour by the entries of the primaries around its
 // hue; 32-bit inks go through colour and back.
 #include <array>
+#include <cstdint>
 #include <optional>
 
 #include "editor/core/TDib.h"
-#include "editor/core/colour_spaces.h"
+#include "editor/core/colour_cache.h"
+#include "editor/core/colour_spaces_inline.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
@@ -45,38 +47,50 @@ std::array<Shift, 241> PartShifts(const HUESAT* seven)
 }
 
 // Brings a shifted hue back into 0..240 (240 stays: it is red).
-int WrapHue(int h)
+inline int WrapHue(int h)
 {
     if (h < 0) h += 240 * ((-h + 239) / 240);
     else if (h > 240) h -= 240 * ((h - 1) / 240);
     return h;
 }
 
-BYTE Clamp255(int v) { return BYTE(v < 0 ? 0 : v > 255 ? 255 : v); }
+inline BYTE Clamp255(int v) { return BYTE(v < 0 ? 0 : v > 255 ? 255 : v); }
 
 // Adjusts one colour by the shifts its hue selects.
 template <class ShiftOf>
-void AdjustColour(BYTE& r, BYTE& g, BYTE& b, const ShiftOf& shiftOf)
+inline void AdjustColour(BYTE& r, BYTE& g, BYTE& b, const ShiftOf& shiftOf, const HsbTables& t)
 {
-    BYTE h, s, v;
-    RGBTOHSB(r, g, b, &h, &s, &v);
+    int h, s, v;
+    FastRgbToHsb(r, g, b, h, s, v, t);
     const Shift& d = shiftOf(h);
-    HSBTORGB(BYTE(WrapHue(h + d.dh)), Clamp255(s + d.ds), Clamp255(v + d.db), &r, &g, &b);
+    FastHsbToRgb(WrapHue(h + d.dh), Clamp255(s + d.ds), Clamp255(v + d.db), r, g, b, t);
 }
 
-// The adjusted bytes of one pixel, in its memory order.
+// The adjusted colour of a packed key red | green << 8 | blue << 16.
 template <class ShiftOf>
-void AdjustPixel(const BYTE* p, BYTE* out, int bytes, const ShiftOf& shiftOf)
+inline std::uint32_t AdjustKey(std::uint32_t key, const ShiftOf& shiftOf, const HsbTables& t)
 {
+    BYTE r = BYTE(key), g = BYTE(key >> 8), b = BYTE(key >> 16);
+    AdjustColour(r, g, b, shiftOf, t);
+    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16;
+}
+
+// The colour of a pixel as a key: stored bytes for 24 bits, the inks'
+// colour for 32 bits.
+inline std::uint32_t KeyOf(const BYTE* p, int bytes)
+{
+    if (bytes == 3) return std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16;
+    return KvtCmykToRgb(p[3], p[2], p[1], p[0]) & 0xFFFFFFu;
+}
+
+// Stores an adjusted colour in the pixel's memory order.
+inline void StoreKey(std::uint32_t key, BYTE* out, int bytes)
+{
+    BYTE r = BYTE(key), g = BYTE(key >> 8), b = BYTE(key >> 16);
     if (bytes == 3) {
-        BYTE r = p[2], g = p[1], b = p[0];
-        AdjustColour(r, g, b, shiftOf);
         out[0] = b, out[1] = g, out[2] = r;
         return;
     }
-    DWORD rgb = KvtCmykToRgb(p[3], p[2], p[1], p[0]);
-    BYTE r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
-    AdjustColour(r, g, b, shiftOf);
     BYTE cmyk[4];
     KvtRgbToCmyk(cmyk, r, g, b);
     out[0] = cmyk[3], out[1] = cmyk[2], out[2] = cmyk[1], out[3] = cmyk[0];
@@ -95,20 +109,24 @@ int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
         m.emplace(mask);
         if (!*m) return 0;
     }
+    const HsbTables& t = Hsb();
+    auto adjust = [&shiftOf, &t](std::uint32_t key) { return AdjustKey(key, shiftOf, t); };
+    ColourCache<decltype(adjust)> cache(std::uint64_t(p.width) * std::uint64_t(p.height), adjust);
     RowProgress progress(img, kTextAdjust, DWORD(p.height), true);
     for (LONG i = 0; i < p.height; ++i) {
         LONG y = m ? i : p.height - 1 - i;
         BYTE* q = p.row(y);
-        if (!m) {
-            for (LONG x = 0; x < p.width; ++x, q += p.bytes) AdjustPixel(q, q, p.bytes, shiftOf);
-        } else {
-            for (LONG x = 0; x < p.width; ++x, q += p.bytes) {
-                unsigned w = MaskAt(*m, rect->left + x, rect->top + y);
-                if (w == 0) continue;
-                BYTE adjusted[4];
-                AdjustPixel(q, adjusted, p.bytes, shiftOf);
-                for (int k = 0; k < p.bytes; ++k) q[k] = Mix(adjusted[k], q[k], w);
+        for (LONG x = 0; x < p.width; ++x, q += p.bytes) {
+            unsigned w = m ? MaskAt(*m, rect->left + x, rect->top + y) : 255;
+            if (w == 0) continue;
+            std::uint32_t adjusted = cache(KeyOf(q, p.bytes));
+            if (w == 255) {
+                StoreKey(adjusted, q, p.bytes);
+                continue;
             }
+            BYTE out[4];
+            StoreKey(adjusted, out, p.bytes);
+            for (int k = 0; k < p.bytes; ++k) q[k] = Mix(out[k], q[k], w);
         }
         if (!progress.step()) return 0;
     }
@@ -122,28 +140,28 @@ bool AnyShift(const HUESAT& e) { return e.hue || e.sat || e.bright; }
 int TDib::AdjustHueAll(HUESAT one)
 {
     Shift d = ToUnits(one);
-    return HueWalk(*this, [&d](BYTE) -> const Shift& { return d; }, nullptr, nullptr);
+    return HueWalk(*this, [&d](int) -> const Shift& { return d; }, nullptr, nullptr);
 }
 
 int TDib::AdjustHueAll(HUESAT one, RECT* rect, TDib* mask)
 {
     if (!rect) return 0;
     Shift d = ToUnits(one);
-    return HueWalk(*this, [&d](BYTE) -> const Shift& { return d; }, rect, mask);
+    return HueWalk(*this, [&d](int) -> const Shift& { return d; }, rect, mask);
 }
 
 int TDib::AdjustHuePart(HUESAT* seven)
 {
     if (!seven) return 0;
-    auto t = PartShifts(seven);
-    return HueWalk(*this, [&t](BYTE h) -> const Shift& { return t[h > 240 ? 0 : h]; }, nullptr, nullptr);
+    auto byHue = PartShifts(seven);
+    return HueWalk(*this, [&byHue](int h) -> const Shift& { return byHue[h > 240 ? 0 : size_t(h)]; }, nullptr, nullptr);
 }
 
 int TDib::AdjustHuePart(HUESAT* seven, RECT* rect, TDib* mask)
 {
     if (!seven || !rect) return 0;
-    auto t = PartShifts(seven);
-    return HueWalk(*this, [&t](BYTE h) -> const Shift& { return t[h > 240 ? 0 : h]; }, rect, mask);
+    auto byHue = PartShifts(seven);
+    return HueWalk(*this, [&byHue](int h) -> const Shift& { return byHue[h > 240 ? 0 : size_t(h)]; }, rect, mask);
 }
 
 TDib* TDib::AdjustHue(HUESAT* seven)
