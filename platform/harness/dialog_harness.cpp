@@ -54,4 +54,13 @@ bool ChooseItem(Session& s, HWND dialog, int id, int index)
     return true;
 }
 
+bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& bytes)
+{
+    bool ok = user::PutClipboardBytes(format, bytes);
+    s.Run();
+    return ok;
+}
+
+bool ReadClipboard(UINT format, std::vector<std::uint8_t>& bytes) { return user::ReadClipboardBytes(format, bytes); }
+
 } // namespace ts::harness

@@ -1,4 +1,4 @@
-// The harness and dialogs: find the dialog in front, read its controls, and
+// The harness and dialogs (and the clipboard): find the dialog in front, read its controls, and
 // fill them in as a user would (clicks, keys and typed text), so that the
 // program sees the same messages as from a person.
 #pragma once
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/harness/harness.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/dialog_readback.h"
 
 namespace ts::harness {
@@ -25,5 +26,10 @@ bool FillEdit(Session& s, HWND dialog, int id, const std::string& sjis);
 // Chooses item `index` of list box `id` with a click, or of combo box `id`
 // by opening it and clicking the item.
 bool ChooseItem(Session& s, HWND dialog, int id, int index);
+
+// The clipboard as another program uses it: data put there with no owner
+// window, and what is there read back (text without its NUL; a packed DIB).
+bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& bytes);
+bool ReadClipboard(UINT format, std::vector<std::uint8_t>& bytes);
 
 } // namespace ts::harness

@@ -30,6 +30,12 @@ void RegisterControlClasses()
     Register("SCROLLBAR", ScrollBarProc, 0);
 }
 
+void StartDialogManager()
+{
+    RegisterControlClasses();
+    ResetClipboard();
+}
+
 void NotifyParent(HWND control, WORD code)
 {
     HWND parent = GetParent(control);

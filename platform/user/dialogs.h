@@ -280,3 +280,6 @@ namespace ts::user {
 // The number rules of GetDlgItemInt above, for a text in hand.
 bool ParseDialogInt(std::string_view text, bool isSigned, long& value);
 } // namespace ts::user
+
+// The rest of the layer's public calls beside the window system's own.
+#include "platform/user/clipboard.h"

@@ -18,7 +18,7 @@ HWND WindowAt(HWND parent, int sx, int sy, bool descend);
 void ResetCursors();
 void ResetMessageBoxes();
 void KillTaskTimers(HTASK task);
-void RegisterControlClasses();
+void StartDialogManager();
 
 namespace {
 
@@ -176,7 +176,7 @@ bool StartWindowSystem()
     wc.lpfnWndProc = DesktopProc;
     wc.lpszClassName = "TsDesktop";
     RegisterClass(&wc);
-    RegisterControlClasses();
+    StartDialogManager();
     auto d = std::make_unique<Window>();
     d->cls = nullptr;
     HWND h = S().windows.add(std::move(d));

@@ -1,18 +1,21 @@
 // A small program of the dialog manager: F2 opens a modal dialog with every
 // kind of control, F3 an owner-drawn list, F4 a modeless dialog whose button
 // reads the edit as a number. What it sees goes to a log the tests read
-// through the exported DLGDEMOLOG.
+// through the exported DLGDEMOLOG. F5 puts a 2 x 2 DIB on the clipboard and
+// F6 reads the clipboard's DIB; two instances show it shared.
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/win16.h"
 
 namespace {
 
-std::string g_log;
-HWND g_main = 0;
-HWND g_numbers = 0;
-HINSTANCE g_instance = 0;
+std::string g_log;  // one log for every instance
+thread_local HWND g_main = 0;
+thread_local HWND g_numbers = 0;
+thread_local HINSTANCE g_instance = 0;
 
 void Log(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0)
 {
@@ -152,6 +155,53 @@ BOOL NumbersProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
     }
 }
 
+void PutPicture(HWND hwnd)
+{
+    const BYTE rows[16] = {0x10, 0x20, 0x30, 0x40, 0x50, 0x60, 0, 0, 0x70, 0x80, 0x90, 0xA0, 0xB0, 0xC0, 0, 0};
+    HGLOBAL h = GlobalAlloc(GHND | GMEM_DDESHARE, sizeof(BITMAPINFOHEADER) + sizeof rows);
+    auto* p = static_cast<BYTE*>(GlobalLock(h));
+    BITMAPINFOHEADER bi{};
+    bi.biSize = sizeof bi;
+    bi.biWidth = 2;
+    bi.biHeight = 2;
+    bi.biPlanes = 1;
+    bi.biBitCount = 24;
+    std::memcpy(p, &bi, sizeof bi);
+    std::memcpy(p + sizeof bi, rows, sizeof rows);
+    GlobalUnlock(h);
+    if (!OpenClipboard(hwnd)) {
+        Log("OPEN FAILED");
+        GlobalFree(h);
+        return;
+    }
+    EmptyClipboard();
+    SetClipboardData(CF_DIB, h);
+    CloseClipboard();
+    Log("PUT %d", hwnd);
+}
+
+void GetPicture(HWND hwnd)
+{
+    if (!OpenClipboard(hwnd)) {
+        Log("OPEN FAILED");
+        return;
+    }
+    HANDLE h = GetClipboardData(CF_DIB);
+    const auto* p = static_cast<const BYTE*>(GlobalLock(h));
+    if (!p) {
+        Log("GOT NOTHING %d", hwnd);
+    } else {
+        BITMAPINFOHEADER bi;
+        std::memcpy(&bi, p, sizeof bi);
+        const BYTE* px = p + bi.biSize;
+        Log("GOT %d %d %d %06X", static_cast<int>(GlobalSize(h)), static_cast<int>(bi.biWidth),
+            static_cast<int>(bi.biHeight), px[0] << 16 | px[1] << 8 | px[2]);
+        Log("OWNER %d BY %d", GetClipboardOwner(), hwnd);
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+}
+
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -159,13 +209,16 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == 1) Log("RESULT %d", DialogBoxParam(g_instance, "CONTROLS", hwnd, ControlsProc, 77));
         else if (wParam == 2) Log("RESULT %d", DialogBox(g_instance, "OWNERLIST", hwnd, OwnerListProc));
         else if (wParam == 3 && !g_numbers) g_numbers = CreateDialog(g_instance, "NUMBERS", hwnd, NumbersProc);
+        else if (wParam == 4) PutPicture(hwnd);
+        else if (wParam == 5) GetPicture(hwnd);
         return 0;
+    case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
 }
 
-int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
+int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow)
 {
     g_instance = instance;
     WNDCLASS wc{};
@@ -176,7 +229,7 @@ int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
     wc.lpszClassName = "DlgDemo";
     WNDCLASS have;
     if (!GetClassInfo(instance, "DlgDemo", &have) && !RegisterClass(&wc)) return 1;
-    g_main = CreateWindow("DlgDemo", "Dialog Demo", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, 0, 0, instance, nullptr);
+    g_main = CreateWindow("DlgDemo", "Dialog Demo", WS_OVERLAPPEDWINDOW, cmdLine ? std::atoi(cmdLine) : 0, 0, 640, 480, 0, 0, instance, nullptr);
     if (!g_main) return 2;
     ShowWindow(g_main, cmdShow);
     UpdateWindow(g_main);
