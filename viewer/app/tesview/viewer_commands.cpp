@@ -33,6 +33,8 @@ void EditCommand(HWND hwnd, int type)
         std::swap(v.imageWidth, v.imageHeight);
         std::swap(v.displayWidth, v.displayHeight);
         InitialSizing(hwnd);
+    } else {
+        UpdateTitle(hwnd);
     }
     Rebuild(hwnd);
 }
