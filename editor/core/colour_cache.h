@@ -14,11 +14,11 @@ namespace ts::dib {
 template <class F>
 class ColourCache {
 public:
-    // Sized for a picture of `pixels` pixels: up to 65536 slots.
+    // Sized for a picture of `pixels` pixels: up to 2^18 slots (2 MiB).
     ColourCache(std::uint64_t pixels, F f) : f_(f)
     {
         unsigned bits = 8;
-        while (bits < 16 && (std::uint64_t(1) << bits) < pixels / 2) ++bits;
+        while (bits < 18 && (std::uint64_t(1) << bits) < pixels / 2) ++bits;
         shift_ = 32 - bits;
         slots_.assign(size_t(1) << bits, 0);
     }

@@ -2,8 +2,10 @@
 // and inks from grey, inks from colour and colour from inks. The source is
 // never changed; a cancel leaves no new image.
 #include <array>
+#include <cstdint>
 
 #include "editor/core/TDib.h"
+#include "editor/core/colour_cache.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
@@ -67,10 +69,16 @@ TDib* TDib::Dib8to32()
 
 TDib* TDib::Dib24to32()
 {
-    return Convert(*this, 3, 32, kTextMakeCmyk, [](const BYTE* p, BYTE* q) {
+    // The inks of each colour, asked of the ink library once per colour
+    // that the memo does not hold.
+    auto inks = [](std::uint32_t rgb) {
         BYTE cmyk[4];
-        KvtRgbToCmyk(cmyk, p[2], p[1], p[0]);
-        StoreInks(cmyk, q);
+        return KvtRgbToCmyk(cmyk, BYTE(rgb), BYTE(rgb >> 8), BYTE(rgb >> 16));
+    };
+    ColourCache<decltype(inks)> cache(std::uint64_t(Header.biWidth) * std::uint64_t(Header.biHeight), inks);
+    return Convert(*this, 3, 32, kTextMakeCmyk, [&cache](const BYTE* p, BYTE* q) {
+        DWORD c = cache(std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16);
+        q[0] = BYTE(c >> 24), q[1] = BYTE(c >> 16), q[2] = BYTE(c >> 8), q[3] = BYTE(c);
     });
 }
 

@@ -113,3 +113,21 @@ TEST(ConvertModes, CancelLeavesNoNewImage)
         EXPECT_EQ(Cancel::rows(), 4);
     }
 }
+
+// Every colour of a picture with many colours (more than the per-call memo
+// holds slots for) converts as it does alone.
+TEST(ConvertModes, ManyColoursConvertAsAlone)
+{
+    const int w = 64, h = 64;
+    Bytes px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {BYTE(i * 7), BYTE(i >> 4), BYTE(i * 13 + 5)});
+    Img img = Make(24, w, h, px);
+    Img inks(img->Dib24to32());
+    ASSERT_TRUE(inks);
+    Bytes got = Read(inks.get());
+    for (int i = 0; i < w * h; i += 37) {
+        Img one = Make(24, 1, 1, Bytes(px.begin() + 3 * i, px.begin() + 3 * i + 3));
+        Img alone(one->Dib24to32());
+        EXPECT_EQ(Bytes(got.begin() + 4 * i, got.begin() + 4 * i + 4), Read(alone.get())) << i;
+    }
+}

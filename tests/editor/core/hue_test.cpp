@@ -128,3 +128,30 @@ TEST(Hue, CancelLeavesNothing)
     EXPECT_EQ(Read(img.get()), Bytes(72, 90));
     EXPECT_TRUE(Unlocked(img.get()));
 }
+
+// Every colour of a picture with many colours (more than the per-call memo
+// holds slots for) is adjusted as it is alone.
+TEST(Hue, ManyColoursAdjustAsAlone)
+{
+    const int w = 64, h = 64;
+    Bytes px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {BYTE(i * 7), BYTE(i >> 4), BYTE(i * 13 + 5)});
+    HUESAT seven[7] = {};
+    for (int k = 1; k < 7; ++k) seven[k] = Shift(10 * k, -5 * k, 3 * k);
+    for (unsigned short bits : {24, 32}) {
+        Bytes in = px;
+        if (bits == 32) {
+            in.clear();
+            for (int i = 0; i < w * h; ++i) in.insert(in.end(), {BYTE(i), BYTE(i * 3), BYTE(i >> 3), BYTE(i * 11)});
+        }
+        int n = bits / 8;
+        Img img = Make(bits, w, h, in);
+        ASSERT_EQ(img->AdjustHuePart(seven), 1);
+        Bytes got = Read(img.get());
+        for (int i = 0; i < w * h; i += 29) {
+            Img one = Make(bits, 1, 1, Bytes(in.begin() + n * i, in.begin() + n * i + n));
+            one->AdjustHuePart(seven);
+            EXPECT_EQ(Bytes(got.begin() + n * i, got.begin() + n * i + n), Read(one.get())) << bits << " " << i;
+        }
+    }
+}
