@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs the demo: a window of the platform
-# showing the bundled test chart. Without a display it runs headless and
-# writes the screen to build/demo.png.
+# Installs what is needed, builds, and opens the bundled sample picture in
+# the viewer. Without a display it runs headless and writes the screen to
+# build/demo.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
+sample=build/default/bin/samples/chart.bmp
 if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
-  exec build/default/bin/tsdemo "$@"
+  exec build/default/bin/tesview "$@" "$sample"
 fi
-build/default/bin/tsdemo --screenshot build/demo.png "$@"
+build/default/bin/tesview --screenshot build/demo.png "$@" "$sample"
 echo "wrote build/demo.png"
