@@ -86,8 +86,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
     RememberProgram(instance);
     if (!TakeCommandLine(cmdLine)) return 0;
     Viewer& v = V();
-    WNDCLASS existing{};
-    if (!previous && !GetClassInfo(instance, kViewerClass, &existing) && !RegisterViewerClass(instance)) return 0;
+    // The first instance registers the class; one left behind by a viewer
+    // that ended before points into a module that was unloaded.
+    if (!previous) {
+        UnregisterClass(kViewerClass, instance);
+        if (!RegisterViewerClass(instance)) return 0;
+    }
     v.waitCursor = LoadCursor(0, IDC_WAIT);
     v.accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(kAccelerators));
     HWND hwnd = CreateWindow(kViewerClass, "", WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, v.windowX,
