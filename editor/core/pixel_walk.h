@@ -124,12 +124,13 @@ inline BYTE Mix(unsigned a, unsigned b, unsigned w) { return BYTE((a * w + b * (
 // Copies the part of `rect` that lies inside `from` into `dst` (an image of
 // rect's size and from's bit count) at the same offset, leaving the bytes
 // outside as they are; false when the images do not fit or cannot be locked.
-bool CopyRect(TDib& from, const RECT& rect, TDib& dst);
+// With a progress, one step per row of the rectangle.
+bool CopyRect(TDib& from, const RECT& rect, TDib& dst, RowProgress* progress = nullptr);
 
 // A new image of rect's size holding the rectangle's pixels (zero outside
 // `from`); empty for an empty rectangle, a non-working format or no memory.
 // Shows no progress, so operations may use it inside their own.
-OwnedDib CutRect(TDib& from, const RECT& rect);
+OwnedDib CutRect(TDib& from, const RECT& rect, RowProgress* progress = nullptr);
 
 // The mask weight at (x, y) of the mask's picture, 0 outside it.
 inline BYTE MaskAt(const Pixels& mask, LONG x, LONG y)

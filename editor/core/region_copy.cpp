@@ -2,6 +2,7 @@
 // keeps its size: the part inside is copied and the rest stays 0, so a cut
 // mask reads "not selected" there and a paste back at the corner keeps its
 // place.
+#include <algorithm>
 #include <cstring>
 
 #include "editor/core/TDib.h"
@@ -10,7 +11,7 @@
 
 namespace ts::dib {
 
-bool CopyRect(TDib& from, const RECT& rect, TDib& dst)
+bool CopyRect(TDib& from, const RECT& rect, TDib& dst, RowProgress* progress)
 {
     LONG w = LONG(rect.right) - rect.left, h = LONG(rect.bottom) - rect.top;
     if (w <= 0 || h <= 0 || dst.Header.biWidth != w || dst.Header.biHeight != h ||
@@ -19,18 +20,20 @@ bool CopyRect(TDib& from, const RECT& rect, TDib& dst)
     Pixels in(&from), out(&dst);
     if (!in || !out) return false;
     RECT inside = ClipToImage(rect, in.width, in.height);
-    if (IsEmpty(inside)) return true;
-    size_t n = size_t(inside.right - inside.left) * size_t(in.bytes);
-    for (LONG y = inside.top; y < inside.bottom; ++y)
-        std::memcpy(out.at(inside.left - rect.left, y - rect.top), in.at(inside.left, y), n);
+    size_t n = size_t(std::max(0, inside.right - inside.left)) * size_t(in.bytes);
+    for (LONG y = rect.top; y < rect.bottom; ++y) {
+        if (y >= inside.top && y < inside.bottom && n)
+            std::memcpy(out.at(inside.left - rect.left, y - rect.top), in.at(inside.left, y), n);
+        if (progress) progress->step();
+    }
     return true;
 }
 
-OwnedDib CutRect(TDib& from, const RECT& rect)
+OwnedDib CutRect(TDib& from, const RECT& rect, RowProgress* progress)
 {
     if (IsEmpty(rect) || !WorkingBytes(from) || !from.hDib) return nullptr;
     OwnedDib made = NewDib(from.Header.biBitCount, LONG(rect.right) - rect.left, LONG(rect.bottom) - rect.top);
-    if (!made || !CopyRect(from, rect, *made)) return nullptr;
+    if (!made || !CopyRect(from, rect, *made, progress)) return nullptr;
     return made;
 }
 
@@ -42,12 +45,12 @@ TDib* TDib::CutDIB(RECT* rect)
 {
     if (!rect) return nullptr;
     RowProgress progress(*this, kTextCut, DWORD(std::max(0, rect->bottom - rect->top)), false);
-    return CutRect(*this, *rect).release();
+    return CutRect(*this, *rect, &progress).release();
 }
 
 int TDib::CutDIB(RECT* rect, TDib* dst)
 {
     if (!rect || !dst || IsEmpty(*rect)) return 0;
     RowProgress progress(*this, kTextCut, DWORD(rect->bottom - rect->top), false);
-    return CopyRect(*this, *rect, *dst) ? 1 : 0;
+    return CopyRect(*this, *rect, *dst, &progress) ? 1 : 0;
 }
