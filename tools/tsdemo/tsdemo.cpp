@@ -13,7 +13,7 @@ const char kTitle[] = "Tessera \x83\x66\x83\x82";
 const char kClass[] = "TsDemo";
 
 struct Chart {
-    std::vector<BYTE> file;  // the whole BMP file
+    std::vector<BYTE> dib;  // the packed DIB: header, then the rows
     const BITMAPINFO* info = nullptr;
     const BYTE* bits = nullptr;
 };
@@ -21,7 +21,8 @@ struct Chart {
 thread_local Chart chart;
 
 // Reads the sample beside the program; a missing or damaged file leaves the
-// window empty but still a window.
+// window empty but still a window. The file header is dropped so that the
+// info header starts the (aligned) block.
 void loadChart(HINSTANCE instance)
 {
     char path[160];
@@ -31,23 +32,26 @@ void loadChart(HINSTANCE instance)
     std::strcpy(slash + 1, "SAMPLES\\CHART.BMP");
     HFILE f = _lopen(path, OF_READ);
     if (f == HFILE_ERROR) return;
+    BYTE fileHeader[14];
     LONG size = _llseek(f, 0, SEEK_END_);
     _llseek(f, 0, SEEK_BEGIN);
-    if (size > 54 && size < (64 << 20)) {
-        chart.file.resize(static_cast<std::size_t>(size));
-        if (_hread(f, chart.file.data(), size) != size) chart.file.clear();
+    bool ok = size > 54 && size < (64 << 20) && _lread(f, fileHeader, 14) == 14 && fileHeader[0] == 'B' &&
+              fileHeader[1] == 'M';
+    if (ok) {
+        chart.dib.resize(static_cast<std::size_t>(size - 14));
+        ok = _hread(f, chart.dib.data(), size - 14) == size - 14;
     }
     _lclose(f);
-    if (chart.file.size() < 54 || chart.file[0] != 'B' || chart.file[1] != 'M') return;
+    if (!ok) return;
     DWORD offset;
-    std::memcpy(&offset, &chart.file[10], 4);
-    auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(&chart.file[14]);
+    std::memcpy(&offset, &fileHeader[10], 4);
+    auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(chart.dib.data());
     DWORD stride = ((static_cast<DWORD>(header->biWidth) * header->biBitCount + 31) / 32) * 4;
-    if (header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0 ||
-        offset + stride * static_cast<DWORD>(header->biHeight) > chart.file.size())
+    if (offset < 54 || header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0 ||
+        offset - 14 + stride * static_cast<DWORD>(header->biHeight) > chart.dib.size())
         return;
     chart.info = reinterpret_cast<const BITMAPINFO*>(header);
-    chart.bits = &chart.file[offset];
+    chart.bits = &chart.dib[offset - 14];
 }
 
 void paint(HWND hwnd)
