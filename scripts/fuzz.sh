@@ -3,6 +3,8 @@
 # from the shared test data when it is there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler caches hit across checkouts in other folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 seconds=${1:-20}
 [[ -d fuzz ]] && ls fuzz/*.cpp >/dev/null 2>&1 || { echo "no fuzzers"; exit 0; }
 cmake --preset fuzz >/dev/null

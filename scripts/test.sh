@@ -4,6 +4,8 @@
 # each fuzzer for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Compiler caches hit across checkouts in other folders.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
 jobs=$(nproc)
 
