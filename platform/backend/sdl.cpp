@@ -2,7 +2,7 @@
 // scaled by whole numbers when the window is larger; the host's mouse,
 // keyboard (with key repeat), text input (UTF-8 turned into code page 932,
 // so Japanese arrives as double-byte WM_CHAR pairs) and dropped files become
-// the session's input. Time is the real clock. The cursor is drawn over the
+// the session's input; text on the clipboard goes both ways. Time is the real clock. The cursor is drawn over the
 // presented picture only, never into the screen the programs read.
 #include <SDL.h>
 
@@ -14,11 +14,57 @@
 #include "platform/backend/sdl_keys.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/kernel/kernel.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/system.h"
 
 namespace ts::backend {
 
 namespace {
+
+// The host clipboard for text. A program's text is handed to the host from
+// the system thread (the callback runs on the program's); text the host got
+// from elsewhere goes on the session clipboard as another program's.
+struct HostClipboardText {
+    std::string pending;  // code page 932, for the host
+    bool hasPending = false;
+    std::string lastSet;  // UTF-8, as we gave it to the host
+};
+
+HostClipboardText& Clip()
+{
+    static HostClipboardText c;
+    return c;
+}
+
+void ProgramPutText(const std::string& sjis)
+{
+    Clip().pending = sjis;
+    Clip().hasPending = true;
+}
+
+void PushToHost()
+{
+    if (!Clip().hasPending) return;
+    Clip().hasPending = false;
+    std::string utf8;
+    text::SjisToUtf8(Clip().pending, utf8);
+    Clip().lastSet = utf8;
+    SDL_SetClipboardText(utf8.c_str());
+}
+
+void PullFromHost()
+{
+    if (!SDL_HasClipboardText()) return;
+    char* t = SDL_GetClipboardText();
+    if (!t) return;
+    std::string utf8 = t;
+    SDL_free(t);
+    if (utf8.empty() || utf8 == Clip().lastSet) return;
+    Clip().lastSet = utf8;
+    std::string sjis;
+    text::Utf8ToSjis(utf8, sjis);
+    user::PutClipboardBytes(CF_TEXT, std::vector<std::uint8_t>(sjis.begin(), sjis.end()));
+}
 
 struct Presenter {
     SDL_Window* window = nullptr;
@@ -170,6 +216,7 @@ bool HandleEvent(Presenter& p, const SDL_Event& e, bool& quit)
         SDL_free(e.drop.file);
         return true;
     }
+    case SDL_CLIPBOARDUPDATE: PullFromHost(); return false;
     case SDL_WINDOWEVENT: return true;
     default: return false;
     }
@@ -208,6 +255,11 @@ int RunSdl(const RunOptions& o)
     SDL_StartTextInput();
     user::StartWindowSystem();
     user::SetHostTextInput(true);
+    Clip() = HostClipboardText{};
+    user::HostClipboard host;
+    host.textChanged = &ProgramPutText;
+    user::SetHostClipboard(host);
+    PullFromHost();
     int code = 0;
     if (kernel::StartProgram(o.commandLine, o.cmdShow) < 32) {
         std::fprintf(stderr, "cannot start '%s'\n", o.commandLine.c_str());
@@ -227,6 +279,7 @@ int RunSdl(const RunOptions& o)
         }
         if (quitAt && SDL_GetTicks() - quitAt > 2000) break;
         bool settled = kernel::RunUntilIdle(20000);
+        PushToHost();
         Uint32 now = SDL_GetTicks();
         if (now - lastPresent >= 16) {
             Present(p);
@@ -238,6 +291,7 @@ int RunSdl(const RunOptions& o)
         }
     }
     user::SetHostTextInput(false);
+    user::SetHostClipboard(user::HostClipboard{});
     user::StopWindowSystem();
     SDL_StopTextInput();
     SDL_DestroyTexture(p.texture);
