@@ -122,6 +122,7 @@ std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int1
                        BYTE FAR* bits)
 {
     Viewer& v = V();
+    // The offset moves the origin for one band of a print.
     int left = v.box.exists() ? v.box.left : 0, top = v.box.exists() ? v.box.top : 0;
     left += v.boxOffsetX;
     top += v.boxOffsetY;
