@@ -147,6 +147,10 @@ int main(int argc, char** argv)
     GlobalUnlock(image.hDib);
     std::printf("picture 4000 x 3000, %ju bytes of pixels; one memcpy %.2f ms; %s\n", std::uintmax_t(bytes), memcpyMs,
                 im.c_str());
+    // What every operation that returns a new picture pays before it starts:
+    // a new block (its pages touched for the first time) and the copy.
+    double dupMs = Best(runs, [&] { return Time([&] { return image.DibDup(); }); });
+    std::printf("a duplicate of the picture (DibDup): %.1f ms = %.1f memcpys\n", dupMs, dupMs / memcpyMs);
 
     double imBase = Best(runs, [&] { return Spawn({im, mpc, "null:"}); });
     double imGreyBase = Best(runs, [&] { return Spawn({im, grey, "null:"}); });

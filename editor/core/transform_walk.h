@@ -11,6 +11,28 @@
 
 namespace ts::dib {
 
+// The rows of the pair: pixels of N bytes copied from the mapped source
+// positions inside `box`, with their mask bytes. False when cancelled.
+template <int N, class Map>
+bool TransformRows(TDib& self, const Pixels& s, const Pixels& sm, const Pixels& o, const Pixels& om, const RECT& box,
+                   const Map& map)
+{
+    RowProgress progress(self, kTextTransform, DWORD(o.height), true);
+    for (LONG i = 0; i < o.height; ++i) {
+        BYTE* q = o.row(i);
+        BYTE* w = om.row(i);
+        for (LONG j = 0; j < o.width; ++j, q += N, ++w) {
+            LONG sx, sy;
+            if (!map(i, j, sx, sy) || sx < box.left || sx >= box.right || sy < box.top || sy >= box.bottom)
+                continue;
+            std::memcpy(q, s.at(sx, sy), N);
+            *w = *sm.at(sx, sy);
+        }
+        if (!progress.step()) return false;
+    }
+    return true;
+}
+
 // map(i, j, sx, sy) gives the source position of output row i, column j,
 // or false where the output keeps the background (the cut of dst) and the
 // mask stays 0. Source positions outside src or the image are not read.
@@ -30,19 +52,10 @@ int RunTransform(TDib& self, const RECT* src, const RECT* dst, TDib* mask, TDib*
         Pixels s(&self), sm(mask), o(image.get()), om(shape.get());
         if (!s || !sm || !o || !om) return 0;
         RECT box = ClipToImage(*src, s.width, s.height);
-        RowProgress progress(self, kTextTransform, DWORD(o.height), true);
-        for (LONG i = 0; i < o.height; ++i) {
-            BYTE* q = o.row(i);
-            BYTE* w = om.row(i);
-            for (LONG j = 0; j < o.width; ++j, q += o.bytes, ++w) {
-                LONG sx, sy;
-                if (!map(i, j, sx, sy) || sx < box.left || sx >= box.right || sy < box.top || sy >= box.bottom)
-                    continue;
-                std::memcpy(q, s.at(sx, sy), size_t(o.bytes));
-                *w = *sm.at(sx, sy);
-            }
-            if (!progress.step()) return 0;
-        }
+        bool done = o.bytes == 1   ? TransformRows<1>(self, s, sm, o, om, box, map)
+                    : o.bytes == 3 ? TransformRows<3>(self, s, sm, o, om, box, map)
+                                   : TransformRows<4>(self, s, sm, o, om, box, map);
+        if (!done) return 0;
     }
     out[0] = image.release();
     out[1] = shape.release();
