@@ -101,6 +101,18 @@ bool CookMouse(InputEvent& e, MSG& out)
                  m.message == WM_LBUTTONDBLCLK || m.message == WM_RBUTTONDBLCLK;
     UINT clientMsg = m.message;
     if (S().capture != m.hwnd) {
+        // The window has the last word on what part of it is under the mouse.
+        LRESULT hit = SendMessage(m.hwnd, WM_NCHITTEST, 0, MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y)));
+        if (!(w = W(m.hwnd))) return false;
+        if (hit != e.hit) {
+            if (e.hit == HTCLIENT && hit != HTCLIENT) {
+                m.lParam = MAKELONG(static_cast<WORD>(m.pt.x), static_cast<WORD>(m.pt.y));
+            } else if (hit == HTCLIENT) {
+                Rect c = ClientRectScreen(*w);
+                m.lParam = MAKELONG(static_cast<WORD>(m.pt.x - c.left), static_cast<WORD>(m.pt.y - c.top));
+            }
+            e.hit = hit;
+        }
         // Activation by a click on an inactive top-level window.
         HWND top = TopLevelOf(m.hwnd);
         if (press && top && top != S().active) {

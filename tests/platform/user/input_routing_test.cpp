@@ -136,6 +136,40 @@ TEST_F(WindowSystem, MouseActivateCanEatTheClickThatActivates)
     EXPECT_EQ(CountOf(eater, WM_LBUTTONDOWN), 1);
 }
 
+LRESULT GrabberProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_NCHITTEST) return HTCAPTION;
+    return RecordingProc(hwnd, msg, wParam, lParam);
+}
+
+TEST_F(WindowSystem, TheWindowsOwnHitTestDecidesWhatAClickIs)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = GrabberProc;
+    wc.lpszClassName = "Grabber";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND h = CreateWindow("Grabber", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 100, 0, 0, 0, nullptr);
+    Drain();
+    ts::user::InjectMouseMove(40, 50);
+    ts::user::InjectMouseButton(Button::Left, true);
+    MSG m;
+    bool found = false;
+    while (PeekMessage(&m, 0, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+        if (m.message == WM_NCLBUTTONDOWN) {
+            found = true;
+            EXPECT_EQ(m.hwnd, h);
+            EXPECT_EQ(m.wParam, HTCAPTION);
+            EXPECT_EQ(X(m.lParam), 40);
+            EXPECT_EQ(Y(m.lParam), 50);
+        }
+        EXPECT_NE(m.message, WM_LBUTTONDOWN);
+        if (m.message == WM_PAINT) DispatchMessage(&m);
+    }
+    EXPECT_TRUE(found);
+    ts::user::InjectMouseButton(Button::Left, false);
+    Drain();
+}
+
 TEST_F(WindowSystem, DisabledWindowsTakeNoInput)
 {
     HWND a = Top(WS_POPUP | WS_VISIBLE, 10, 10, 100, 100);
