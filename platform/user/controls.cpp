@@ -34,6 +34,7 @@ void StartDialogManager()
 {
     RegisterControlClasses();
     ResetClipboard();
+    ResetPrinting();
 }
 
 void NotifyParent(HWND control, WORD code)

@@ -44,9 +44,11 @@ int MnemonicOf(const std::string& text);
 // Controls (controls.cpp): the classes are registered with the window
 // system; a control tells its parent through WM_COMMAND.
 void RegisterControlClasses();
-// At every start of the window system: the classes, an empty clipboard.
+// At every start of the window system: the classes, an empty clipboard, no
+// print jobs.
 void StartDialogManager();
 void ResetClipboard();
+void ResetPrinting();
 void NotifyParent(HWND control, WORD code);
 // The brush the parent picks with WM_CTLCOLOR (0: the control's own).
 HBRUSH ParentBrush(HWND control, HDC hdc, WORD kind);
