@@ -254,3 +254,55 @@ TEST(Transforms, RefusalsAndCancel)
     EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks);
     EXPECT_EQ(img->DibStretch(&empty, &dst, mask.get(), out), 0);
 }
+
+// Random shapes and rectangles (some reaching past the picture): every
+// pixel a transform marks in its mask came from inside both the source
+// rectangle and the picture. The picture's pixels hold their own column and
+// row, so a pixel taken from anywhere else shows.
+TEST(Transforms, RandomShapesReadOnlyTheSource)
+{
+    const int size = 24;
+    Bytes px;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) px.insert(px.end(), {BYTE(x), BYTE(y), 77});
+    Img img = Make(24, size, size, px);
+    Img mask = Filled(8, size, size, 255);
+    const Transform all[4] = {kSkew, kPerseH, kPerseV, kDistort};
+    unsigned seed = 12345;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + int((seed >> 8) % unsigned(hi - lo + 1));
+    };
+    int made[4] = {};
+    for (int round = 0; round < 300; ++round) {
+        RECT src{std::int16_t(next(-4, 20)), std::int16_t(next(-4, 20)), 0, 0};
+        src.right = std::int16_t(src.left + next(1, 12)), src.bottom = std::int16_t(src.top + next(1, 12));
+        RECT dst{std::int16_t(next(0, 20)), std::int16_t(next(0, 20)), 0, 0};
+        dst.right = std::int16_t(std::min(size, dst.left + next(1, 12)));
+        dst.bottom = std::int16_t(std::min(size, dst.top + next(1, 12)));
+        POINT c[4];
+        for (POINT& p : c) p = {std::int16_t(next(dst.left - 1, dst.right)), std::int16_t(next(dst.top - 1, dst.bottom))};
+        if (round % 3 == 0) c[0] = {dst.left, dst.top};
+        for (int k = 0; k < 4; ++k) {
+            TDib* out[2] = {};
+            if (!all[k](*img.get(), &src, &dst, c, mask.get(), out)) continue;
+            ++made[k];
+            Pair p(out);
+            Bytes got = Read(p.image.get()), shape = Read(p.mask.get());
+            for (size_t i = 0; i < shape.size(); ++i) {
+                if (!shape[i]) continue;
+                int x = got[3 * i], y = got[3 * i + 1];
+                ASSERT_TRUE(x >= std::max<int>(0, src.left) && x < std::min<int>(size, src.right) &&
+                            y >= std::max<int>(0, src.top) && y < std::min<int>(size, src.bottom))
+                    << "round " << round << " took " << x << "," << y;
+            }
+        }
+        TDib* out[2] = {};
+        if (img->DibStretch(&src, &dst, mask.get(), out)) {
+            Pair p(out);
+        }
+    }
+    for (int k = 0; k < 4; ++k) EXPECT_GT(made[k], 100) << "transform " << k;  // the shapes were not all refused
+    for (int k = 0; k < 4; ++k) EXPECT_GT(made[k], 100) << "transform " << k;  // the shapes were not all refused
+    EXPECT_TRUE(Unlocked(img.get()) && Unlocked(mask.get()));
+}
