@@ -1,6 +1,8 @@
 // Timers from a finite pool. WM_TIMER is generated when a timer is due and
 // the queue holds nothing else; a late timer fires once, not once per
 // missed period.
+#include <algorithm>
+
 #include "platform/user/window_state.h"
 
 namespace ts::user {
@@ -63,6 +65,9 @@ using namespace ts::user;
 UINT SetTimer(HWND hwnd, UINT id, UINT elapse, TIMERPROC proc)
 {
     if (hwnd && !W(hwnd)) return 0;
+    // On the real clock timers tick as the old system clock did, every
+    // 55 ms at the most; the virtual clock keeps exact milliseconds.
+    if (!ts::kernel::ClockIsVirtual()) elapse = static_cast<UINT>((std::max<UINT>(elapse, 1) + 54) / 55 * 55);
     HTASK task = hwnd ? W(hwnd)->task : GetCurrentTask();
     DWORD now = GetTickCount();
     if (hwnd) {

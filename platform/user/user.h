@@ -18,7 +18,8 @@
 //   double-click time and distance; other classes get a second WM_LBUTTONDOWN.
 // - The timer pool is finite (kTimerPoolSize timers in the session); SetTimer
 //   returns 0 when it is full. Timer periods are counted in milliseconds of
-//   the session clock; a timer fires at most once per retrieval.
+//   the virtual clock; on the real clock they are rounded up to the old
+//   system's 55 ms tick. A timer fires at most once per retrieval.
 // - With the virtual clock, an empty PeekMessage moves the clock on by
 //   kIdleQuantumMs (one tick of the old system clock, 55 ms), so loops that
 //   poll for a time-out end.
