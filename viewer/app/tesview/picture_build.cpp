@@ -158,8 +158,10 @@ std::int16_t DECODEPUT(std::int16_t x, std::int16_t y, std::int16_t width, std::
 {
     Viewer& v = V();
     if (v.lib.imagePut(v.displayImage, x, y, width, height, lineBytes, bits) != 0) return 0;
-    // A band split into blocks is drawn once, when its rightmost block is in.
-    if (x + width >= v.displayWidth) {
+    // A band split into blocks is drawn, and the queue looked at, once: when
+    // its rightmost block is in.
+    if (x + width < v.displayWidth) return 0;
+    {
         int first = std::max<int>(0, y);
         int count = std::min<int>(y + height, v.displayHeight) - first;
         if (count > 0) {
