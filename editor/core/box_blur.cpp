@@ -13,6 +13,23 @@ using namespace ts::dib;
 
 namespace {
 
+// x / d by a multiply: with m = floor((2^64 - 1) / d) + 1, (x m) >> 64 is
+// exactly x / d for every x below 2^32 (the error of m stays below one
+// part in 2^64 of x, less than 1 / d). The divisor changes only where the
+// window meets the picture's edges, so m is worked out again only there.
+class Divider {
+public:
+    std::uint64_t operator()(std::uint64_t x, std::uint64_t d)
+    {
+        if (d != d_) d_ = d, m_ = d > 1 ? ~std::uint64_t(0) / d + 1 : 0;
+        if (d == 1) return x;
+        return std::uint64_t((static_cast<unsigned __int128>(x) * m_) >> 64);
+    }
+
+private:
+    std::uint64_t d_ = 0, m_ = 0;
+};
+
 // Writes the window means of `area` from `in` into `out` (a copy of it).
 void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LONG rad)
 {
@@ -22,6 +39,9 @@ void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LON
     LONG c0 = std::max<LONG>(0, area.left - rad), c1 = std::min<LONG>(in.width, area.right + rad);
     std::vector<std::uint64_t> column(size_t(c1 - c0), 0), prefix(size_t(c1 - c0) + 1, 0);
     LONG top = std::max<LONG>(0, area.top - rad), bottom = top;  // rows summed: top..bottom-1
+    // Every window sum is below 2^32 when the whole picture's is.
+    const bool small = 255ull * std::uint64_t(in.width) * std::uint64_t(in.height) < (1ull << 32);
+    Divider divide;
     RowProgress progress(self, kTextBlur, DWORD(area.bottom - area.top), false);
     for (LONG y = area.top; y < area.bottom; ++y) {
         LONG wantTop = std::max<LONG>(0, y - rad), wantBottom = std::min<LONG>(in.height, y + rad + 1);
@@ -39,7 +59,8 @@ void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LON
         for (LONG x = area.left; x < area.right; ++x) {
             LONG lo = std::max<LONG>(0, x - rad), hi = std::min<LONG>(in.width, x + rad + 1);
             std::uint64_t sum = prefix[size_t(hi - c0)] - prefix[size_t(lo - c0)];
-            *q++ = BYTE(sum / (rows * std::uint64_t(hi - lo)));
+            std::uint64_t count = rows * std::uint64_t(hi - lo);
+            *q++ = BYTE(small ? divide(sum, count) : sum / count);
         }
         progress.step();
     }

@@ -64,3 +64,42 @@ TEST(BoxBlur, OnlyGrey)
     RECT away{10, 10, 12, 12};
     EXPECT_EQ(grey->DibBlur(1, &away), 0);
 }
+
+// On a picture of noise, every pixel of the area is the integer mean of
+// its window counted out by hand, for several radii and a rectangle near
+// the edges.
+TEST(BoxBlur, MatchesWindowMeansOfNoise)
+{
+    const int w = 23, h = 17;
+    Bytes px;
+    unsigned seed = 7;
+    for (int i = 0; i < w * h; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        px.push_back(BYTE(seed >> 16));
+    }
+    struct Case {
+        unsigned r;
+        RECT rect;
+    } cases[] = {{1, {5, 5, 9, 8}}, {2, {0, 0, 3, 17}}, {5, {18, 2, 23, 6}}, {7, {-3, 10, 30, 12}}};
+    for (const auto& c : cases) {
+        Img img = Make(8, w, h, px);
+        RECT r = c.rect;
+        ASSERT_EQ(img->DibBlur(c.r, &r), 1);
+        Bytes got = Read(img.get());
+        int R = int(c.r);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                bool inArea = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                int want = px[size_t(y * w + x)];
+                if (inArea) {
+                    unsigned sum = 0, n = 0;
+                    for (int v = std::max(0, y - R); v <= std::min(h - 1, y + R); ++v)
+                        for (int u = std::max(0, x - R); u <= std::min(w - 1, x + R); ++u) sum += px[size_t(v * w + u)], ++n;
+                    want = int(sum / n);
+                }
+                ASSERT_EQ(got[size_t(y * w + x)], want) << "r " << c.r << " at " << x << "," << y;
+            }
+        EXPECT_EQ(r.left, std::max(0, c.rect.left - R));
+        EXPECT_EQ(r.bottom, std::min(h, c.rect.bottom + R));
+    }
+}
