@@ -45,7 +45,7 @@ void TApplication::InitMainWindow() {}
 
 BOOL TApplication::ProcessAppMsg(LPMSG msg)
 {
-    // (The keyboard-handler dialog joins here once the dialog manager lands.)
+    if (KBHandlerWnd && KBHandlerWnd->HWindow && IsDialogMessage(KBHandlerWnd->HWindow, msg)) return TRUE;
     if (HAccTable && MainWindow && MainWindow->HWindow && TranslateAccelerator(MainWindow->HWindow, HAccTable, msg))
         return TRUE;
     return FALSE;

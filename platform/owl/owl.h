@@ -2,6 +2,8 @@
 #pragma once
 
 #include "platform/owl/application.h"
+#include "platform/owl/controls.h"
+#include "platform/owl/dialog.h"
 #include "platform/owl/message.h"
 #include "platform/owl/module.h"
 #include "platform/owl/point_array.h"

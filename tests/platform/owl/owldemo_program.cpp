@@ -1,6 +1,8 @@
 // A small program written against the class library: a main window with a
 // menu and a scrolling child, idle work counted, a close that can be refused.
 // The test reads its state through OwlDemoState.
+#include <cstring>
+
 #include "platform/owl/owl.h"
 
 struct OwlDemoState {
@@ -12,6 +14,12 @@ struct OwlDemoState {
     long scrollX = 0, scrollY = 0;
     HWND mainWindow = 0;
     HWND scrollingChild = 0;
+    int settingsResult = 0;
+    char settingsName[20] = "";
+    WORD feather = 0;
+    char mode[20] = "";
+    int nameResult = 0;
+    char name[20] = "";
 };
 
 extern "C" __attribute__((visibility("default"))) OwlDemoState* OwlDemoStateOf();
@@ -47,6 +55,27 @@ public:
     }
 };
 
+// The settings dialog's transfer buffer: one field per control, in the
+// order the control objects were made.
+#pragma pack(push, 1)
+struct SettingsTransfer {
+    char name[20];
+    WORD feather;
+    TComboBoxData* mode;
+};
+#pragma pack(pop)
+
+class TSettingsDialog : public TDialog {
+public:
+    TSettingsDialog(TWindowsObject* parent, SettingsTransfer* buffer) : TDialog(parent, "SETTINGS")
+    {
+        new TEdit(this, 101, sizeof buffer->name);
+        new TCheckBox(this, 102);
+        new TComboBox(this, 103, 20);
+        TransferBuffer = buffer;
+    }
+};
+
 class TDemoWindow : public TWindow {
 public:
     TDemoWindow() : TWindow(nullptr, "OWL demo")
@@ -69,6 +98,24 @@ public:
     void CMFileNew(RTMessage) { ++state.newCommands; }
     void CMMark(RTMessage) { ++state.markCommands; }
     void CMExit(RTMessage) { CloseWindow(); }
+    void CMSettings(RTMessage)
+    {
+        TComboBoxData modes;
+        modes.AddString("RGB", TRUE);
+        modes.AddString("Grey");
+        modes.AddString("CMYK");
+        SettingsTransfer buffer{"start", 0, &modes};
+        state.settingsResult = GetModule()->ExecDialog(new TSettingsDialog(this, &buffer));
+        std::strcpy(state.settingsName, buffer.name);
+        state.feather = buffer.feather;
+        std::strcpy(state.mode, modes.Selection.c_str());
+    }
+    void CMName(RTMessage)
+    {
+        char buffer[20] = "old";
+        state.nameResult = GetModule()->ExecDialog(new TInputDialog(this, "Name", "Enter a name:", buffer, sizeof buffer));
+        std::strcpy(state.name, buffer);
+    }
 
     DECLARE_RESPONSE_TABLE(TDemoWindow);
 
@@ -80,6 +127,8 @@ DEFINE_RESPONSE_TABLE(TDemoWindow, TWindow)
     EV_COMMAND(CM_FILENEW, TDemoWindow::CMFileNew),
     EV_COMMAND(301, TDemoWindow::CMMark),
     EV_COMMAND(CM_EXIT, TDemoWindow::CMExit),
+    EV_COMMAND(302, TDemoWindow::CMSettings),
+    EV_COMMAND(303, TDemoWindow::CMName),
 END_RESPONSE_TABLE(TDemoWindow, TWindow);
 
 class TDemoApp : public TApplication {

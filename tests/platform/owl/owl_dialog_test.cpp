@@ -1,0 +1,115 @@
+// Dialogs of the class library: transfer data in and out, the input dialog.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/harness/dialog_harness.h"
+#include "platform/harness/harness.h"
+#include "platform/user/user.h"
+
+struct OwlDemoState {
+    int newCommands = 0;
+    int markCommands = 0;
+    int idleCalls = 0;
+    int paints = 0;
+    bool refuseClose = false;
+    long scrollX = 0, scrollY = 0;
+    HWND mainWindow = 0;
+    HWND scrollingChild = 0;
+    int settingsResult = 0;
+    char settingsName[20] = "";
+    WORD feather = 0;
+    char mode[20] = "";
+    int nameResult = 0;
+    char name[20] = "";
+};
+
+namespace {
+
+class OwlDialogs : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ts::harness::Options o;
+        o.programDir = TS_OWL_TEST_MODULES;
+        session = std::make_unique<ts::harness::Session>(o);
+        ASSERT_TRUE(session->ok());
+        ASSERT_GE(session->Start("owldemo"), 32);
+        module = LoadLibrary("OWLDEMO");
+        ASSERT_GE(module, 32);
+        state = ts::ProcAs<OwlDemoState* (*)()>(GetProcAddress(module, "OwlDemoStateOf"))();
+    }
+    void TearDown() override
+    {
+        session.reset();
+        if (module >= 32) FreeLibrary(module);
+    }
+    HWND openFromMenu(int item)
+    {
+        POINT bar = ts::harness::Session::Centre(session->MenuBarItem(state->mainWindow, 2));
+        session->Click(bar.x, bar.y);
+        auto open = session->OpenMenus();
+        if (open.empty()) return 0;
+        POINT p = ts::harness::Session::Centre(open.back().items.at(static_cast<std::size_t>(item)));
+        session->Click(p.x, p.y);
+        return ts::harness::FrontDialog();
+    }
+    std::string itemText(HWND dialog, int id)
+    {
+        ts::user::ControlInfo c;
+        return ts::harness::ReadDialogItem(dialog, id, c) ? c.text : "<none>";
+    }
+
+    std::unique_ptr<ts::harness::Session> session;
+    HINSTANCE module = 0;
+    OwlDemoState* state = nullptr;
+};
+
+} // namespace
+
+TEST_F(OwlDialogs, TransferBufferFillsTheControlsAndComesBackOnOk)
+{
+    HWND dialog = openFromMenu(0);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(itemText(dialog, 101), "start");
+    ts::user::ControlInfo combo;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 103, combo));
+    EXPECT_EQ(combo.items, (std::vector<std::string>{"RGB", "Grey", "CMYK"}));
+    EXPECT_EQ(combo.selection, 0);
+
+    ts::harness::FillEdit(*session, dialog, 101, "abc");
+    ts::harness::ClickItem(*session, dialog, 102);
+    ts::harness::ChooseItem(*session, dialog, 103, 1);
+    ts::harness::ClickItem(*session, dialog, IDOK);
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_EQ(state->settingsResult, IDOK);
+    EXPECT_STREQ(state->settingsName, "abc");
+    EXPECT_EQ(state->feather, 1);
+    EXPECT_STREQ(state->mode, "Grey");
+}
+
+TEST_F(OwlDialogs, CancelLeavesTheBufferAsItWas)
+{
+    HWND dialog = openFromMenu(0);
+    ASSERT_NE(dialog, 0);
+    ts::harness::FillEdit(*session, dialog, 101, "changed");
+    session->Key(VK_ESCAPE);
+    EXPECT_EQ(state->settingsResult, IDCANCEL);
+    EXPECT_STREQ(state->settingsName, "start");
+}
+
+TEST_F(OwlDialogs, InputDialogShowsThePromptAndReturnsTheText)
+{
+    HWND dialog = openFromMenu(1);
+    ASSERT_NE(dialog, 0);
+    EXPECT_EQ(itemText(dialog, 4091), "Enter a name:");
+    EXPECT_EQ(itemText(dialog, 4090), "old");
+    std::string caption;
+    for (const ts::user::WindowInfo& w : session->Windows())
+        if (w.hwnd == dialog) caption = w.text;
+    EXPECT_EQ(caption, "Name");
+    ts::harness::FillEdit(*session, dialog, 4090, "\x8a\xbf\x8e\x9a");  // "漢字"
+    session->Key(VK_RETURN);
+    EXPECT_EQ(state->nameResult, IDOK);
+    EXPECT_STREQ(state->name, "\x8a\xbf\x8e\x9a");
+}
