@@ -1,6 +1,8 @@
 // The encoder libraries and the manager as the viewer and the embedder use
 // them: loaded by name from the program directory, files written over the
-// drive map, every failure reported.
+// drive map, every failure reported. The JPEG format procedure asks the
+// user through its dialog first; its file cases run through the harness
+// (encoder_dialogs_test).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include "viewer/encoders/common/encode_result.h"
 #include "viewer/encoders/dibenc/dibenc_entries.h"
 #include "viewer/encoders/enc/enc_entries.h"
+#include "viewer/encoders/common/memory_sink.h"
+#include "viewer/encoders/jpegenc/jpeg_encoder.h"
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
 #include "viewer/encoders/jpegenc/jpegenc_entries.h"
 
@@ -134,30 +138,31 @@ TEST_F(EncoderLibraries, ManagerListsEveryFormatInTableOrder)
 
 TEST_F(EncoderLibraries, TypeFollowsTheExtension)
 {
+    // Names that one format writes need no chooser (the others are tested
+    // with the chooser dialog, through the harness).
     struct Case {
         const char* name;
         int previous, chosen;
     };
     const Case cases[] = {
-        {"C:\\PIC\\A.JPG", -1, 0}, {"a.jpg", 5, 0},     {"C:\\X.BMP", -1, 1}, {"x.bmp", 4, 4},
-        {"x.bmp", 9, 1},           {"C:\\A.B\\X.RGB", 0, 8}, {"x.Pic", 0, 9}, {"x.p", 0, 10},
-        {"noext", 6, 6},           {"noext", -1, 0},    {"x.xyz", 10, 10},
+        {"C:\\PIC\\A.JPG", -1, 0}, {"a.jpg", 5, 0}, {"C:\\A.B\\X.RGB", 0, 8}, {"x.Pic", 0, 9}, {"x.p", 3, 10},
     };
     for (const Case& c : cases)
         EXPECT_EQ(type_(0, c.name, static_cast<std::int16_t>(c.previous)), c.chosen) << c.name << " " << c.previous;
 }
 
+// The formats without a dialog: the DIB depths and the raw layouts.
+constexpr int kFirstPlain = 1;
+
 TEST_F(EncoderLibraries, EveryFormatWritesItsFile)
 {
     const Picture p = enctest::Gradient(23, 13);
-    for (int i = 0; i < 11; ++i) {
+    for (int i = kFirstPlain; i < 11; ++i) {
         SCOPED_TRACE(kFormats[i].file);
         ASSERT_EQ(Save(i, p, kFormats[i].file), 0);
         const auto path = dir_ / kFormats[i].file;
         ASSERT_TRUE(std::filesystem::exists(path));
-        if (i > 0) {
-            EXPECT_EQ(std::filesystem::file_size(path), ExpectedSize(i, 23, 13));
-        }
+        EXPECT_EQ(std::filesystem::file_size(path), ExpectedSize(i, 23, 13));
     }
     // The raw layouts hold the picture's samples exactly.
     const std::vector<BYTE> dot = enctest::ReadFile(dir_ / "D.RGB");
@@ -166,9 +171,6 @@ TEST_F(EncoderLibraries, EveryFormatWritesItsFile)
             ASSERT_EQ(dot[3 * i + c], p.bgr[3 * i + 2 - c]);
         }
     }
-    if (enctest::HaveTool("djpeg")) {
-        EXPECT_EQ(enctest::Run("djpeg -outfile /dev/null '" + (dir_ / "A.JPG").string() + "'"), 0);
-    }
 }
 
 TEST_F(EncoderLibraries, FullDiskIsReportedByEveryFormat)
@@ -176,7 +178,7 @@ TEST_F(EncoderLibraries, FullDiskIsReportedByEveryFormat)
     // Room for all but the last byte, then room for almost nothing: the
     // write comes up short and the procedure says so.
     const Picture p = enctest::Noise(40, 30);
-    for (int i = 0; i < 11; ++i) {
+    for (int i = kFirstPlain; i < 11; ++i) {
         SCOPED_TRACE(kFormats[i].file);
         ASSERT_EQ(Save(i, p, kFormats[i].file), 0);
         const std::uint64_t size = std::filesystem::file_size(dir_ / kFormats[i].file);
@@ -198,8 +200,11 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
     const Picture p = enctest::Gradient(8, 8);
     for (int i = 0; i < 11; ++i) {
         SCOPED_TRACE(kFormats[i].file);
-        EXPECT_EQ(Save(i, p, std::string("NODIR\\") + kFormats[i].file), DEC_OPEN_FAILED);
-        // A picture of no pixels is refused before any file is made.
+        if (i >= kFirstPlain) {
+            EXPECT_EQ(Save(i, p, std::string("NODIR\\") + kFormats[i].file), DEC_OPEN_FAILED);
+        }
+        // A picture of no pixels is refused before any file is made (and
+        // before the JPEG dialog).
         enctest::Offer(p);
         const std::string dos = std::string("T:\\") + kFormats[i].file;
         EXPECT_EQ(func_(0, static_cast<std::int16_t>(i), dos.c_str(), enctest::HostGet, 0, 8), ts::enc::kEncodeRefused);
@@ -207,7 +212,7 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
     }
     EXPECT_EQ(func_(0, 11, "T:\\X", enctest::HostGet, 8, 8), ts::enc::kEncodeRefused);
     // An empty name cannot be created.
-    for (int i = 0; i < 11; ++i) {
+    for (int i = kFirstPlain; i < 11; ++i) {
         enctest::Offer(p);
         EXPECT_EQ(func_(0, static_cast<std::int16_t>(i), "", enctest::HostGet, 8, 8), DEC_OPEN_FAILED) << i;
     }
@@ -216,19 +221,17 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
 TEST_F(EncoderLibraries, NoMemoryIsReported)
 {
     // The raw formats take their memory before the file: 8 and no file. The
-    // DIB formats create the file first: 8 and an empty file. The JPEG
-    // encoder works in its own data and does not mind.
+    // DIB formats create the file first: 8 and an empty file. (The JPEG
+    // encoder works in its own data.)
     const Picture p = enctest::Gradient(64, 16);
     const std::size_t before = ts::kernel::GlobalBlockCount();
-    for (int i = 0; i < 11; ++i) {
+    for (int i = kFirstPlain; i < 11; ++i) {
         SCOPED_TRACE(kFormats[i].file);
         ts::kernel::SetGlobalMemoryLimit(64);
         const std::int16_t r = Save(i, p, kFormats[i].file);
         ts::kernel::SetGlobalMemoryLimit(0);
         const auto path = dir_ / kFormats[i].file;
-        if (i == 0) {
-            EXPECT_EQ(r, 0);
-        } else if (i >= 8) {
+        if (i >= 8) {
             EXPECT_EQ(r, DEC_NO_MEMORY);
             EXPECT_FALSE(std::filesystem::exists(path));
         } else {
@@ -247,7 +250,7 @@ TEST_F(EncoderLibraries, HostResultsComeBack)
     const struct {
         int index;
         std::int16_t result;
-    } cases[] = {{0, 77}, {1, 77}, {6, 77}, {7, 77}, {8, 77}, {9, 77}, {10, 77}};
+    } cases[] = {{1, 77}, {6, 77}, {7, 77}, {8, 77}, {9, 77}, {10, 77}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.index);
         enctest::Offer(p);
@@ -276,15 +279,16 @@ TEST_F(EncoderLibraries, JpegWithoutDialogAndQuantisationBase)
     auto getBase = Bind<GETQUANTIZATIONBASEPROC>(h, "GetQuantizationBase");
     ASSERT_TRUE(encode && setBase && getBase);
 
-    // The file procedure at the default level (3: colour 2x1, scale 7)
-    // writes what the save entry writes with those settings.
+    // The save entry writes what the encoding core writes.
     const Picture p = enctest::Gradient(50, 30);
-    ASSERT_EQ(Save(0, p, "LEVEL3.JPG"), 0);
     g_saved.clear();
     g_stopAfter = -1;
     enctest::Offer(p);
     ASSERT_EQ(encode(SaveToMemory, enctest::HostGet, 50, 30, 2, 7), 0);
-    EXPECT_EQ(g_saved, enctest::ReadFile(dir_ / "LEVEL3.JPG"));
+    std::vector<BYTE> core;
+    enctest::Offer(p);
+    ASSERT_EQ(ts::jpegenc::Encode(ts::enc::MemorySink(core), enctest::HostGet, 50, 30, 2, 7, {}), 0);
+    EXPECT_EQ(g_saved, core);
 
     // A save result other than 0 stops the encode with it.
     g_saved.clear();

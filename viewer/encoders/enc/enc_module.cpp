@@ -47,6 +47,12 @@ std::int16_t ImgEncFunc(HWND hwnd, std::int16_t index, LPCSTR name, ENCODEGETPRO
 
 namespace {
 
+int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
+{
+    ts::encmgr::SetChooserInstance(instance);
+    return 1;
+}
+
 int WEP(int)
 {
     Registry().Release();
@@ -63,4 +69,4 @@ const ts::ModuleExport kExports[] = {
 
 } // namespace
 
-TS_LIBRARY("ENC", kExports, nullptr, WEP)
+TS_LIBRARY("ENC", kExports, LibMain, WEP)

@@ -10,8 +10,13 @@
 
 namespace ts::encmgr {
 
-// Offers `candidates` (indices into `formats`) with `preselected` marked;
-// returns the chosen index, or -1 when the user cancels.
+// The module whose resources hold the chooser (set when the manager starts).
+void SetChooserInstance(HINSTANCE instance);
+
+// Shows dialog 100 (Japanese, with double-byte support) or 101 (English)
+// owned by `owner`, listing `candidates` (indices into `formats`) by their
+// names with `preselected` selected; returns the chosen index, or -1 when
+// the user cancels or the dialog cannot be shown.
 int ChooseFormat(HWND owner, const std::vector<Format>& formats, const std::vector<int>& candidates,
                  int preselected);
 

@@ -10,14 +10,20 @@
 
 namespace {
 
-// Library state, shared by every caller while the library stays loaded.
+// Library state, shared by every caller while the library stays loaded
+// (the remembered quality level lives with the ratio dialog).
 ts::jpegenc::QuantBases g_bases;
-int g_level = ts::jpegenc::kDefaultLevel;
 
 const ENCODEFORMAT kFormats[] = {
     {"JPG", "JPEG\x8C`\x8E\xAE\x01JPEG", &ENCODEJPEG},  // JPEG形式 / JPEG
 };
 const ENCODETABLE kTable = {1, kFormats};
+
+int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
+{
+    ts::jpegenc::SetRatioDialogInstance(instance);
+    return 1;
+}
 
 int WEP(int) { return 1; }
 
@@ -27,10 +33,11 @@ std::int16_t ENCODEJPEG(HWND hwnd, LPCSTR path, ENCODEGETPROC get, std::int16_t 
 {
     if (width < 1 || height < 1)
         return ts::enc::kEncodeRefused;
-    const int level = ts::jpegenc::ChooseJpegLevel(hwnd, g_level);
+    const int level = ts::jpegenc::ChooseJpegLevel(hwnd);
+    if (level == ts::jpegenc::kDialogFailed)
+        return DEC_NO_MEMORY;
     if (level < 0 || level >= ts::jpegenc::kLevelCount)
         return DEC_OK;  // cancelled: no file
-    g_level = level;
     ts::enc::EncoderFile file;
     if (const std::int16_t r = file.Create(path); r != DEC_OK)
         return r;
@@ -76,8 +83,9 @@ const ts::ModuleExport kExports[] = {
     {"_ENCODEJPEG", 3, reinterpret_cast<void*>(&_ENCODEJPEG)},
     {"SETQUANTIZATIONBASE", 4, reinterpret_cast<void*>(&SETQUANTIZATIONBASE)},
     {"GETQUANTIZATIONBASE", 5, reinterpret_cast<void*>(&GETQUANTIZATIONBASE)},
-    {"WEP", 6, reinterpret_cast<void*>(&WEP)},
+    {"JPEGRATIOPROC", 6, reinterpret_cast<void*>(&JPEGRATIOPROC)},
+    {"WEP", 7, reinterpret_cast<void*>(&WEP)},
 };
 } // namespace
 
-TS_LIBRARY("JPEGENC", kExports, nullptr, WEP)
+TS_LIBRARY("JPEGENC", kExports, LibMain, WEP)

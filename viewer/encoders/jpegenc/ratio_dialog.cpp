@@ -1,9 +1,56 @@
 #include "viewer/encoders/jpegenc/ratio_dialog.h"
 
+#include "platform/kernel/system.h"
+#include "platform/user/dialogs.h"
+#include "viewer/encoders/jpegenc/jpeg_tables.h"
+
+namespace {
+
+constexpr int kFirstButton = 256;  // level 0; level 9 is 265
+constexpr int kLastButton = kFirstButton + ts::jpegenc::kLevelCount - 1;
+
+HINSTANCE g_instance = 0;
+// The remembered radio button, shared by every caller while the library
+// stays loaded: level 3 at first, then the last one clicked.
+int g_checked = kFirstButton + ts::jpegenc::kDefaultLevel;
+
+} // namespace
+
+BOOL JPEGRATIOPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        CheckRadioButton(dialog, kFirstButton, kLastButton, g_checked);
+        return TRUE;
+    }
+    if (message != WM_COMMAND)
+        return FALSE;
+    if (wParam >= kFirstButton && wParam <= kLastButton) {
+        g_checked = wParam;
+        CheckRadioButton(dialog, kFirstButton, kLastButton, g_checked);
+        return TRUE;
+    }
+    if (wParam == IDOK || wParam == IDCANCEL) {
+        EndDialog(dialog, wParam == IDOK ? g_checked : 0);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 namespace ts::jpegenc {
 
-// The dialog waits for the dialog manager; until then the current level
-// stands, as if the user had pressed OK at once.
-int ChooseJpegLevel(HWND, int current) { return current; }
+void SetRatioDialogInstance(HINSTANCE instance) { g_instance = instance; }
+
+int ChooseJpegLevel(HWND owner)
+{
+    const WORD dialog = GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001;
+    const HCURSOR cursor = GetCursor();
+    const int result = DialogBoxParam(g_instance, MAKEINTRESOURCE(dialog), owner, JPEGRATIOPROC, 0);
+    SetCursor(cursor);
+    if (result < 0)
+        return kDialogFailed;
+    if (result < kFirstButton || result > kLastButton)
+        return kDialogCancelled;
+    return result - kFirstButton;
+}
 
 } // namespace ts::jpegenc
