@@ -54,6 +54,14 @@ bool ChooseItem(Session& s, HWND dialog, int id, int index)
     return true;
 }
 
+bool AnswerFileDialog(Session& s, const std::string& name)
+{
+    HWND d = FrontDialog();
+    if (!FillEdit(s, d, 1152, name)) return false;
+    s.Key(VK_RETURN);
+    return true;
+}
+
 bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& bytes)
 {
     bool ok = user::PutClipboardBytes(format, bytes);

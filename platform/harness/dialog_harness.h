@@ -27,6 +27,10 @@ bool FillEdit(Session& s, HWND dialog, int id, const std::string& sjis);
 // by opening it and clicking the item.
 bool ChooseItem(Session& s, HWND dialog, int id, int index);
 
+// Answers the file dialog in front: the name typed into its name field
+// (1152), then Enter. False when the front dialog has no name field.
+bool AnswerFileDialog(Session& s, const std::string& name);
+
 // The clipboard as another program uses it: data put there with no owner
 // window, and what is there read back (text without its NUL; a packed DIB).
 bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& bytes);

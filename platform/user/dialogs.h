@@ -284,3 +284,4 @@ bool ParseDialogInt(std::string_view text, bool isSigned, long& value);
 // The rest of the layer's public calls beside the window system's own.
 #include "platform/user/clipboard.h"
 #include "platform/user/printing.h"
+#include "platform/user/commdlg.h"

@@ -2,7 +2,9 @@
 // kind of control, F3 an owner-drawn list, F4 a modeless dialog whose button
 // reads the edit as a number. What it sees goes to a log the tests read
 // through the exported DLGDEMOLOG. F5 puts a 2 x 2 DIB on the clipboard and
-// F6 reads the clipboard's DIB; two instances show it shared.
+// F6 reads the clipboard's DIB; two instances show it shared. F7, F8 and F9
+// ask for a file: an open dialog with the program's template and a hook, a
+// save dialog, and the standard open dialog.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -202,6 +204,61 @@ void GetPicture(HWND hwnd)
     CloseClipboard();
 }
 
+// The hook of the program's open template: it writes into the caller's
+// structure at WM_INITDIALOG and watches the name edit.
+UINT OpenHook(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        auto* ofn = LParamToPtr<OPENFILENAME>(lParam);
+        ofn->lCustData = 0x1234;
+        SetDlgItemText(dlg, 1153, "hooked");
+        Log("HOOK INIT %d", ofn->nFilterIndex);
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && wParam == 1152 && HIWORD(static_cast<DWORD>(lParam)) == EN_CHANGE) Log("HOOK CHANGE");
+    if (msg == WM_COMMAND && wParam == 1041) {
+        Log("HOOK PREVIEW %d", IsDlgButtonChecked(dlg, 1041));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void AskFile(HWND hwnd, int which)
+{
+    char file[80] = "";
+    char title[20] = "";
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hwnd;
+    ofn.hInstance = g_instance;
+    ofn.lpstrFilter = "Bitmaps (*.BMP)\0*.BMP\0All files (*.*)\0*.*\0";
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = sizeof file;
+    ofn.lpstrFileTitle = title;
+    ofn.nMaxFileTitle = sizeof title;
+    ofn.lpstrInitialDir = "C:\\PIC";
+    BOOL ok;
+    if (which == 0) {
+        ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
+        ofn.lpfnHook = OpenHook;
+        ofn.lpTemplateName = "MYOPEN";
+        ok = GetOpenFileName(&ofn);
+    } else if (which == 1) {
+        ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        ofn.lpstrDefExt = "BMP";
+        ofn.lpstrTitle = "Save picture";
+        ok = GetSaveFileName(&ofn);
+    } else {
+        ofn.Flags = OFN_FILEMUSTEXIST;
+        ok = GetOpenFileName(&ofn);
+    }
+    Log("FILE %d %d %d %d", ok, static_cast<int>(ofn.nFilterIndex), static_cast<int>(ofn.lCustData),
+        static_cast<int>(CommDlgExtendedError()));
+    LogText("PATH ", file);
+    LogText("TITLE ", title);
+}
+
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -211,6 +268,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == 3 && !g_numbers) g_numbers = CreateDialog(g_instance, "NUMBERS", hwnd, NumbersProc);
         else if (wParam == 4) PutPicture(hwnd);
         else if (wParam == 5) GetPicture(hwnd);
+        else if (wParam >= 6 && wParam <= 8) AskFile(hwnd, wParam - 6);
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
