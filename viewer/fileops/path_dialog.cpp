@@ -97,7 +97,7 @@ void FillDirectories(HWND dialog, PathDialogState& s, char driveLetter)
         const LRESULT at = Item(dialog, kDirList, LB_ADDSTRING, 0, PtrToLParam(name.c_str()));
         Item(dialog, kDirList, LB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(PackDirItem({depth, false})));
     }
-    const char root[4] = {driveLetter, ':', '\\', '\0'};
+    const char root[4] = {static_cast<char>(driveLetter - 'a' + 'A'), ':', '\\', '\0'};
     std::vector<std::string> levels{root};
     levels.insert(levels.end(), s.path.begin(), s.path.end());
     for (int i = 0; i < static_cast<int>(levels.size()); ++i) {
