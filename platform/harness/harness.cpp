@@ -119,6 +119,19 @@ void Session::Click(int x, int y, Button b)
     MouseUp(b);
 }
 
+POINT Session::ToScreen(HWND hwnd, int x, int y)
+{
+    POINT p{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+void Session::ClickClient(HWND hwnd, int x, int y, Button b)
+{
+    POINT p = ToScreen(hwnd, x, y);
+    Click(p.x, p.y, b);
+}
+
 void Session::DoubleClick(int x, int y)
 {
     Click(x, y);

@@ -52,6 +52,9 @@ public:
     void MouseDown(Button b = Button::Left);
     void MouseUp(Button b = Button::Left);
     void Click(int x, int y, Button b = Button::Left);
+    // A point of a window's client area on the screen, and a click there.
+    static POINT ToScreen(HWND hwnd, int x, int y);
+    void ClickClient(HWND hwnd, int x, int y, Button b = Button::Left);
     void DoubleClick(int x, int y);
     // Press at the start, move in `steps` steps, release at the end.
     void Drag(int x0, int y0, int x1, int y1, int steps = 4);

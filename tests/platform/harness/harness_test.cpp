@@ -51,6 +51,23 @@ TEST(Harness, TimeMovesOnlyWhenTheTestMovesIt)
     EXPECT_EQ(GetTickCount(), before + 1000);
 }
 
+TEST(Harness, ClientPointsMapToTheScreen)
+{
+    Session s;
+    ASSERT_TRUE(s.ok());
+    s.Start("userdemo");
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(s.FindWindow("userdemo", w));
+    POINT p = Session::ToScreen(w.hwnd, 5, -3);
+    EXPECT_EQ(p.x, w.client.left + 5);
+    EXPECT_EQ(p.y, w.client.top - 3);
+    HINSTANCE module = GetModuleHandle("USERDEMO");
+    auto log = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "USERDEMOLOG"));
+    ASSERT_NE(log, nullptr);
+    s.ClickClient(w.hwnd, 12, 34);
+    EXPECT_NE(std::string(log()).find("DOWN 12 34 1\nUP 12 34\n"), std::string::npos);
+}
+
 TEST(Harness, ScreenshotIsAPngOfTheScreen)
 {
     if (std::system("command -v identify > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
