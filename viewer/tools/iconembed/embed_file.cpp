@@ -176,6 +176,9 @@ FileOutcome ProcessFile(FileAction action, const std::string& name)
 {
     std::string path;
     if (!ts::kernel::FullDosPath(name, path)) return FileOutcome::Skipped;
+    // A read-only file is the user's to keep as it is.
+    BYTE attrib = 0;
+    if (DosGetAttributes(path.c_str(), &attrib) != 0 || (attrib & FA_RDONLY)) return FileOutcome::Skipped;
     Bytes file;
     WORD date = 0, time = 0;
     if (!ReadWhole(path, file, date, time)) return FileOutcome::Skipped;

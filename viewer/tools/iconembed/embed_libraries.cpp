@@ -68,9 +68,8 @@ std::int16_t DECODEPUT(std::int16_t x, std::int16_t y, std::int16_t w, std::int1
                        BYTE FAR* bits)
 {
     Embedder& e = E();
-    std::int16_t r = e.lib.imagePut(e.target, x, y, w, h, lineBytes, bits);
-    if (!PumpMessages()) return DEC_CANCELLED;
-    return r;
+    e.lib.imagePut(e.target, x, y, w, h, lineBytes, bits);
+    return PumpMessages() ? 0 : DEC_CANCELLED;
 }
 
 std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,

@@ -181,6 +181,9 @@ TEST(IconEmbed, FilesItMustNotTouchStayByteForByte)
     WriteHost(e.dir / "tiny.jpg", tiny);
     // A JPEG under another extension.
     WriteHost(e.dir / "other.jpe", plain);
+    // A read-only file.
+    WriteHost(e.dir / "locked.jpg", plain);
+    fs::permissions(e.dir / "locked.jpg", fs::perms::owner_read | fs::perms::group_read);
     // A user's file under the name the temporary file used to have.
     WriteHost(e.dir / "_C$$$__4.TMP", Bytes{'k', 'e', 'e', 'p'});
 
@@ -194,8 +197,9 @@ TEST(IconEmbed, FilesItMustNotTouchStayByteForByte)
     EXPECT_EQ(ReadHost(e.dir / "text.jpg"), Bytes(16000, 'x'));
     EXPECT_EQ(ReadHost(e.dir / "tiny.jpg"), tiny);
     EXPECT_EQ(ReadHost(e.dir / "other.jpe"), plain);
+    EXPECT_EQ(ReadHost(e.dir / "locked.jpg"), plain);
     EXPECT_EQ(ReadHost(e.dir / "_C$$$__4.TMP"), (Bytes{'k', 'e', 'e', 'p'}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(e.dir), fs::directory_iterator{}), 7);
+    EXPECT_EQ(std::distance(fs::directory_iterator(e.dir), fs::directory_iterator{}), 8);
     EXPECT_TRUE(e.session.MessageBoxes().empty());
 }
 
@@ -312,6 +316,58 @@ TEST(IconEmbed, CancelStopsBetweenFiles)
     EXPECT_EQ(std::distance(fs::directory_iterator(e.dir), fs::directory_iterator{}), 4);
     e.click(2);  // now it ends the program
     EXPECT_EQ(e.session.LiveTasks(), 0);
+}
+
+// The run interrupted anywhere: at every point where the embedder gives up
+// control, each file is either as it was or complete with its thumbnail
+// (and after Delete, complete with it or as it was), and nothing but the
+// pictures and at most one temporary file is in the directory.
+TEST(IconEmbed, AtEveryPointOfARunEachFileIsWholeOldOrWholeNew)
+{
+    if (!HaveTool("cjpeg")) GTEST_SKIP() << "cjpeg is missing";
+    Embedder e;
+    const char* names[] = {"p1.jpg", "p2.jpg", "p3.jpg"};
+    std::vector<Bytes> before, after;
+    for (unsigned i = 0; i < 3; ++i) {
+        ASSERT_TRUE(e.jpeg(names[i], 640, 480, 30 + i));
+        before.push_back(ReadHost(e.dir / names[i]));
+    }
+    ASSERT_TRUE(e.start());
+    auto press = [&](int id) {
+        POINT p = Session::Centre(Item(id).rect);
+        ts::user::InjectMouseMove(p.x, p.y);
+        ts::user::InjectMouseButton(ts::harness::Button::Left, true);
+        ts::user::InjectMouseButton(ts::harness::Button::Left, false);
+    };
+    auto stepThrough = [&](const std::vector<Bytes>& from, const std::vector<Bytes>* to) {
+        int steps = 0;
+        bool settled = false;
+        while (!settled && steps < 100000) {
+            settled = ts::kernel::RunUntilIdle(1);
+            ++steps;
+            for (unsigned i = 0; i < 3; ++i) {
+                const Bytes now = ReadHost(e.dir / names[i]);
+                if (now == from[i]) continue;
+                if (to) {
+                    ASSERT_EQ(now, (*to)[i]) << names[i] << " at step " << steps;
+                } else {
+                    ExpectEmbedded(now, from[i]);
+                    if (testing::Test::HasFailure()) FAIL() << names[i] << " at step " << steps;
+                }
+            }
+            ASSERT_LE(std::distance(fs::directory_iterator(e.dir), fs::directory_iterator{}), 4);
+        }
+        EXPECT_GT(steps, 10);
+    };
+    press(kEmbed);
+    stepThrough(before, nullptr);
+    for (unsigned i = 0; i < 3; ++i) {
+        after.push_back(ReadHost(e.dir / names[i]));
+        ExpectEmbedded(after.back(), before[i]);
+    }
+    press(kDelete);
+    stepThrough(after, &before);
+    for (unsigned i = 0; i < 3; ++i) EXPECT_EQ(ReadHost(e.dir / names[i]), before[i]);
 }
 
 TEST(IconEmbed, DialogInEachLanguage)
