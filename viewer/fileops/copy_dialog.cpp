@@ -43,8 +43,8 @@ void Show(HWND dialog, CopyDialogState& s, Step step)
     if (asking) {
         SetDlgItemText(dialog, kStatusText, LibraryText(ModeText(e, kTextReplace)).c_str());
         SetFocus(GetDlgItem(dialog, IDYES));
-    } else if (e.Transferring()) {
-        SetDlgItemText(dialog, kStatusText, LibraryText(ModeText(e, kTextCaption)).c_str());
+    } else {
+        SetDlgItemText(dialog, kStatusText, e.Transferring() ? LibraryText(ModeText(e, kTextCaption)).c_str() : "");
     }
 }
 

@@ -22,7 +22,7 @@ std::vector<std::string> Find(const char* pattern, BYTE attrib, Keep keep)
     DOSFIND find{};
     if (DosFindFirst(pattern, attrib, &find) != 0) return names;
     do {
-        if (keep(find)) names.emplace_back(find.name);
+        if (keep(find)) names.emplace_back(find.longName);
     } while (DosFindNext(&find) == 0);
     DosFindClose(&find);
     return names;

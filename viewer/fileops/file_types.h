@@ -15,7 +15,8 @@ std::vector<FILEEXT*> ListEntries(FILEEXT FAR* list);
 // or nothing is, else "*.ext" for each checked type, each once.
 std::vector<std::string> CheckedPatterns(const std::vector<FILEEXT*>& entries);
 // The names of the files of the current directory that the patterns find,
-// each once, in listing order per pattern.
+// each once, in listing order per pattern. Names are the host's in full, so
+// that a long one can be entered again.
 std::vector<std::string> ListFiles(const std::vector<std::string>& patterns);
 // The subdirectories of the current directory, without "." and "..".
 std::vector<std::string> ListSubdirectories();

@@ -253,6 +253,31 @@ TEST_F(CopyEngineTest, SourceThatShrinksHalfWayEndsWith111AndKeepsTheOldDestinat
     EXPECT_TRUE(exists("c/pic/big.bmp"));  // a failed move keeps its source
 }
 
+TEST_F(CopyEngineTest, FullDiskHalfWayEndsWith111AndKeepsTheOldDestination)
+{
+    put("c/pic/big.bmp", bytes(50000));
+    put("d/OLD.BMP", "old picture");
+    ts::kernel::SetDriveFreeBytes('D', 30000);
+    g_pairs = {{"C:\\PIC\\BIG.BMP", "D:\\OLD.BMP"}};
+    CopyEngine e(false, NextPair, buffer_);
+    EXPECT_EQ(run(e, {true}), 111);
+    ts::kernel::ClearDriveFreeBytes('D');
+    EXPECT_EQ(get("d/OLD.BMP"), "old picture");
+    EXPECT_EQ(names("d"), std::vector<std::string>{"OLD.BMP"});
+}
+
+TEST_F(CopyEngineTest, MovedSourceThatCannotBeDeletedEndsWithItsErrorAfterACompleteCopy)
+{
+    put("c/pic/ro.bmp", "read only");
+    ASSERT_EQ(::chmod(host("c/pic/ro.bmp").c_str(), 0444), 0);
+    g_pairs = {{"C:\\PIC\\RO.BMP", "D:\\RO.BMP"}};
+    CopyEngine e(true, NextPair, buffer_);
+    EXPECT_EQ(run(e), DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(get("d/RO.BMP"), "read only");
+    EXPECT_EQ(get("c/pic/ro.bmp"), "read only");
+    EXPECT_EQ(g_calls, std::vector<std::string>{"next"});  // not reported as moved
+}
+
 TEST_F(CopyEngineTest, AFileGivenAsItsOwnDestinationIsLeftAlone)
 {
     put("c/pic/self.bmp", "precious");

@@ -167,6 +167,9 @@ TEST_F(FileDialogs, DirectoryChooserNavigatesLevelsSubdirectoriesAndDrives)
     EXPECT_EQ(Item(d, 1002).text, "C:\\PIC\\SUB");
     EXPECT_EQ(Item(d, 1004).items, (Names{"C:\\", "PIC", "SUB"}));
     EXPECT_EQ(Item(d, 1003).items, (Names{"inner.jpg"}));
+    DoubleClickItem(d, 1004, 1);  // up one level
+    EXPECT_EQ(Item(d, 1002).text, "C:\\PIC");
+    EXPECT_EQ(Item(d, 1004).items, (Names{"C:\\", "PIC", "SUB", "ZED"}));
     DoubleClickItem(d, 1004, 0);  // up to the root
     EXPECT_EQ(Item(d, 1002).text, "C:\\");
     EXPECT_EQ(Item(d, 1004).items[0], "C:\\");
@@ -223,6 +226,62 @@ TEST_F(FileDialogs, EnterOnTheDirectoryListEntersItAndCancelLeavesTheBuffer)
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDCANCEL));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
     EXPECT_EQ(LastResult(), "RESULT 1 [keep me] C:\\PIC\\ZED ");
+}
+
+TEST_F(FileDialogs, DoubleClickOnAFileActsAsOk)
+{
+    HWND d = Open(VK_F3);
+    DoubleClickItem(d, 1003, IndexOf(d, 1003, "C.JPG"));
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_EQ(LastResult(), "RESULT 0 [C.JPG] C:\\PIC ");
+}
+
+TEST_F(FileDialogs, TheShownDirectoryIsCutToTwentyFiveBytesOfWholeCharacters)
+{
+    // 24 bytes, then a double-byte character across the 25th.
+    const std::string deep = "C:\\ABCDEFGHIJKLMNOPQRST\\" + Sjis("写真");
+    ASSERT_EQ(DosMkDir("C:\\ABCDEFGHIJKLMNOPQRST"), 0);
+    ASSERT_EQ(DosMkDir(deep.c_str()), 0);
+    HWND d = Open(VK_F2);
+    DoubleClickItem(d, 1004, 0);
+    DoubleClickItem(d, 1004, IndexOf(d, 1004, "ABCDEFGHIJKLMNOPQRST"));
+    DoubleClickItem(d, 1004, IndexOf(d, 1004, Sjis("写真")));
+    EXPECT_EQ(Item(d, 1002).text, deep);  // the directory chooser shows it whole
+    session.Key(VK_ESCAPE);
+    d = Open(VK_F3);
+    EXPECT_EQ(Item(d, 1008).text, deep.substr(0, 24));
+    session.Key(VK_ESCAPE);
+    EXPECT_EQ(LastResult(), "RESULT 1 [] " + deep + " ");
+}
+
+TEST_F(FileDialogs, ADriveThatCannotBeReadFallsBackToTheFirstFixedDrive)
+{
+    const std::string gone = session.userRoot() + "/GONE";
+    stdfs::create_directories(gone);
+    ASSERT_TRUE(ts::kernel::MapDrive('A', session.userRoot() + "/OUT", DRIVE_REMOVABLE));
+    ASSERT_TRUE(ts::kernel::MapDrive('D', gone));
+    ASSERT_GE(session.Start("fohost D:\\"), 32);
+    HINSTANCE module = GetModuleHandle("FOHOST");
+    ASSERT_NE(module, 0);
+    stdfs::remove(gone);
+    HWND d = Open(VK_F3);
+    EXPECT_EQ(Item(d, 1008).text, "C:\\");
+    EXPECT_EQ(Item(d, 1007).items[Item(d, 1007).selection], "c:");
+    EXPECT_EQ(Item(d, 1007).items.front(), "a:");
+    session.Key(VK_ESCAPE);
+    ts::kernel::UnmapDrive('A');
+    ts::kernel::UnmapDrive('D');
+}
+
+TEST_F(FileDialogs, CopyWithoutMemoryForItsBufferEndsWith8)
+{
+    pairs_("C:\\PIC\\a.jpg|C:\\OUT\\a.jpg\n");
+    ts::kernel::SetGlobalMemoryLimit(1);
+    session.Key(VK_F5);
+    ts::kernel::SetGlobalMemoryLimit(0);
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_EQ(LastResult(), "RESULT 8 [] C:\\PIC ");
+    EXPECT_TRUE(stdfs::is_empty(session.userRoot() + "/OUT"));
 }
 
 TEST_F(FileDialogs, RenameGivesBackAtMostFifteenBytesOfWholeCharacters)
