@@ -429,4 +429,48 @@ TEST(IconEmbed, ChangeDirectoryWithoutTheFileLibrarySaysSo)
     EXPECT_EQ(Item(kCurrent).text, "C:\\PHOTOS");
 }
 
+// Change Directory asks the file library for a directory (title, "jpg"
+// checked, "*") and works there from then on; a directory that cannot be
+// changed to is said so and the old one kept.
+TEST(IconEmbed, ChangeDirectoryThroughTheFileLibrary)
+{
+    if (!HaveTool("cjpeg")) GTEST_SKIP() << "cjpeg is missing";
+    Embedder e;
+    if (!fs::exists(e.program.path() / "fileops.so")) GTEST_SKIP() << "fileops is not built";
+    fs::create_directories(fs::path(e.session.userRoot()) / "OTHER");
+    ASSERT_TRUE(WriteJpeg(fs::path(e.session.userRoot()) / "OTHER" / "x.jpg", 640, 480, 40));
+    ASSERT_TRUE(e.jpeg("here.jpg", 640, 480, 41));
+    const Bytes here = ReadHost(e.dir / "here.jpg");
+    const Bytes x = ReadHost(fs::path(e.session.userRoot()) / "OTHER" / "x.jpg");
+    ASSERT_TRUE(e.start());
+    HWND main = ts::harness::FrontDialog();
+
+    e.click(kChange);
+    HWND chooser = ts::harness::FrontDialog();
+    ASSERT_NE(chooser, main);
+    char title[64] = {};
+    GetWindowText(chooser, title, sizeof title);
+    EXPECT_EQ(title, Sjis("ディレクトリ変更"));
+    ts::user::ControlInfo types;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(chooser, 1005, types));
+    EXPECT_EQ(types.items, (std::vector<std::string>{"jpg", "*"}));
+    ASSERT_TRUE(ts::harness::FillEdit(e.session, chooser, 1002, "C:\\OTHER"));
+    ts::harness::ClickItem(e.session, chooser, IDOK);
+    ASSERT_EQ(ts::harness::FrontDialog(), main);
+    EXPECT_EQ(Item(kCurrent).text, "C:\\OTHER");
+    e.click(kEmbed);
+    ExpectEmbedded(ReadHost(fs::path(e.session.userRoot()) / "OTHER" / "x.jpg"), x);
+    EXPECT_EQ(ReadHost(e.dir / "here.jpg"), here);
+
+    e.session.AnswerMessageBox(IDOK);
+    e.click(kChange);
+    chooser = ts::harness::FrontDialog();
+    ASSERT_TRUE(ts::harness::FillEdit(e.session, chooser, 1002, "C:\\MISSING"));
+    ts::harness::ClickItem(e.session, chooser, IDOK);
+    ASSERT_EQ(e.session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(e.session.MessageBoxes()[0].text, Sjis("ディレクトリの変更ができません"));
+    EXPECT_EQ(e.session.MessageBoxes()[0].caption, "Error");
+    EXPECT_EQ(Item(kCurrent).text, "C:\\OTHER");
+}
+
 } // namespace
