@@ -26,6 +26,7 @@
 // - A scroll range with min == max hides the bar and the client area grows.
 #pragma once
 
+#include "platform/gdi/gdi.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/far_pointer.h"
 #include "platform/user/messages.h"
@@ -421,3 +422,4 @@ BOOL DragQueryPoint(HDROP drop, POINT FAR* pt);
 void DragFinish(HDROP drop);
 
 #include "platform/user/dialogs.h"
+#include "platform/user/mdi.h"
