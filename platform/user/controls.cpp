@@ -35,6 +35,7 @@ void StartDialogManager()
     RegisterControlClasses();
     ResetClipboard();
     ResetPrinting();
+    ResetHelp();
 }
 
 void NotifyParent(HWND control, WORD code)

@@ -49,6 +49,7 @@ void RegisterControlClasses();
 void StartDialogManager();
 void ResetClipboard();
 void ResetPrinting();
+void ResetHelp();
 void NotifyParent(HWND control, WORD code);
 // The brush the parent picks with WM_CTLCOLOR (0: the control's own).
 HBRUSH ParentBrush(HWND control, HDC hdc, WORD kind);

@@ -285,3 +285,4 @@ bool ParseDialogInt(std::string_view text, bool isSigned, long& value);
 #include "platform/user/clipboard.h"
 #include "platform/user/printing.h"
 #include "platform/user/commdlg.h"
+#include "platform/user/help.h"

@@ -4,7 +4,8 @@
 // through the exported DLGDEMOLOG. F5 puts a 2 x 2 DIB on the clipboard and
 // F6 reads the clipboard's DIB; two instances show it shared. F7, F8 and F9
 // ask for a file: an open dialog with the program's template and a hook, a
-// save dialog, and the standard open dialog.
+// save dialog, and the standard open dialog. F11 and F12 ask for help (a
+// file with a help text and one without), F1 ends it.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -269,6 +270,9 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == 4) PutPicture(hwnd);
         else if (wParam == 5) GetPicture(hwnd);
         else if (wParam >= 6 && wParam <= 8) AskFile(hwnd, wParam - 6);
+        else if (wParam == 9) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_CONTEXT, 0xC001);
+        else if (wParam == 10) WinHelp(hwnd, "C:\\HELP\\NONE.HLP", HELP_CONTEXT, 5);
+        else if (wParam == 11) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_QUIT, 0);
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;

@@ -1,0 +1,58 @@
+// Help requests: every one is logged; the help window shows the topic of a
+// help text, or says that help is not installed; HELP_QUIT closes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdlib.h>
+
+#include "platform/harness/harness.h"
+#include "platform/user/help.h"
+
+namespace {
+
+ts::harness::Options EnglishShared()
+{
+    static const std::string root = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tshelp-XXXXXX").string();
+        return std::string(mkdtemp(pattern.data()) ? pattern : "");
+    }();
+    ts::harness::Options o;
+    o.userRoot = root;
+    o.dbcs = 0;
+    return o;
+}
+
+TEST(Help, TopicOfAHelpTextOrNotInstalledAndQuit)
+{
+    ts::harness::Session session(EnglishShared());
+    ASSERT_TRUE(session.ok());
+    std::filesystem::create_directories(std::filesystem::path(session.userRoot()) / "HELP");
+    std::ofstream(std::filesystem::path(session.userRoot()) / "HELP" / "DEMO.TXT")
+        << "[0xC001]\r\nOpening pictures\r\nChoose a file.\r\n[2]\r\nSaving\r\n";
+    ASSERT_GE(session.Start("dlgdemo"), 32);
+    session.Key(VK_F11);
+    const auto& log = ts::user::HelpRequests();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].file, "C:\\HELP\\DEMO.HLP");
+    EXPECT_EQ(log[0].command, HELP_CONTEXT);
+    EXPECT_EQ(log[0].data, 0xC001u);
+    EXPECT_TRUE(log[0].shown);
+    ASSERT_NE(ts::user::HelpWindow(), 0);
+    EXPECT_EQ(ts::user::HelpWindowText(), "Opening pictures\nChoose a file.\n");
+    ts::user::WindowInfo w;
+    EXPECT_TRUE(session.FindWindow("TsHelp", w, "Help"));
+    EXPECT_TRUE(w.visible);
+
+    session.Key(VK_F12);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_FALSE(log[1].shown);
+    EXPECT_EQ(ts::user::HelpWindowText(), "Help is not installed.");
+
+    session.Key(VK_F1);
+    EXPECT_EQ(log.back().command, HELP_QUIT);
+    EXPECT_EQ(ts::user::HelpWindow(), 0);
+    EXPECT_FALSE(session.FindWindow("TsHelp", w));
+}
+
+} // namespace
