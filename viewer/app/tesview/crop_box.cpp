@@ -61,7 +61,8 @@ void TrackBox(HWND hwnd, int x, int y)
         UpdateTitle(hwnd);
     }
     MSG m;
-    while (GetMessage(&m, hwnd, WM_MOUSEFIRST, WM_MOUSELAST)) {
+    bool quit = false;
+    while (!(quit = !GetMessage(&m, hwnd, WM_MOUSEFIRST, WM_MOUSELAST))) {
         if (m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONUP) continue;
         int px = static_cast<std::int16_t>(LOWORD(m.lParam)) + sx;
         int py = static_cast<std::int16_t>(HIWORD(m.lParam)) + sy;
@@ -70,6 +71,7 @@ void TrackBox(HWND hwnd, int x, int y)
     }
     ReleaseDC(hwnd, dc);
     ReleaseCapture();
+    if (quit) PostQuitMessage(static_cast<int>(m.wParam));  // for the message loop
 }
 
 } // namespace tesview

@@ -19,18 +19,15 @@ void DrawLines(HDC source, int first, int count)
     ReleaseDC(v.hwnd, dc);
 }
 
-// The display bitmap and image for the display size, locked; 0 or the code.
-std::int16_t OpenTargets(HDC dc, bool& pictureLockFailed)
+// The display bitmap and image for the display size, locked; 0 or the code
+// (a failed bitmap lock gives the display library's own code).
+std::int16_t OpenTargets(HDC dc)
 {
     Viewer& v = V();
     Libraries& l = v.lib;
-    pictureLockFailed = false;
     v.bitmap = l.picInit(dc, static_cast<std::int16_t>(v.displayWidth), static_cast<std::int16_t>(v.displayHeight));
     if (v.bitmap == -1) return DEC_NO_MEMORY;
-    if (std::int16_t r = l.picLock(dc, v.bitmap)) {
-        pictureLockFailed = true;
-        return r;
-    }
+    if (std::int16_t r = l.picLock(dc, v.bitmap)) return r;
     if (v.displayImage < 0)
         v.displayImage =
             l.imageInit(static_cast<std::int16_t>(v.displayWidth), static_cast<std::int16_t>(v.displayHeight));
@@ -53,8 +50,7 @@ enum class Source { File, Resize };
 std::int16_t Fill(HWND hwnd, HDC dc, Source kind, std::int16_t source, int x, int y, int w, int h)
 {
     Viewer& v = V();
-    bool lockFailed = false;
-    std::int16_t r = OpenTargets(dc, lockFailed);
+    std::int16_t r = OpenTargets(dc);
     if (r == DEC_OK) {
         HCURSOR old = SetCursor(v.waitCursor);
         SetCapture(hwnd);
@@ -74,11 +70,6 @@ std::int16_t Fill(HWND hwnd, HDC dc, Source kind, std::int16_t source, int x, in
         SetCursor(old);
     }
     CloseTargets();
-    if (lockFailed) {
-        ShowResult(r);
-        DestroyWindow(hwnd);
-        return r;
-    }
     if (r != DEC_OK) {
         ShowResult(r);
         DestroyWindow(hwnd);
@@ -92,8 +83,7 @@ std::int16_t Fill(HWND hwnd, HDC dc, Source kind, std::int16_t source, int x, in
 void ShowAtOwnSize(HWND hwnd, HDC dc)
 {
     Viewer& v = V();
-    bool lockFailed = false;
-    std::int16_t r = OpenTargets(dc, lockFailed);
+    std::int16_t r = OpenTargets(dc);
     if (r == DEC_OK) {
         for (int y = 0; y < v.displayHeight; y += 16) {
             int n = std::min(16, v.displayHeight - y);
