@@ -110,9 +110,9 @@ std::int16_t FILECOPY(HWND owner, std::int16_t move, FILEPAIRPROC next)
         CopyEngine engine(move != 0, next, std::span<BYTE>(buffer, kCopyBufferBytes));
         CopyDialogState state{&engine, {}, {}};
         const int r = DialogBoxParam(Lib().instance, DialogResource(kCopyDialog), owner, COPYPROC, PtrToLParam(&state));
-        // A dialog that could not be made stops the copy as a cancel would.
+        // A dialog that could not be made copies nothing: out of resources.
         if (r < 0) engine.Cancel();
-        result = r < 0 ? FILEOPS_STOPPED : static_cast<std::int16_t>(r);
+        result = r < 0 ? FILEOPS_NOMEMORY : static_cast<std::int16_t>(r);
     }
     GlobalUnlock(block);
     GlobalFree(block);
