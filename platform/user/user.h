@@ -422,4 +422,3 @@ BOOL DragQueryPoint(HDROP drop, POINT FAR* pt);
 void DragFinish(HDROP drop);
 
 #include "platform/user/dialogs.h"
-#include "platform/user/mdi.h"
