@@ -285,4 +285,5 @@ bool ParseDialogInt(std::string_view text, bool isSigned, long& value);
 #include "platform/user/clipboard.h"
 #include "platform/user/printing.h"
 #include "platform/user/commdlg.h"
+#include "platform/user/dde.h"
 #include "platform/user/help.h"

@@ -5,7 +5,8 @@
 // F6 reads the clipboard's DIB; two instances show it shared. F7, F8 and F9
 // ask for a file: an open dialog with the program's template and a hook, a
 // save dialog, and the standard open dialog. F11 and F12 ask for help (a
-// file with a help text and one without), F1 ends it.
+// file with a help text and one without), F1 ends it. Ctrl+P holds the
+// print conversation by DDE with an instance started with "server".
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,10 @@ std::string g_log;  // one log for every instance
 thread_local HWND g_main = 0;
 thread_local HWND g_numbers = 0;
 thread_local HINSTANCE g_instance = 0;
+thread_local bool g_server = false;
+thread_local HWND g_partner = 0;
+thread_local HGLOBAL g_poked = 0;
+thread_local ATOM g_execute = 0;
 
 void Log(const char* fmt, int a = 0, int b = 0, int c = 0, int d = 0)
 {
@@ -260,8 +265,106 @@ void AskFile(HWND hwnd, int which)
     LogText("TITLE ", title);
 }
 
+std::string AtomText(ATOM a)
+{
+    char t[80] = "";
+    GlobalGetAtomName(a, t, sizeof t);
+    return t;
+}
+
+// The client's side: initiate by broadcast, poke the print block, execute
+// the device atom, terminate.
+void StartPrint(HWND hwnd)
+{
+    ATOM app = GlobalAddAtom("Print"), topic = GlobalAddAtom("DDE_PRINT DDE_DEVICE");
+    g_partner = 0;
+    SendMessage(HWND_BROADCAST, WM_DDE_INITIATE, hwnd, MAKELONG(app, topic));
+    GlobalDeleteAtom(app);
+    GlobalDeleteAtom(topic);
+    if (!g_partner) {
+        Log("NO SERVER");
+        return;
+    }
+    // flags (no DDE_FRELEASE: the client frees it), CF_DIB, bits per pixel,
+    // the DIB, the file-name atom, 0
+    HGLOBAL h = GlobalAlloc(GHND | GMEM_DDESHARE, 12);
+    auto* w = static_cast<WORD*>(GlobalLock(h));
+    w[0] = 0;
+    w[1] = 8;
+    w[2] = 24;
+    w[3] = 0x1234;
+    w[4] = GlobalAddAtom("C:\\PIC\\A.BMP");
+    w[5] = 0;
+    GlobalUnlock(h);
+    g_poked = h;
+    PostMessage(g_partner, WM_DDE_POKE, hwnd, MAKELONG(h, GlobalAddAtom("DDE_PRINT")));
+}
+
+void ClientAck(HWND hwnd, HWND from, LPARAM lParam)
+{
+    WORD lo = LOWORD(static_cast<DWORD>(lParam)), hi = HIWORD(static_cast<DWORD>(lParam));
+    if (!g_partner) {  // the answer to the initiate
+        Log("ACK INITIATE %d", AtomText(lo) == "Print" && AtomText(hi) == "DDE_PRINT DDE_DEVICE");
+        GlobalDeleteAtom(lo);
+        GlobalDeleteAtom(hi);
+        g_partner = from;
+        return;
+    }
+    if (from != g_partner) return;  // strays are ignored
+    if (g_poked) {
+        Log("ACK POKE %X", lo);
+        GlobalDeleteAtom(hi);
+        auto* w = static_cast<WORD*>(GlobalLock(g_poked));
+        GlobalDeleteAtom(w[4]);
+        GlobalUnlock(g_poked);
+        GlobalFree(g_poked);
+        g_poked = 0;
+        g_execute = GlobalAddAtom("[DDE_DEVICE]");
+        PostMessage(g_partner, WM_DDE_EXECUTE, hwnd, MAKELONG(0, g_execute));
+        return;
+    }
+    if (g_execute) {
+        Log("ACK EXECUTE %X", lo);
+        GlobalDeleteAtom(hi);
+        g_execute = 0;
+        PostMessage(g_partner, WM_DDE_TERMINATE, hwnd, 0);
+    }
+}
+
+// The server's side.
+bool ServerMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    WORD lo = LOWORD(static_cast<DWORD>(lParam)), hi = HIWORD(static_cast<DWORD>(lParam));
+    HWND client = static_cast<HWND>(wParam);
+    switch (msg) {
+    case WM_DDE_INITIATE:
+        if (client != hwnd && AtomText(lo) == "Print" && AtomText(hi) == "DDE_PRINT DDE_DEVICE")
+            SendMessage(client, WM_DDE_ACK, hwnd, MAKELONG(GlobalAddAtom("Print"), GlobalAddAtom("DDE_PRINT DDE_DEVICE")));
+        return true;
+    case WM_DDE_POKE: {
+        const auto* w = static_cast<const WORD*>(GlobalLock(lo));
+        Log("POKED %d %d %X", w ? w[1] : 0, w ? w[2] : 0, w ? w[3] : 0);
+        if (w) LogText("POKED FILE ", AtomText(w[4]).c_str());
+        LogText("POKED ITEM ", AtomText(hi).c_str());
+        GlobalUnlock(lo);
+        PostMessage(client, WM_DDE_ACK, hwnd, MAKELONG(DDE_FACK, hi));
+        return true;
+    }
+    case WM_DDE_EXECUTE:
+        LogText("EXECUTE ", AtomText(hi).c_str());
+        PostMessage(client, WM_DDE_ACK, hwnd, MAKELONG(DDE_FACK, hi));
+        return true;
+    case WM_DDE_TERMINATE:
+        Log("SERVER TERMINATE");
+        PostMessage(client, WM_DDE_TERMINATE, hwnd, 0);
+        return true;
+    default: return false;
+    }
+}
+
 LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (g_server && ServerMessage(hwnd, msg, wParam, lParam)) return 0;
     switch (msg) {
     case WM_COMMAND:
         if (wParam == 1) Log("RESULT %d", DialogBoxParam(g_instance, "CONTROLS", hwnd, ControlsProc, 77));
@@ -272,9 +375,12 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam >= 6 && wParam <= 8) AskFile(hwnd, wParam - 6);
         else if (wParam == 9) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_CONTEXT, 0xC001);
         else if (wParam == 10) WinHelp(hwnd, "C:\\HELP\\NONE.HLP", HELP_CONTEXT, 5);
+        else if (wParam == 12) StartPrint(hwnd);
         else if (wParam == 11) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_QUIT, 0);
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
+    case WM_DDE_ACK: ClientAck(hwnd, static_cast<HWND>(wParam), lParam); return 0;
+    case WM_DDE_TERMINATE: Log("TERMINATED %d", wParam == g_partner); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
@@ -283,6 +389,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow)
 {
     g_instance = instance;
+    g_server = cmdLine && std::strstr(cmdLine, "server");
     WNDCLASS wc{};
     wc.lpfnWndProc = MainProc;
     wc.hInstance = instance;
