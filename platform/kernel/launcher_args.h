@@ -8,7 +8,7 @@ namespace ts::kernel {
 
 struct LaunchOptions {
     std::string backend = "auto";
-    int depth = 24;
+    int depth = 0;  // 0: the setting in WIN.INI (24 without one)
     std::string screenshot;
     std::string userRoot;
     int dbcs = -1;

@@ -322,8 +322,10 @@ bool StartSession(const SessionOptions& options)
     s.bootTime = std::chrono::steady_clock::now();
     if (!options.programDir.empty()) SetProgramDirectory(options.programDir);
     SetDbcsEnabled(options.dbcs >= 0 ? options.dbcs != 0 : LocaleIsJapanese());
-    if (!options.userRoot.empty() && DriveRoot('C').empty()) MapDrive('C', options.userRoot);
-    if (!ProgramDirectory().empty() && DriveRoot('P').empty()) MapDrive('P', ProgramDirectory());
+    // A new session's own folders replace an earlier session's.
+    if (!options.userRoot.empty()) MapDrive('C', options.userRoot);
+    if (!options.programDir.empty() || DriveRoot('P').empty())
+        if (!ProgramDirectory().empty()) MapDrive('P', ProgramDirectory());
     if (DriveRoot('Z').empty()) MapDrive('Z', "/");
     return true;
 }

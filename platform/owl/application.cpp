@@ -46,6 +46,7 @@ void TApplication::InitMainWindow() {}
 BOOL TApplication::ProcessAppMsg(LPMSG msg)
 {
     if (KBHandlerWnd && KBHandlerWnd->HWindow && IsDialogMessage(KBHandlerWnd->HWindow, msg)) return TRUE;
+    if (MDIClientWnd && TranslateMDISysAccel(MDIClientWnd, msg)) return TRUE;
     if (HAccTable && MainWindow && MainWindow->HWindow && TranslateAccelerator(MainWindow->HWindow, HAccTable, msg))
         return TRUE;
     return FALSE;

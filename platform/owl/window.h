@@ -44,4 +44,6 @@ protected:
     virtual void WMSize(TMessage& msg);
     virtual void WMHScroll(TMessage& msg);
     virtual void WMVScroll(TMessage& msg);
+    virtual void WMMDIActivate(TMessage& msg);
+    BOOL CreateAsMDIChild(HWND client);
 };

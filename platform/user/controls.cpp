@@ -1,6 +1,7 @@
 // What every control shares: its class registration and the way it tells
 // its parent (WM_COMMAND with the id, and WM_CTLCOLOR for its colours).
 #include "platform/user/dialog_state.h"
+#include "platform/user/mdi.h"
 
 namespace ts::user {
 
@@ -33,6 +34,7 @@ void RegisterControlClasses()
 void StartDialogManager()
 {
     RegisterControlClasses();
+    RegisterMDIClientClass();
     ResetClipboard();
     ResetPrinting();
     ResetHelp();

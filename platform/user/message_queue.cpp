@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/user/input_queue.h"
+#include "platform/user/mdi.h"
 #include "platform/user/nonclient_layout.h"
 
 namespace ts::user {
@@ -119,6 +120,13 @@ bool CookMouse(InputEvent& e, MSG& out)
             LRESULT ma = SendMessage(m.hwnd, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<WORD>(e.hit), clientMsg));
             if (!W(m.hwnd)) return false;
             if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0) ActivateWindow(top, true);
+            if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
+        } else if (HWND child = press ? InactiveMDIChildOf(m.hwnd) : 0) {
+            // A press on a document window that is not the active one.
+            LRESULT ma = SendMessage(m.hwnd, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<WORD>(e.hit), clientMsg));
+            if (!W(m.hwnd)) return false;
+            if (ma == MA_ACTIVATE || ma == MA_ACTIVATEANDEAT || ma == 0)
+                SendMessage(GetParent(child), WM_MDIACTIVATE, child, 0);
             if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return false;
         }
         SendMessage(m.hwnd, WM_SETCURSOR, m.hwnd, MAKELONG(static_cast<WORD>(e.hit), clientMsg));

@@ -422,3 +422,4 @@ BOOL DragQueryPoint(HDROP drop, POINT FAR* pt);
 void DragFinish(HDROP drop);
 
 #include "platform/user/dialogs.h"
+#include "platform/user/mdi.h"

@@ -1,0 +1,118 @@
+// A multiple-document program: command routing, tile and cascade, closing.
+#include <gtest/gtest.h>
+
+#include "platform/harness/harness.h"
+#include "platform/user/user.h"
+
+struct OwlMdiState {
+    int documentCommands[4] = {};
+    int frameDocumentCommands = 0;
+    int frameOnlyCommands = 0;
+    bool refuseClose[4] = {};
+    int documents = 0;
+    HWND frame = 0;
+    HWND client = 0;
+};
+
+namespace {
+
+class OwlMdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ts::harness::Options o;
+        o.programDir = TS_OWL_TEST_MODULES;
+        session = std::make_unique<ts::harness::Session>(o);
+        ASSERT_TRUE(session->ok());
+        ASSERT_GE(session->Start("owlmdi"), 32);
+        module = LoadLibrary("OWLMDI");
+        ASSERT_GE(module, 32);
+        state = ts::ProcAs<OwlMdiState* (*)()>(GetProcAddress(module, "OwlMdiStateOf"))();
+        ASSERT_EQ(state->documents, 2);
+    }
+    void TearDown() override
+    {
+        session.reset();
+        if (module >= 32) FreeLibrary(module);
+    }
+    void choose(int bar, int item)
+    {
+        POINT p = ts::harness::Session::Centre(session->MenuBarItem(state->frame, bar));
+        session->Click(p.x, p.y);
+        auto open = session->OpenMenus();
+        ASSERT_FALSE(open.empty());
+        POINT q = ts::harness::Session::Centre(open.back().items.at(static_cast<std::size_t>(item)));
+        session->Click(q.x, q.y);
+        session->Advance(1000);
+    }
+    std::vector<ts::user::WindowInfo> documents()
+    {
+        std::vector<ts::user::WindowInfo> out;
+        for (const auto& w : session->Windows())
+            if (w.className == "OwlDocument") out.push_back(w);
+        std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.text < b.text; });
+        return out;
+    }
+
+    std::unique_ptr<ts::harness::Session> session;
+    HINSTANCE module = 0;
+    OwlMdiState* state = nullptr;
+};
+
+} // namespace
+
+TEST_F(OwlMdi, CommandsReachTheActiveDocumentFirstThenTheFrame)
+{
+    choose(0, 2);  // File > Document: the active (second) document has it
+    EXPECT_EQ(state->documentCommands[1], 1);
+    EXPECT_EQ(state->documentCommands[0], 0);
+    EXPECT_EQ(state->frameDocumentCommands, 0);
+    choose(0, 1);  // File > Frame only: no document answers it
+    EXPECT_EQ(state->frameOnlyCommands, 1);
+
+    // A click in the first document makes it active; now it gets the command.
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 2u);
+    session->Click(docs[0].client.left + 4, docs[0].client.top + 4);
+    choose(0, 2);
+    EXPECT_EQ(state->documentCommands[0], 1);
+}
+
+TEST_F(OwlMdi, TileAndCascadePlaceTheDocuments)
+{
+    RECT client;
+    GetClientRect(state->client, &client);
+    choose(1, 0);  // Tile: two columns filling the client
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 2u);
+    int w0 = docs[0].rect.right - docs[0].rect.left, w1 = docs[1].rect.right - docs[1].rect.left;
+    EXPECT_EQ(w0 + w1, client.right);
+    EXPECT_EQ(docs[0].rect.top, docs[1].rect.top);
+    EXPECT_EQ(docs[0].rect.bottom - docs[0].rect.top, client.bottom);
+
+    choose(1, 1);  // Cascade: stepped by a caption height, the same size
+    docs = documents();
+    int dx = docs[1].rect.left - docs[0].rect.left, dy = docs[1].rect.top - docs[0].rect.top;
+    EXPECT_GT(dx, 0);
+    EXPECT_EQ(dx, dy);
+    EXPECT_EQ(docs[0].rect.right - docs[0].rect.left, docs[1].rect.right - docs[1].rect.left);
+}
+
+TEST_F(OwlMdi, CloseAllAsksEveryDocumentFirst)
+{
+    state->refuseClose[0] = true;
+    choose(1, 3);  // Close all: the first document refuses, so both stay
+    EXPECT_EQ(documents().size(), 2u);
+    state->refuseClose[0] = false;
+    choose(1, 3);
+    EXPECT_EQ(documents().size(), 0u);
+    EXPECT_TRUE(IsWindow(state->frame));
+}
+
+TEST_F(OwlMdi, ControlF4ClosesTheActiveDocument)
+{
+    session->Key(VK_F4, {VK_CONTROL});
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].text, "Doc 1");
+}
