@@ -167,3 +167,52 @@ TEST(ViewerWindow, HandOversTheStoreRefusesEndTheNewViewer)
 }
 
 } // namespace
+
+namespace {
+
+// On 8- and 4-bit screens the picture comes through the display library's
+// palette: every pixel is one of the screen's colours (a 6 x 6 x 6 cube, or
+// the eight corners), and over 8 x 8 blocks the dither keeps the file's
+// colours.
+TEST(ViewerWindow, PalettedScreensShowThePictureInTheirColours)
+{
+    struct {
+        int depth;
+        int step;  // the distance of the screen's levels in each channel
+        double blockTolerance;
+    } cases[] = {{8, 51, 12}, {4, 255, 40}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        ts::harness::Options o = WithDbcs(0);
+        o.depth = c.depth;
+        Session s(o);
+        MapUserRoot(s);
+        WriteHost(fs::path(s.userRoot()) / "SOFT.BMP", Bmp24(320, 200, SmoothAt));
+        ASSERT_GE(s.Start("tesview C:\\SOFT.BMP"), 32u);
+        ts::user::WindowInfo w;
+        ASSERT_TRUE(ViewerWindow(s, w));
+        double worst = 0;
+        bool onLevels = true;
+        for (int by = 0; by + 8 <= 200; by += 8)
+            for (int bx = 0; bx + 8 <= 320; bx += 8) {
+                double got[3] = {}, want[3] = {};
+                for (int y = by; y < by + 8; ++y)
+                    for (int x = bx; x < bx + 8; ++x) {
+                        COLORREF p = s.Pixel(w.client.left + x, w.client.top + y);
+                        int ch[3] = {GetRValue(p), GetGValue(p), GetBValue(p)};
+                        Rgb e = SmoothAt(x, y);
+                        int ex[3] = {e.r, e.g, e.b};
+                        for (int k = 0; k < 3; ++k) {
+                            onLevels = onLevels && ch[k] % c.step == 0;
+                            got[k] += ch[k] / 64.0;
+                            want[k] += ex[k] / 64.0;
+                        }
+                    }
+                for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(got[k] - want[k]));
+            }
+        EXPECT_TRUE(onLevels);
+        EXPECT_LE(worst, c.blockTolerance);
+    }
+}
+
+} // namespace
