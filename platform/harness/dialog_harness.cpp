@@ -71,4 +71,7 @@ bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& byte
 
 bool ReadClipboard(UINT format, std::vector<std::uint8_t>& bytes) { return user::ReadClipboardBytes(format, bytes); }
 
+const std::vector<user::PrintedDocument>& PrintedDocuments() { return user::PrintedDocuments(); }
+const std::vector<user::HelpRequest>& HelpRequests() { return user::HelpRequests(); }
+
 } // namespace ts::harness

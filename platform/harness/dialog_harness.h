@@ -1,4 +1,5 @@
-// The harness and dialogs (and the clipboard): find the dialog in front, read its controls, and
+// The harness and dialogs (and the clipboard, printed pages and help
+// requests): find the dialog in front, read its controls, and
 // fill them in as a user would (clicks, keys and typed text), so that the
 // program sees the same messages as from a person.
 #pragma once
@@ -9,6 +10,8 @@
 #include "platform/harness/harness.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/dialog_readback.h"
+#include "platform/user/help.h"
+#include "platform/user/printing.h"
 
 namespace ts::harness {
 
@@ -35,5 +38,10 @@ bool AnswerFileDialog(Session& s, const std::string& name);
 // window, and what is there read back (text without its NUL; a packed DIB).
 bool PutClipboard(Session& s, UINT format, const std::vector<std::uint8_t>& bytes);
 bool ReadClipboard(UINT format, std::vector<std::uint8_t>& bytes);
+
+// Printed documents (their PNG pages and PDF files) and help requests, the
+// latest last.
+const std::vector<user::PrintedDocument>& PrintedDocuments();
+const std::vector<user::HelpRequest>& HelpRequests();
 
 } // namespace ts::harness

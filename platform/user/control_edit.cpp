@@ -1,10 +1,12 @@
 // EDIT, single line: typing, the caret and the selection (keys and mouse),
 // Backspace and Delete, the text limit, read-only display, EN_CHANGE after
-// every change of the text. Positions are byte offsets that never fall
+// every change of the text, cut, copy and paste (Ctrl+X, Ctrl+C, Ctrl+V)
+// through the clipboard's text, a paste cut to the limit. Positions are byte offsets that never fall
 // inside a double-byte character; the text is the window text.
 #include <algorithm>
 #include <map>
 
+#include "platform/user/clipboard.h"
 #include "platform/user/dialog_state.h"
 #include "platform/user/draw_util.h"
 #include "platform/user/window_state.h"
@@ -171,8 +173,65 @@ void DeleteForward(HWND hwnd, EditState& s)
     Changed(hwnd, s);
 }
 
+std::string Selected(HWND hwnd, const EditState& s)
+{
+    std::size_t a = std::min(s.anchor, s.caret), b = std::max(s.anchor, s.caret);
+    return TextOf(hwnd).substr(a, b - a);
+}
+
+void Copy(HWND hwnd, const EditState& s)
+{
+    std::string t = Selected(hwnd, s);
+    if (t.empty() || !OpenClipboard(hwnd)) return;
+    EmptyClipboard();
+    if (HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(t.size() + 1))) {
+        if (auto* p = static_cast<char*>(GlobalLock(h))) {
+            std::copy(t.begin(), t.end(), p);
+            p[t.size()] = 0;
+            GlobalUnlock(h);
+        }
+        SetClipboardData(CF_TEXT, h);
+    }
+    CloseClipboard();
+}
+
+// The clipboard's text up to its first line break, cut (whole characters)
+// to what the limit leaves room for.
+void Paste(HWND hwnd, EditState& s)
+{
+    if (!OpenClipboard(hwnd)) return;
+    std::string t;
+    HANDLE h = GetClipboardData(CF_TEXT);
+    if (const auto* p = static_cast<const char*>(GlobalLock(h))) {
+        std::size_t n = 0, size = GlobalSize(h);
+        while (n < size && p[n] && p[n] != '\r' && p[n] != '\n') ++n;
+        t.assign(p, n);
+        GlobalUnlock(h);
+    }
+    CloseClipboard();
+    std::size_t selected = std::max(s.anchor, s.caret) - std::min(s.anchor, s.caret);
+    std::size_t room = s.limit - std::min(s.limit, TextOf(hwnd).size() - selected);
+    t = std::string(text::CutDbcsSafe(t, room));
+    if (t.empty()) {
+        MessageBeep(0);
+        return;
+    }
+    Insert(hwnd, s, t);
+}
+
 void Char(HWND hwnd, EditState& s, BYTE ch)
 {
+    if (ch == 3) return Copy(hwnd, s);
+    if (ch == 24 || ch == 22) {
+        if (ReadOnly(hwnd)) return MessageBeep(0);
+        if (ch == 24 && HasSelection(s)) {
+            Copy(hwnd, s);
+            DeleteForward(hwnd, s);
+        } else if (ch == 22) {
+            Paste(hwnd, s);
+        }
+        return;
+    }
     if (ch == 8) {
         s.pendingLead = -1;
         if (!ReadOnly(hwnd)) DeleteBack(hwnd, s);
@@ -352,6 +411,9 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CLEAR:
         if (!ReadOnly(hwnd) && HasSelection(s)) DeleteForward(hwnd, s);
         return 0;
+    case WM_COPY: Copy(hwnd, s); return 0;
+    case WM_CUT: Char(hwnd, s, 24); return 0;
+    case WM_PASTE: Char(hwnd, s, 22); return 0;
     case EM_GETSEL:
         return MAKELONG(static_cast<WORD>(std::min(s.anchor, s.caret)), static_cast<WORD>(std::max(s.anchor, s.caret)));
     case EM_SETSEL: SetSel(hwnd, s, lParam); return 0;

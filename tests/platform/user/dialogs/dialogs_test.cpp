@@ -104,6 +104,23 @@ TEST_F(Dialogs, ModalDialogStartsOnTheFirstTabStopWithItsOwnerDisabled)
     EXPECT_EQ(Item(d, 101).limit, 4u);
 }
 
+TEST_F(Dialogs, CustomControlClassFromTheTemplateAndAMissingClassFailsTheDialog)
+{
+    HWND d = OpenControls();
+    ControlInfo swatch = Item(d, 700);
+    EXPECT_EQ(swatch.className, "DemoSwatch");
+    EXPECT_TRUE(Logged("SWATCH CREATE swatch"));
+    EXPECT_EQ(swatch.rect.right - swatch.rect.left, 60);  // 30 units, WS_BORDER included
+    POINT c = Session::Centre(swatch.rect);
+    EXPECT_EQ(session.Pixel(c.x, c.y), RGB(0, 128, 128));
+    session.Key(VK_ESCAPE);
+    // A template naming a class nobody registered makes no dialog.
+    session.Key('B', {VK_CONTROL});
+    EXPECT_TRUE(Logged("RESULT -1"));
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_TRUE(MainEnabled());
+}
+
 TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
 {
     HWND d = OpenControls();
@@ -229,6 +246,40 @@ TEST_F(Dialogs, EditStepsOverDoubleByteCharactersWholeAndKeepsItsLimit)
     int changes = 0;
     for (const std::string& l : Log()) changes += l == "COMMAND 101 768";
     EXPECT_GE(changes, 8);
+}
+
+TEST_F(Dialogs, EditCutsCopiesAndPastesThroughTheClipboardWithinItsLimit)
+{
+    HWND d = OpenControls();
+    session.TypeText("ab");
+    session.Key(VK_HOME);
+    session.Key(VK_END, {VK_SHIFT});
+    session.Key('C', {VK_CONTROL});
+    std::vector<std::uint8_t> clip;
+    ASSERT_TRUE(ts::harness::ReadClipboard(CF_TEXT, clip));
+    EXPECT_EQ(std::string(clip.begin(), clip.end()), "ab");
+    session.Key(VK_END);
+    session.Key('V', {VK_CONTROL});
+    EXPECT_EQ(Item(d, 101).text, "abab");
+    session.Key('V', {VK_CONTROL});  // no room left
+    EXPECT_EQ(Item(d, 101).text, "abab");
+    session.Key(VK_HOME);
+    session.Key(VK_END, {VK_SHIFT});
+    session.Key('X', {VK_CONTROL});
+    EXPECT_EQ(Item(d, 101).text, "");
+    ASSERT_TRUE(ts::harness::ReadClipboard(CF_TEXT, clip));
+    EXPECT_EQ(std::string(clip.begin(), clip.end()), "abab");
+    // Another program's text: its first line, cut to the limit by whole
+    // characters ("x" and "漢" fit in 4 bytes with "a", "z" does not).
+    ASSERT_TRUE(ts::harness::PutClipboard(session, CF_TEXT, {'a', 'x', 0x8A, 0xBF, 'z', '\r', '\n', 'q'}));
+    session.Key('V', {VK_CONTROL});
+    EXPECT_EQ(Item(d, 101).text, "ax\x8A\xBF");
+    session.Key(VK_BACK);
+    session.Key(VK_BACK);
+    session.Key(VK_HOME);
+    ASSERT_TRUE(ts::harness::PutClipboard(session, CF_TEXT, {'1', '2', 0x8A, 0xBF}));
+    session.Key('V', {VK_CONTROL});  // room for 3 bytes: "12", not half of "漢"
+    EXPECT_EQ(Item(d, 101).text, "12a");
 }
 
 TEST_F(Dialogs, ClicksOnTheScrollBarSendTheirCodes)

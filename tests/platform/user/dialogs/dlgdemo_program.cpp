@@ -106,6 +106,30 @@ BOOL ControlsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A control class of the program's own, named in a dialog template.
+LRESULT SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE: {
+        auto* cs = LParamToPtr<CREATESTRUCT>(lParam);
+        LogText("SWATCH CREATE ", cs->lpszName);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        RECT r;
+        GetClientRect(hwnd, &r);
+        HBRUSH b = CreateSolidBrush(RGB(0, 128, 128));
+        FillRect(hdc, &r, b);
+        DeleteObject(b);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
 const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
 
 BOOL OwnerListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -376,6 +400,7 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == 9) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_CONTEXT, 0xC001);
         else if (wParam == 10) WinHelp(hwnd, "C:\\HELP\\NONE.HLP", HELP_CONTEXT, 5);
         else if (wParam == 12) StartPrint(hwnd);
+        else if (wParam == 13) Log("RESULT %d", DialogBox(g_instance, "BROKEN", hwnd, ControlsProc));
         else if (wParam == 11) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_QUIT, 0);
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
@@ -398,6 +423,12 @@ int DemoMain(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow)
     wc.lpszClassName = "DlgDemo";
     WNDCLASS have;
     if (!GetClassInfo(instance, "DlgDemo", &have) && !RegisterClass(&wc)) return 1;
+    WNDCLASS swatch{};
+    swatch.lpfnWndProc = SwatchProc;
+    swatch.hInstance = instance;
+    swatch.hCursor = LoadCursor(0, IDC_ARROW);
+    swatch.lpszClassName = "DemoSwatch";
+    if (!GetClassInfo(instance, "DemoSwatch", &have)) RegisterClass(&swatch);
     g_main = CreateWindow("DlgDemo", "Dialog Demo", WS_OVERLAPPEDWINDOW, cmdLine ? std::atoi(cmdLine) : 0, 0, 640, 480, 0, 0, instance, nullptr);
     if (!g_main) return 2;
     ShowWindow(g_main, cmdShow);
