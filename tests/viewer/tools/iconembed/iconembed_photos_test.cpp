@@ -25,7 +25,12 @@ TEST(IconEmbedPhotos, FiftyCopiesKeepTheirPixels)
     constexpr int kCopies = 50;
     auto name = [](int i) { return "copy" + std::to_string(100 + i).substr(1) + ".jpg"; };
     auto dos = [&](int i) { return "C:\\ALBUM\\" + name(i); };
-    for (int i = 0; i < kCopies; ++i) fs::copy_file(sources[i % sources.size()], dir / name(i));
+    // The shared photos are read-only, and the embedder leaves read-only
+    // files alone: the copies are the user's own, writable ones.
+    for (int i = 0; i < kCopies; ++i) {
+        fs::copy_file(sources[i % sources.size()], dir / name(i));
+        fs::permissions(dir / name(i), fs::perms::owner_write, fs::perm_options::add);
+    }
     std::vector<Decoded> originals;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         originals.push_back(DecodeJpeg(dos(static_cast<int>(i))));
