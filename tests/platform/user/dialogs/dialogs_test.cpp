@@ -361,6 +361,24 @@ TEST_F(Dialogs, OwnerDrawnListPaintsThroughDrawItem)
     EXPECT_TRUE(Logged("RESULT 1"));
 }
 
+TEST_F(Dialogs, MultipleSelectionListTogglesByMouseAndSpace)
+{
+    session.Key(VK_F3);
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_NE(d, 0);
+    EXPECT_EQ(Item(d, 302).items, (std::vector<std::string>{"one", "two", "three", "four"}));
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 1));
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 3));
+    EXPECT_TRUE(Logged("COMMAND 302 1"));  // LBN_SELCHANGE
+    EXPECT_EQ(Item(d, 302).selected, (std::vector<bool>{false, true, false, true}));
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 1));  // a second click takes it away
+    session.Key(VK_UP);                                        // the focus item moves, the selection stays
+    session.Key(VK_SPACE);
+    EXPECT_EQ(Item(d, 302).selected, (std::vector<bool>{true, false, false, true}));
+    session.Key(VK_RETURN);
+    EXPECT_TRUE(Logged("MULTI 2 2 0 3"));
+}
+
 TEST_F(Dialogs, ModelessDialogReadsNumbersByTheWrittenRules)
 {
     session.Key(VK_F4);

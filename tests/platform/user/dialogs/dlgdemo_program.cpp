@@ -138,6 +138,7 @@ BOOL OwnerListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_INITDIALOG:
         for (COLORREF c : kColours) SendDlgItemMessage(dlg, 301, LB_ADDSTRING, 0, static_cast<LPARAM>(c));
         SendDlgItemMessage(dlg, 301, LB_SETCURSEL, 1, 0);
+        for (const char* t : {"one", "two", "three", "four"}) SendDlgItemMessage(dlg, 302, LB_ADDSTRING, 0, PtrToLParam(t));
         return TRUE;
     case WM_MEASUREITEM: {
         auto* mi = LParamToPtr<MEASUREITEMSTRUCT>(lParam);
@@ -161,7 +162,13 @@ BOOL OwnerListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == IDOK || wParam == IDCANCEL) {
             Log("CHOSEN %d %d", static_cast<int>(SendDlgItemMessage(dlg, 301, LB_GETCURSEL, 0, 0)),
                 static_cast<int>(SendDlgItemMessage(dlg, 301, LB_GETITEMDATA, 1, 0) == static_cast<LRESULT>(kColours[1])));
+            std::int16_t items[8];
+            int n = static_cast<int>(SendDlgItemMessage(dlg, 302, LB_GETSELITEMS, 8, PtrToLParam(items)));
+            Log("MULTI %d %d %d %d", n, static_cast<int>(SendDlgItemMessage(dlg, 302, LB_GETSELCOUNT, 0, 0)),
+                n > 0 ? items[0] : -1, n > 1 ? items[1] : -1);
             EndDialog(dlg, wParam);
+        } else if (wParam == 302) {
+            Log("COMMAND 302 %d", HIWORD(static_cast<DWORD>(lParam)));
         }
         return TRUE;
     default: return FALSE;
