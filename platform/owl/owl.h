@@ -4,6 +4,7 @@
 #include "platform/owl/application.h"
 #include "platform/owl/controls.h"
 #include "platform/owl/dialog.h"
+#include "platform/owl/file_dialog.h"
 #include "platform/owl/mdi.h"
 #include "platform/owl/message.h"
 #include "platform/owl/module.h"

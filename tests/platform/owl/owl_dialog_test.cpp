@@ -1,6 +1,7 @@
 // Dialogs of the class library: transfer data in and out, the input dialog.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/harness/dialog_harness.h"
@@ -22,6 +23,8 @@ struct OwlDemoState {
     char mode[20] = "";
     int nameResult = 0;
     char name[20] = "";
+    int openResult = 0;
+    char openPath[128] = "";
 };
 
 namespace {
@@ -112,4 +115,30 @@ TEST_F(OwlDialogs, InputDialogShowsThePromptAndReturnsTheText)
     session->Key(VK_RETURN);
     EXPECT_EQ(state->nameResult, IDOK);
     EXPECT_STREQ(state->name, "\x8a\xbf\x8e\x9a");
+}
+
+TEST_F(OwlDialogs, FileDialogListsByPatternAndAcceptsAName)
+{
+    for (const char* name : {"a.bmp", "b.bmp", "note.txt"}) {
+        FILE* f = std::fopen((session->userRoot() + "/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    HWND dialog = openFromMenu(2);
+    ASSERT_NE(dialog, 0);
+    ts::user::ControlInfo list;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 4093, list));
+    EXPECT_EQ(list.items.size(), 3u);
+
+    ts::harness::FillEdit(*session, dialog, 4094, "*.bmp");
+    session->Key(VK_RETURN);  // a pattern only updates the list
+    ASSERT_EQ(ts::harness::FrontDialog(), dialog);
+    ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 4093, list));
+    EXPECT_EQ(list.items.size(), 2u);
+
+    ts::harness::ChooseItem(*session, dialog, 4093, 1);  // fills the name
+    EXPECT_TRUE(ts::text::EqualNoCase(itemText(dialog, 4094), "b.bmp"));
+    session->Key(VK_RETURN);
+    EXPECT_EQ(state->openResult, IDOK);
+    EXPECT_TRUE(ts::text::EqualNoCase(state->openPath, "C:\\B.BMP")) << state->openPath;
 }

@@ -20,6 +20,8 @@ struct OwlDemoState {
     char mode[20] = "";
     int nameResult = 0;
     char name[20] = "";
+    int openResult = 0;
+    char openPath[128] = "";
 };
 
 extern "C" __attribute__((visibility("default"))) OwlDemoState* OwlDemoStateOf();
@@ -110,6 +112,12 @@ public:
         state.feather = buffer.feather;
         std::strcpy(state.mode, modes.Selection.c_str());
     }
+    void CMOpen(RTMessage)
+    {
+        char path[kFileDialogPathSize] = "*.*";
+        state.openResult = GetModule()->ExecDialog(new TFileDialog(this, "FILEOPEN", path));
+        std::strcpy(state.openPath, path);
+    }
     void CMName(RTMessage)
     {
         char buffer[20] = "old";
@@ -129,6 +137,7 @@ DEFINE_RESPONSE_TABLE(TDemoWindow, TWindow)
     EV_COMMAND(CM_EXIT, TDemoWindow::CMExit),
     EV_COMMAND(302, TDemoWindow::CMSettings),
     EV_COMMAND(303, TDemoWindow::CMName),
+    EV_COMMAND(304, TDemoWindow::CMOpen),
 END_RESPONSE_TABLE(TDemoWindow, TWindow);
 
 class TDemoApp : public TApplication {
