@@ -113,6 +113,12 @@ TEST_F(Dialogs, CustomControlClassFromTheTemplateAndAMissingClassFailsTheDialog)
     EXPECT_EQ(swatch.rect.right - swatch.rect.left, 60);  // 30 units, WS_BORDER included
     POINT c = Session::Centre(swatch.rect);
     EXPECT_EQ(session.Pixel(c.x, c.y), RGB(0, 128, 128));
+    // The icon control shows the program's icon named in the template, at
+    // the size of an icon.
+    ControlInfo icon = Item(d, 701);
+    EXPECT_EQ(icon.rect.right - icon.rect.left, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(session.Pixel(icon.rect.left, icon.rect.top), RGB(255, 0, 0));
+    EXPECT_EQ(session.Pixel(icon.rect.left + 1, icon.rect.top + 1), RGB(255, 255, 255));
     session.Key(VK_ESCAPE);
     // A template naming a class nobody registered makes no dialog.
     session.Key('B', {VK_CONTROL});
