@@ -228,4 +228,35 @@ TEST_F(Printing, PrintFolderComesFromTheSettings)
     std::filesystem::remove(Host("WINDOWS/TESSERA.INI"));
 }
 
+TEST_F(Printing, NamedDeviceGetsThePdfThroughLp)
+{
+    // A stand-in `lp` first on the PATH writes down its arguments.
+    std::filesystem::path bin = std::filesystem::path(session.userRoot()) / "bin";
+    std::filesystem::create_directories(bin);
+    std::filesystem::path args = bin / "args.txt";
+    std::ofstream(bin / "lp") << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" << args.string() << "'\n";
+    std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+    std::ofstream(Host("WINDOWS/TESSERA.INI")) << "[printer]\r\ndevice=Office Laser\r\n";
+    HDC hdc = CreateDC("PSCRIPT", "Printer", "LPT1:", nullptr);
+    DOCINFO info{sizeof(DOCINFO), "Sent", nullptr};
+    ASSERT_GT(StartDoc(hdc, &info), 0);
+    EndPage(hdc);
+    ASSERT_GT(EndDoc(hdc), 0);
+    DeleteDC(hdc);
+    setenv("PATH", oldPath.c_str(), 1);
+    std::filesystem::remove(Host("WINDOWS/TESSERA.INI"));
+    const ts::user::PrintedDocument& doc = ts::user::PrintedDocuments().back();
+    EXPECT_TRUE(doc.sentToPrinter);
+    std::ifstream in(args);
+    std::string a, b, c;
+    std::getline(in, a);
+    std::getline(in, b);
+    std::getline(in, c);
+    EXPECT_EQ(a, "-d");
+    EXPECT_EQ(b, "Office Laser");  // one argument, blanks and all: no shell between
+    EXPECT_EQ(c, doc.pdf);
+}
+
 } // namespace
