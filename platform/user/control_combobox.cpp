@@ -139,7 +139,7 @@ LRESULT Forward(const ComboState& s, UINT msg, WPARAM wParam, LPARAM lParam)
 bool Key(HWND hwnd, ComboState& s, WPARAM vk)
 {
     bool alt = GetKeyState(VK_MENU) < 0;
-    if (vk == VK_F4 || (alt && (vk == VK_DOWN || vk == VK_UP))) {
+    if ((vk == VK_F4 && !alt) || (alt && (vk == VK_DOWN || vk == VK_UP))) {
         if (s.dropped) Close(hwnd, s);
         else Open(hwnd, s);
         return true;
@@ -220,8 +220,12 @@ LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else Open(hwnd, s);
         return 0;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
         if (Key(hwnd, s, wParam)) return 0;
+        break;
+    case WM_SYSKEYDOWN:
+        // Alt+Down is ours; the default handling still learns that a key came
+        // between Alt's press and release, so no menu follows.
+        Key(hwnd, s, wParam);
         break;
     case WM_CHAR: SendMessage(s.list, WM_CHAR, wParam, lParam); return 0;
     case WM_COMMAND:

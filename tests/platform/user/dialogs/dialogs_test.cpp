@@ -131,7 +131,7 @@ TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
 {
     HWND d = OpenControls();
     session.TypeText("ab");
-    const int order[] = {102, 201, 301, 401, 501, 1, 2, 101, 102};
+    const int order[] = {102, 201, 301, 401, 501, 1, 2, 104, 101, 102};
     for (int id : order) {
         session.Key(VK_TAB);
         EXPECT_EQ(FocusId(d), id);
@@ -172,6 +172,50 @@ TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
     EXPECT_TRUE(Logged("RESULT 10"));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
     EXPECT_TRUE(MainEnabled());
+}
+
+TEST_F(Dialogs, TabSkipsDisabledAndHiddenControls)
+{
+    HWND d = OpenControls();
+    session.Key(VK_TAB);
+    session.TypeText("q");  // "Quiet": the program disables the list and hides the combo box
+    EXPECT_EQ(FocusId(d), 104);
+    ASSERT_FALSE(Item(d, 301).enabled);
+    ASSERT_FALSE(Item(d, 401).visible);
+    const int order[] = {101, 102, 201, 501, 1, 2, 104};
+    for (int id : order) {
+        session.Key(VK_TAB);
+        EXPECT_EQ(FocusId(d), id);
+    }
+    session.Key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(FocusId(d), 2);
+    session.Key(VK_TAB, {VK_SHIFT});
+    session.Key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(FocusId(d), 501);
+    session.Key(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(FocusId(d), 201);
+}
+
+TEST_F(Dialogs, ComboBoxListOpensFromTheKeyboardAndEnterClosesItOnly)
+{
+    HWND d = OpenControls();
+    for (int i = 0; i < 4; ++i) session.Key(VK_TAB);
+    ASSERT_EQ(FocusId(d), 401);
+    session.Key(VK_F4);
+    EXPECT_TRUE(Item(d, 401).dropped);
+    session.Key(VK_DOWN);
+    session.Key(VK_DOWN);
+    EXPECT_EQ(Item(d, 401).text, "Zeta");
+    session.Key(VK_RETURN);  // closes the list; the dialog stays
+    EXPECT_FALSE(Item(d, 401).dropped);
+    EXPECT_EQ(ts::harness::FrontDialog(), d);
+    session.Key(VK_DOWN, {VK_MENU});
+    EXPECT_TRUE(Item(d, 401).dropped);
+    session.Key(VK_ESCAPE);  // so does Esc
+    EXPECT_FALSE(Item(d, 401).dropped);
+    EXPECT_EQ(ts::harness::FrontDialog(), d);
+    session.Key(VK_RETURN);
+    EXPECT_TRUE(Logged("COMBO Zeta"));
 }
 
 TEST_F(Dialogs, EnterOnAFocusedPushButtonPressesThatButton)

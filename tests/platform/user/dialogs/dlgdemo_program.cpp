@@ -93,7 +93,12 @@ BOOL ControlsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND: {
         WORD code = HIWORD(static_cast<DWORD>(lParam));
         Log("COMMAND %d %d", wParam, code);
-        if (wParam == IDOK) {
+        if (wParam == 104 && code == BN_CLICKED) {
+            // "Quiet" takes the list away and hides the combo box.
+            BOOL on = IsDlgButtonChecked(dlg, 104);
+            EnableWindow(GetDlgItem(dlg, 301), !on);
+            ShowWindow(GetDlgItem(dlg, 401), on ? SW_HIDE : SW_SHOW);
+        } else if (wParam == IDOK) {
             Accept(dlg);
             EndDialog(dlg, 10);
         } else if (wParam == IDCANCEL) {
