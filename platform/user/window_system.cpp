@@ -38,10 +38,26 @@ bool IdleHook()
     return true;
 }
 
+// The classes a program registered go with its last instance: their window
+// procedures leave with its module.
+void UnregisterProgramClasses(HTASK ending)
+{
+    const ts::ModuleDescriptor* module = kernel::ModuleOf(kernel::TaskInstance(ending));
+    if (!module || module->kind != ts::ModuleKind::Program) return;
+    for (HTASK t : kernel::Tasks())
+        if (t != ending && kernel::ModuleOf(kernel::TaskInstance(t)) == module) return;
+    std::vector<ATOM> gone;
+    S().classes.forEach([&](std::uint16_t atom, WindowClass& c) {
+        if (c.instance && kernel::ModuleOf(c.instance) == module) gone.push_back(atom);
+    });
+    for (ATOM a : gone) S().classes.remove(a);
+}
+
 void TaskExit(HTASK task)
 {
     DestroyTaskWindows(task);
     KillTaskTimers(task);
+    UnregisterProgramClasses(task);
     if (S().rawTarget && (!W(S().rawTarget) || W(S().rawTarget)->task == task)) S().rawTarget = 0;
 }
 

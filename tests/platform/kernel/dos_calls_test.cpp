@@ -193,6 +193,40 @@ TEST_F(DosCallsTest, RenameFollowsDosRules)
     EXPECT_FALSE(stdfs::exists(c() + "/Sub/Moved.bmp"));
 }
 
+TEST_F(DosCallsTest, ReplaceTakesTheOldFilesPlaceInOneStep)
+{
+    put("photo.jpg", "OLD");
+    put("new.tmp", "NEW");
+    put("other.tmp", "X");
+    put("locked.jpg", "RO");
+    ::chmod((c() + "/locked.jpg").c_str(), 0444);
+    struct Case {
+        const char *from, *to;
+        int result;
+    } refusals[] = {
+        {"C:\\NEW.TMP", "D:\\PHOTO.JPG", DOSERR_NOT_SAME_DEVICE},
+        {"C:\\MISSING.TMP", "C:\\PHOTO.JPG", DOSERR_FILE_NOT_FOUND},
+        {"C:\\OTHER.TMP", "C:\\LOCKED.JPG", DOSERR_ACCESS_DENIED},  // read-only stays
+    };
+    for (const Case& cs : refusals) {
+        SCOPED_TRACE(std::string(cs.from) + " -> " + cs.to);
+        EXPECT_EQ(DosReplaceFile(cs.from, cs.to), cs.result);
+    }
+    EXPECT_EQ(get("locked.jpg"), "RO");
+    EXPECT_EQ(get("photo.jpg"), "OLD");
+
+    HFILE h = _lopen("C:\\NEW.TMP", OF_READWRITE);
+    ASSERT_NE(h, HFILE_ERROR);
+    EXPECT_EQ(DosCommitFile(h), 0);
+    _lclose(h);
+    EXPECT_NE(DosCommitFile(h), 0);  // closed
+    EXPECT_EQ(DosReplaceFile("C:\\NEW.TMP", "C:\\PHOTO.JPG"), 0);
+    EXPECT_EQ(get("photo.jpg"), "NEW");
+    EXPECT_FALSE(stdfs::exists(c() + "/new.tmp"));
+    EXPECT_EQ(DosReplaceFile("C:\\OTHER.TMP", "C:\\Fresh.jpg"), 0);  // no old file: a rename
+    EXPECT_EQ(get("Fresh.jpg"), "X");
+}
+
 TEST_F(DosCallsTest, DeleteAndDirectories)
 {
     put("f.txt");

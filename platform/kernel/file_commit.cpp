@@ -1,0 +1,49 @@
+// Committing a file to disk and replacing one file by another: what a safe
+// save needs (write a complete copy, commit it, then put it in the old
+// file's place in one step).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/kernel/dos_fs.h"
+
+int DosCommitFile(HFILE h)
+{
+    int fd = ts::kernel::fs::HostFdOf(h);
+    if (fd < 0) return 6;  // invalid handle
+    return ::fsync(fd) == 0 ? 0 : ts::kernel::fs::DosErrorFromErrno(errno);
+}
+
+int DosReplaceFile(LPCSTR from, LPCSTR to)
+{
+    namespace fs = ts::kernel::fs;
+    if (!from || !to) return DOSERR_FILE_NOT_FOUND;
+    fs::DosPath pf, pt;
+    if (!fs::ParseDosPath(from, pf) || !fs::ParseDosPath(to, pt)) return DOSERR_INVALID_DRIVE;
+    if (pf.drive != pt.drive) return DOSERR_NOT_SAME_DEVICE;
+    fs::Resolved src, dst;
+    if (int e = fs::ResolveDosPath(from, src)) return e;
+    if (!src.exists) return DOSERR_FILE_NOT_FOUND;
+    if (int e = fs::ResolveDosPath(to, dst)) return e;
+    if (pt.names.empty()) return DOSERR_ACCESS_DENIED;
+    struct stat st {};
+    if (::stat(src.host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
+    std::uint64_t oldBytes = 0;
+    if (dst.exists) {
+        // A read-only file or a directory is never replaced, as never deleted.
+        if (::stat(dst.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+            return DOSERR_ACCESS_DENIED;
+        oldBytes = static_cast<std::uint64_t>(st.st_size);
+    } else {
+        // A new name is made as given, like a rename.
+        std::string hostName;
+        if (!fs::DosNameToHost(pt.names.back(), hostName)) return DOSERR_PATH_NOT_FOUND;
+        std::string parent = dst.host.substr(0, dst.host.find_last_of('/'));
+        dst.host = (parent.empty() ? "" : parent) + "/" + hostName;
+    }
+    if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return fs::DosErrorFromErrno(errno);
+    fs::GiveDriveBytes(pt.drive, oldBytes);
+    return 0;
+}
