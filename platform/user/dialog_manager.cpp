@@ -260,12 +260,6 @@ DialogState* DialogOf(HWND hwnd)
 
 bool IsDialogWindow(HWND hwnd) { return Dialogs().count(hwnd) && IsWindow(hwnd); }
 
-HWND DialogOfControl(HWND control)
-{
-    HWND p = GetParent(control);
-    return DialogOf(p) ? p : 0;
-}
-
 WORD DefaultId(HWND dialog)
 {
     DialogState* s = DialogOf(dialog);

@@ -22,9 +22,6 @@ struct DialogState {
 
 // The dialog of a window, or null when it is not one.
 DialogState* DialogOf(HWND hwnd);
-// The dialog that holds a control (the control's parent when it is a
-// dialog), or 0.
-HWND DialogOfControl(HWND control);
 // The default push button's id of a dialog.
 WORD DefaultId(HWND dialog);
 
