@@ -95,8 +95,9 @@ int DosRename(LPCSTR from, LPCSTR to);  // 0, DOSERR_NOT_SAME_DEVICE across driv
 // Writes the file's data through to the disk: 0 or a DOS error.
 int DosCommitFile(HFILE h);
 // Puts `from` in the place of `to` in one step (the old `to`, if any, is
-// gone only when `from` has taken its name): 0, DOSERR_NOT_SAME_DEVICE
-// across drives, or another DOS error with both files as they were.
+// gone only when `from` has taken its name, and `from` takes its
+// permissions): 0, DOSERR_NOT_SAME_DEVICE across drives, or another DOS
+// error with both files as they were. A read-only `to` is refused.
 int DosReplaceFile(LPCSTR from, LPCSTR to);
 int DosMkDir(LPCSTR path);
 int DosRmDir(LPCSTR path);

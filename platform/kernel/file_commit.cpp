@@ -1,6 +1,7 @@
 // Committing a file to disk and replacing one file by another: what a safe
 // save needs (write a complete copy, commit it, then put it in the old
 // file's place in one step).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,6 +37,7 @@ int DosReplaceFile(LPCSTR from, LPCSTR to)
         if (::stat(dst.host.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
             return DOSERR_ACCESS_DENIED;
         oldBytes = static_cast<std::uint64_t>(st.st_size);
+        ::chmod(src.host.c_str(), st.st_mode & 07777);  // the new copy keeps the old one's permissions
     } else {
         // A new name is made as given, like a rename.
         std::string hostName;
@@ -45,5 +47,12 @@ int DosReplaceFile(LPCSTR from, LPCSTR to)
     }
     if (::rename(src.host.c_str(), dst.host.c_str()) != 0) return fs::DosErrorFromErrno(errno);
     fs::GiveDriveBytes(pt.drive, oldBytes);
+    // The new name reaches the disk with its directory.
+    std::string parent = dst.host.substr(0, dst.host.find_last_of('/'));
+    int dir = ::open(parent.empty() ? "/" : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return 0;
 }

@@ -1,29 +1,14 @@
 #include "viewer/tools/iconembed/file_replace.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace iconembed {
 namespace {
-
-namespace fs = std::filesystem;
 
 bool Exists(const std::string& path)
 {
     BYTE attrib = 0;
     return DosGetAttributes(path.c_str(), &attrib) == 0;
-}
-
-bool FlushHostFile(const std::string& host, int flags)
-{
-    int fd = ::open(host.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    return ::close(fd) == 0 && ok;
 }
 
 } // namespace
@@ -50,22 +35,13 @@ HFILE CreateTemporary(std::string& path)
 
 bool ReplaceWith(const std::string& temp, const std::string& target)
 {
-    std::string tempHost, targetHost;
-    if (!ts::kernel::DosToHostPath(temp, tempHost) || !ts::kernel::DosToHostPath(target, targetHost) ||
-        !FlushHostFile(tempHost, O_RDONLY)) {
+    HFILE h = _lopen(temp.c_str(), OF_READ);
+    bool committed = h != HFILE_ERROR && DosCommitFile(h) == 0;
+    if (h != HFILE_ERROR) _lclose(h);
+    if (!committed || DosReplaceFile(temp.c_str(), target.c_str()) != 0) {
         Discard(temp);
         return false;
     }
-    std::error_code ec;
-    fs::perms perms = fs::status(targetHost, ec).permissions();
-    if (!ec) fs::permissions(tempHost, perms, fs::perm_options::replace, ec);
-    fs::rename(tempHost, targetHost, ec);
-    if (ec) {
-        Discard(temp);
-        return false;
-    }
-    // The rename itself reaches the disk with the directory.
-    FlushHostFile(fs::path(targetHost).parent_path().string(), O_RDONLY | O_DIRECTORY);
     return true;
 }
 
