@@ -149,7 +149,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SYSCOMMAND: return SysCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4 && (GetKeyState(VK_MENU) < 0)) {
-            if (!(w->style & WS_CHILD)) PostMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+            // From a control or a document window, Alt+F4 closes its top-level window.
+            HWND top = (w->style & WS_CHILD) ? TopLevelOf(hwnd) : hwnd;
+            if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
             return 0;
         }
         CurrentQueue().menuLoop = wParam == VK_MENU || wParam == VK_F10;

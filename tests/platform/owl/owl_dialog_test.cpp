@@ -142,3 +142,14 @@ TEST_F(OwlDialogs, FileDialogListsByPatternAndAcceptsAName)
     EXPECT_EQ(state->openResult, IDOK);
     EXPECT_TRUE(ts::text::EqualNoCase(state->openPath, "C:\\B.BMP")) << state->openPath;
 }
+
+TEST_F(OwlDialogs, AltF4InAControlClosesTheDialog)
+{
+    HWND dialog = openFromMenu(0);
+    ASSERT_NE(dialog, 0);
+    ts::harness::ClickItem(*session, dialog, 101);  // the focus in the edit
+    session->Key(VK_F4, {VK_MENU});
+    EXPECT_EQ(ts::harness::FrontDialog(), 0);
+    EXPECT_EQ(state->settingsResult, IDCANCEL);
+    EXPECT_TRUE(IsWindow(state->mainWindow));  // the program stays
+}
