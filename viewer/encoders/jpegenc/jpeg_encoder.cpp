@@ -133,12 +133,20 @@ struct Component {
     int predictor = 0;
 };
 
+// A quantised block ready for the entropy coder.
+struct CodedBlock {
+    alignas(32) std::int16_t natural[64];
+    std::uint64_t nonzero;
+};
+
 // Codes the MCUs of one fetched piece (16 pixels wide, one MCU high): the
-// piece is converted to a luma plane and point-sampled chroma planes first.
+// piece is converted to a luma plane and point-sampled chroma planes, then
+// all its blocks are transformed (two at a time) and quantised, then its
+// MCUs are entropy coded one by one.
 class McuCoder {
 public:
     McuCoder(int mode, Component* components)
-        : components_(components), grey_(mode == kModeGrey), lumaX_(mode >= kModeColour21 ? 2 : 1),
+        : components_(components), mode_(mode), grey_(mode == kModeGrey), lumaX_(mode >= kModeColour21 ? 2 : 1),
           lumaY_(mode == kModeColour22 ? 2 : 1)
     {
     }
@@ -168,38 +176,78 @@ public:
         }
     }
 
-    // Codes the MCU whose left edge is column `left` of the piece.
-    TS_INLINE_IN_CLONES void Code(BitWriter& bits, int left)
+    // Transforms and quantises every block of the piece, in coding order:
+    // grey Y0 Y1 (two MCUs); 1x1 Y0 Cb0 Cr0 Y1 Cb1 Cr1 (two MCUs); 2x1
+    // Y0 Y1 Cb Cr; 2x2 Y0 Y1 Y2 Y3 Cb Cr.
+    TS_INLINE_IN_CLONES void Transform()
     {
-        for (int by = 0; by < lumaY_; ++by)
-            for (int bx = 0; bx < lumaX_; ++bx)
-                CodeBlock(bits, components_[0], luma_, 8 * by, left + 8 * bx);
-        if (grey_)
+        const Quantiser& luma = *components_[0].quantiser;
+        switch (mode_) {
+        case kModeGrey:
+            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
+            break;
+        case kModeColour11: {
+            const Quantiser& chroma = *components_[1].quantiser;
+            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 3);
+            Pair(chroma, &cb_[0][0], &cb_[0][8], 1, 4);
+            Pair(chroma, &cr_[0][0], &cr_[0][8], 2, 5);
+            break;
+        }
+        case kModeColour21:
+            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
+            Pair(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 2, 3);
+            break;
+        default:
+            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
+            Pair(luma, &luma_[8][0], &luma_[8][8], 2, 3);
+            Pair(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 4, 5);
+            break;
+        }
+    }
+
+    // Codes MCU `index` (0, or 1 for the right half of an 8-wide MCU piece).
+    TS_INLINE_IN_CLONES void Code(BitWriter& bits, int index)
+    {
+        if (grey_) {
+            CodeBlock(bits, components_[0], blocks_[index]);
             return;
-        const int chromaLeft = left / lumaX_;
-        CodeBlock(bits, components_[1], cb_, 0, chromaLeft);
-        CodeBlock(bits, components_[2], cr_, 0, chromaLeft);
+        }
+        if (lumaX_ == 1) {
+            for (int c = 0; c < 3; ++c)
+                CodeBlock(bits, components_[c], blocks_[3 * index + c]);
+            return;
+        }
+        const int luma = lumaX_ * lumaY_;
+        for (int b = 0; b < luma; ++b)
+            CodeBlock(bits, components_[0], blocks_[b]);
+        CodeBlock(bits, components_[1], blocks_[luma]);
+        CodeBlock(bits, components_[2], blocks_[luma + 1]);
     }
 
 private:
-    TS_INLINE_IN_CLONES void CodeBlock(BitWriter& bits, Component& c, const std::int16_t (&plane)[16][16], int top,
-                                       int left)
+    TS_INLINE_IN_CLONES void Pair(const Quantiser& q, const std::int16_t* first, const std::int16_t* second, int to1,
+                                  int to2)
     {
-        alignas(16) Block16 samples, coef;
-        for (int y = 0; y < 8; ++y)
-            std::memcpy(samples[y], &plane[top + y][left], 8 * sizeof(std::int16_t));
-        ForwardDct(samples, coef);
-        alignas(16) std::int16_t quantised[64];
-        c.quantiser->Quantise(coef, quantised);
-        EncodeBlock(bits, quantised, NonZeroAc(quantised), c.predictor, *c.dc, *c.ac);
+        alignas(32) Block16 coef1, coef2;
+        ForwardDctPair(first, second, 16, coef1, coef2);
+        q.Quantise(coef1, blocks_[to1].natural);
+        blocks_[to1].nonzero = NonZeroAc(blocks_[to1].natural);
+        q.Quantise(coef2, blocks_[to2].natural);
+        blocks_[to2].nonzero = NonZeroAc(blocks_[to2].natural);
+    }
+    TS_INLINE_IN_CLONES static void CodeBlock(BitWriter& bits, Component& c, const CodedBlock& block)
+    {
+        EncodeBlock(bits, block.natural, block.nonzero, c.predictor, *c.dc, *c.ac);
     }
 
     Component* components_;
+    int mode_;
     bool grey_;
     int lumaX_, lumaY_;
-    alignas(16) std::int16_t luma_[16][16];
-    alignas(16) std::int16_t cb_[16][16];
-    alignas(16) std::int16_t cr_[16][16];
+    alignas(32) std::int16_t luma_[16][16];
+    alignas(32) std::int16_t cb_[16][16];
+    alignas(32) std::int16_t cr_[16][16];
+    CodedBlock blocks_[6];
 };
 
 // The host fills w pixels of `rows` lines; the rest of the buffer repeats
@@ -235,11 +283,12 @@ std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEG
                 return got;
             PadEdges(input, w, rows, mcuH);
             mcu.Convert(input);
-            for (int left = 0; left < w; left += mcuW) {
+            mcu.Transform();
+            for (int left = 0, index = 0; left < w; left += mcuW, ++index) {
                 if (const std::int16_t r = out.FlushIfFull(); r != 0)
                     return r;
                 bits.set_out(out.cursor());
-                mcu.Code(bits, left);
+                mcu.Code(bits, index);
                 out.advance_to(bits.out());
             }
         }

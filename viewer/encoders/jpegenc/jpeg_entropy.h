@@ -133,7 +133,7 @@ TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
 // Codes one block given in natural order; `nonzero` marks its non-zero AC
 // coefficients in zig-zag order (NonZeroAc), `predictor` is the
 // component's last DC value.
-inline void EncodeBlock(BitWriter& writer, const std::int16_t (&natural)[64], std::uint64_t nonzero,
+TS_INLINE_IN_CLONES void EncodeBlock(BitWriter& writer, const std::int16_t (&natural)[64], std::uint64_t nonzero,
                         int& predictor, const HuffmanCodes& dc, const HuffmanCodes& ac)
 {
     // A local copy stays in registers: the byte stores cannot alias it.

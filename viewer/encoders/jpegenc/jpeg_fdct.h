@@ -5,7 +5,8 @@
 // standard DCT coefficients.
 //
 // Both passes work on eight 16-bit lanes at once (lane = the line being
-// transformed), so the loops vectorise. Each product is formed exactly from
+// transformed), or sixteen for two blocks side by side, so the loops
+// vectorise. Each product is formed exactly from
 // the high and low halves of the 32-bit product, which equals the
 // 4096-entry lookup tables it replaces. The values stay within 16 bits:
 // samples lie in -256..254, first-pass outputs within +-512.
@@ -13,6 +14,8 @@
 
 #include <cstdint>
 #include <cstring>
+
+#include "viewer/encoders/jpegenc/vector_clones.h"
 
 namespace ts::jpegenc {
 
@@ -23,7 +26,7 @@ namespace fdct_detail {
 constexpr std::int32_t K1 = 22725, K2 = 21407, K3 = 19266, K5 = 12873, K6 = 8867, K7 = 4520;
 
 // round(a * k / 65536) by the first discarded bit, in 16-bit pieces.
-inline std::int16_t Mul(std::int16_t a, std::int32_t k)
+TS_INLINE_IN_CLONES std::int16_t Mul(std::int16_t a, std::int32_t k)
 {
     const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(a) * k) >> 16);
     const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(a) * static_cast<std::uint16_t>(k));
@@ -31,9 +34,11 @@ inline std::int16_t Mul(std::int16_t a, std::int32_t k)
 }
 
 // in[k][lane] is sample k of a lane's line; out[k][lane] its output k.
-inline void Pass(const Block16& in, Block16& out)
+// N is 8 (one block) or 16 (two blocks side by side, lanes 8-15 the second).
+template <int N>
+TS_INLINE_IN_CLONES void Pass(const std::int16_t (&in)[8][N], std::int16_t (&out)[8][N])
 {
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < N; ++i) {
         const std::int16_t e0 = in[0][i] + in[7][i], e1 = in[1][i] + in[6][i];
         const std::int16_t e2 = in[2][i] + in[5][i], e3 = in[3][i] + in[4][i];
         const std::int16_t d0 = in[0][i] - in[7][i], d1 = in[1][i] - in[6][i];
@@ -57,7 +62,7 @@ using Lanes32 = std::int32_t __attribute__((vector_size(16)));
 using Lanes64 = std::int64_t __attribute__((vector_size(16)));
 
 // An 8 x 8 transpose in three rounds of interleaves.
-inline void Transpose(const Block16& in, Block16& out)
+TS_INLINE_IN_CLONES void Transpose(const Block16& in, Block16& out)
 {
     Lanes r[8];
     for (int i = 0; i < 8; ++i)
@@ -83,6 +88,41 @@ inline void Transpose(const Block16& in, Block16& out)
     }
 }
 
+using Lanes2 = std::int16_t __attribute__((vector_size(32)));
+using Lanes2x32 = std::int32_t __attribute__((vector_size(32)));
+using Lanes2x64 = std::int64_t __attribute__((vector_size(32)));
+
+// Two 8 x 8 transposes at once: each line holds a line of the first block in
+// lanes 0-7 and of the second in lanes 8-15. The interleaves work within
+// each half, as the processor's 256-bit unpacks do.
+using Lines2 = std::int16_t[8][16];
+TS_INLINE_IN_CLONES void TransposePair(const Lines2& in, Lines2& out)
+{
+    Lanes2 r[8];
+    for (int i = 0; i < 8; ++i)
+        std::memcpy(&r[i], in[i], sizeof(Lanes2));
+    Lanes2x32 a[8];
+    for (int i = 0; i < 8; i += 2) {
+        a[i] = (Lanes2x32)__builtin_shufflevector(r[i], r[i + 1], 0, 16, 1, 17, 2, 18, 3, 19, 8, 24, 9, 25, 10, 26,
+                                                  11, 27);
+        a[i + 1] = (Lanes2x32)__builtin_shufflevector(r[i], r[i + 1], 4, 20, 5, 21, 6, 22, 7, 23, 12, 28, 13, 29,
+                                                      14, 30, 15, 31);
+    }
+    Lanes2x64 b[8];
+    for (int i = 0; i < 8; i += 4)
+        for (int j = 0; j < 2; ++j) {
+            b[i + j] = (Lanes2x64)__builtin_shufflevector(a[i + j], a[i + j + 2], 0, 8, 1, 9, 4, 12, 5, 13);
+            b[i + j + 2] = (Lanes2x64)__builtin_shufflevector(a[i + j], a[i + j + 2], 2, 10, 3, 11, 6, 14, 7, 15);
+        }
+    const int order[4] = {0, 2, 1, 3};
+    for (int c = 0; c < 4; ++c) {
+        const Lanes2 lo = (Lanes2)__builtin_shufflevector(b[order[c]], b[order[c] + 4], 0, 4, 2, 6);
+        const Lanes2 hi = (Lanes2)__builtin_shufflevector(b[order[c]], b[order[c] + 4], 1, 5, 3, 7);
+        std::memcpy(out[2 * c], &lo, sizeof(Lanes2));
+        std::memcpy(out[2 * c + 1], &hi, sizeof(Lanes2));
+    }
+}
+
 } // namespace fdct_detail
 
 // rows[y][x] holds the block's samples. Writes the coefficients in natural
@@ -91,9 +131,29 @@ inline void ForwardDct(const Block16& rows, Block16& coef)
 {
     alignas(16) Block16 a, b;
     fdct_detail::Transpose(rows, a);  // a[x][y]: the lines as lanes
-    fdct_detail::Pass(a, b);          // b[u][y]: horizontal frequency u of line y
+    fdct_detail::Pass<8>(a, b);       // b[u][y]: horizontal frequency u of line y
     fdct_detail::Transpose(b, a);     // a[y][u]
-    fdct_detail::Pass(a, coef);       // coef[v][u]
+    fdct_detail::Pass<8>(a, coef);    // coef[v][u]
+}
+
+// The same for two blocks at once, in wider vectors: line y of the first
+// block starts at first + y * stride, of the second at second + y * stride.
+TS_INLINE_IN_CLONES void ForwardDctPair(const std::int16_t* first, const std::int16_t* second, int stride, Block16& coefFirst,
+                           Block16& coefSecond)
+{
+    alignas(32) fdct_detail::Lines2 rows, a, b;
+    for (int y = 0; y < 8; ++y) {
+        std::memcpy(rows[y], first + y * stride, 8 * sizeof(std::int16_t));
+        std::memcpy(rows[y] + 8, second + y * stride, 8 * sizeof(std::int16_t));
+    }
+    fdct_detail::TransposePair(rows, a);
+    fdct_detail::Pass<16>(a, b);
+    fdct_detail::TransposePair(b, a);
+    fdct_detail::Pass<16>(a, rows);
+    for (int v = 0; v < 8; ++v) {
+        std::memcpy(coefFirst[v], rows[v], 8 * sizeof(std::int16_t));
+        std::memcpy(coefSecond[v], rows[v] + 8, 8 * sizeof(std::int16_t));
+    }
 }
 
 } // namespace ts::jpegenc
