@@ -444,6 +444,37 @@ TEST(JpegFdct, EqualsTheTableTransform)
     }
 }
 
+// The two-block transform gives each block exactly what the one-block
+// transform gives it, whatever lies in the other block.
+TEST(JpegFdct, PairEqualsTwoSingleTransforms)
+{
+    std::mt19937 rng(9);
+    std::uniform_int_distribution<int> sample(-256, 254);
+    for (int trial = 0; trial < 500; ++trial) {
+        std::int16_t plane[8][24];  // two blocks 11 samples apart in lines of 24
+        for (auto& line : plane)
+            for (auto& v : line) {
+                const int s = sample(rng);
+                v = static_cast<std::int16_t>(trial % 3 == 1 ? ((s & 1) ? 254 : -256) : s);  // extremes in a third
+            }
+        Block16 first, second;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                first[y][x] = plane[y][x];
+                second[y][x] = plane[y][11 + x];
+            }
+        Block16 want1, want2, got1, got2;
+        ForwardDct(first, want1);
+        ForwardDct(second, want2);
+        ForwardDctPair(&plane[0][0], &plane[0][11], 24, got1, got2);
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 8; ++u) {
+                ASSERT_EQ(got1[v][u], want1[v][u]) << "trial " << trial << " at " << v << "," << u;
+                ASSERT_EQ(got2[v][u], want2[v][u]) << "trial " << trial << " at " << v << "," << u;
+            }
+    }
+}
+
 TEST(JpegCore, SharedPhotoAtEveryLevel)
 {
     const Picture photo = enctest::SharedPhoto("Landscape_1.jpg");
