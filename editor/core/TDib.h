@@ -36,7 +36,8 @@ public:
     DWORD LineBytes = 0;
     BITMAPINFOHEADER Header{};
     RECT Rect{};
-    TWaitDlg* WaitDlg = nullptr;
+    TWaitDlg* WaitDlg = nullptr;  // the counting dialog, while one is open
+    HWND hWaitDlg = 0;            // the open progress dialog's window (any of the three)
     std::int16_t bCancelable = 0;
     HCURSOR hOldCursor = 0;
     std::int16_t Mode = MODE_GREY;

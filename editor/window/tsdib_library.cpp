@@ -1,0 +1,44 @@
+#include "editor/window/tsdib_library.h"
+
+#include "editor/window/wait_dialogs.h"
+
+namespace {
+
+TModule* g_module = nullptr;
+ts::dib::LibraryShared g_shared;
+
+int LibMain(HINSTANCE instance, WORD, WORD, LPSTR cmdLine)
+{
+    auto* module = new TModule("DIBD", instance, cmdLine);
+    if (module->Status != 0) {
+        // The "DIBD" module error: the library refuses to load.
+        delete module;
+        return 0;
+    }
+    g_module = module;
+    if (!ts::dib::StartTsdib(instance, g_shared)) {
+        delete g_module;
+        g_module = nullptr;
+        return 0;
+    }
+    ts::dib::InstallWaitDialogs(g_module);
+    return 1;
+}
+
+int WEP(int)
+{
+    ts::dib::RemoveWaitDialogs();
+    ts::dib::StopTsdib(g_shared);
+    delete g_module;
+    g_module = nullptr;
+    return 1;
+}
+
+} // namespace
+
+namespace ts::dib {
+TModule* TsdibModule() { return g_module; }
+const LibraryShared& TsdibShared() { return g_shared; }
+} // namespace ts::dib
+
+TS_LIBRARY_NO_EXPORTS("TSDIB", &LibMain, &WEP)

@@ -1,0 +1,221 @@
+#include "editor/window/wait_dialogs.h"
+
+#include <cstring>
+#include <vector>
+
+#include "editor/core/TDib.h"
+#include "editor/core/busy_cursor.h"
+
+namespace {
+
+constexpr int kPercentId = 101;
+constexpr int kTextId = 102;
+
+char* CopyText(const char* text)
+{
+    const char* from = text ? text : "";
+    char* copy = new char[std::strlen(from) + 1];
+    std::strcpy(copy, from);
+    return copy;
+}
+
+// The dialog's window is drawn at once: the forms without a cancel button
+// pump no messages while their operation runs.
+void DrawNow(HWND h)
+{
+    if (h) UpdateWindow(h);
+}
+
+} // namespace
+
+// --- TWaitDlg ---
+
+TWaitDlg::TWaitDlg(TWindowsObject* parent, char* templateName, char* text, DWORD total, TModule* module)
+    : TDialog(parent, templateName, module), Total(total), Text(CopyText(text))
+{
+}
+
+TWaitDlg::~TWaitDlg() { delete[] Text; }
+
+void TWaitDlg::WMInitDialog(TMessage& msg)
+{
+    TDialog::WMInitDialog(msg);
+    SetDlgItemInt(HWindow, kPercentId, 0, FALSE);
+    SetDlgItemText(HWindow, kTextId, Text);
+}
+
+void TWaitDlg::SetCount(DWORD n)
+{
+    ts::dib::ProgressCount c{Total, Count};
+    const DWORD percent = c.advance(n);
+    Count = c.count;
+    if (percent != shown) ShowPercent(percent);
+}
+
+void TWaitDlg::ShowPercent(DWORD percent)
+{
+    shown = percent;
+    if (!HWindow) return;
+    SetDlgItemInt(HWindow, kPercentId, UINT(percent), FALSE);
+    DrawNow(HWindow);
+}
+
+void TWaitDlg::Close() { ShutDownWindow(); }
+
+void TWaitDlg::Cancel(TMessage&) {}
+
+// The owner is enabled again before the dialog goes, so that activation
+// and the keyboard return to it rather than to no window at all.
+void TWaitDlg2::Cancel(TMessage& msg)
+{
+    if (TDib::hParent && IsWindow(TDib::hParent)) EnableWindow(TDib::hParent, TRUE);
+    TDialog::Cancel(msg);
+}
+
+// --- TWaitDlg3 ---
+
+TWaitDlg3::TWaitDlg3(TWindowsObject* parent, char* templateName, char* text, TModule* module)
+    : TDialog(parent, templateName, module), Text(CopyText(text))
+{
+}
+
+TWaitDlg3::~TWaitDlg3() { delete[] Text; }
+
+void TWaitDlg3::WMInitDialog(TMessage& msg)
+{
+    TDialog::WMInitDialog(msg);
+    SetDlgItemText(HWindow, kPercentId, Text);
+}
+
+void TWaitDlg3::Close() { ShutDownWindow(); }
+
+// --- the calls of the progress display ---
+
+namespace ts::dib {
+namespace {
+
+TModule*& DialogModule()
+{
+    static TModule* module = nullptr;
+    return module;
+}
+
+TDialog* WaitDialogOf(HWND h)
+{
+    if (!h || !IsWindow(h)) return nullptr;
+    TWindowsObject* o = TWindowsObject::FromHandle(h);
+    if (auto* w = dynamic_cast<TWaitDlg*>(o)) return w;
+    if (auto* w = dynamic_cast<TWaitDlg3*>(o)) return w;
+    return nullptr;
+}
+
+HWND OpenDialog(WaitKind kind, char* text, DWORD total, TWaitDlg** counter)
+{
+    *counter = nullptr;
+    TModule* module = DialogModule();
+    TDialog* dialog = nullptr;
+    TWaitDlg* counting = nullptr;
+    switch (kind) {
+    case WaitKind::Cancellable:
+        dialog = counting = new TWaitDlg2(TDib::Parent, const_cast<char*>("DIBPROCESS"), text, total, module);
+        break;
+    case WaitKind::Counted:
+        dialog = counting = new TWaitDlg(TDib::Parent, const_cast<char*>("DIBPROCESS2"), text, total, module);
+        break;
+    case WaitKind::TextOnly:
+        dialog = new TWaitDlg3(TDib::Parent, const_cast<char*>("DIBPROCESS3"), text, module);
+        break;
+    }
+    // A dialog that cannot be made is no dialog; the operation goes on
+    // with the busy cursor alone.
+    if (dialog->Status != 0 || !dialog->Create()) {
+        delete dialog;
+        return 0;
+    }
+    DrawNow(dialog->HWindow);
+    *counter = counting;
+    return dialog->HWindow;
+}
+
+void AdvanceDialog(HWND h, DWORD n)
+{
+    if (auto* w = dynamic_cast<TWaitDlg*>(WaitDialogOf(h))) w->SetCount(n);
+}
+
+void CloseDialog(HWND h)
+{
+    TDialog* d = WaitDialogOf(h);
+    if (auto* w = dynamic_cast<TWaitDlg*>(d)) w->Close();
+    else if (auto* w3 = dynamic_cast<TWaitDlg3*>(d)) w3->Close();
+}
+
+// One pass over the waiting messages. A timer that comes due a second time
+// ends the pass: looking at an empty queue moves a virtual clock on, so a
+// short timer (the application's idle tick) would otherwise never let the
+// operation reach its next row.
+void PumpMessages(HWND dialog)
+{
+    struct TimerSeen {
+        HWND hwnd;
+        WPARAM id;
+    };
+    std::vector<TimerSeen> timers;
+    MSG msg;
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // Left for the program's own loop.
+            PostQuitMessage(int(msg.wParam));
+            return;
+        }
+        bool again = false;
+        if (msg.message == WM_TIMER) {
+            for (const TimerSeen& t : timers) again = again || (t.hwnd == msg.hwnd && t.id == msg.wParam);
+            if (!again) timers.push_back({msg.hwnd, msg.wParam});
+        }
+        if (!(IsWindow(dialog) && IsDialogMessage(dialog, &msg))) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+        if (again) return;
+    }
+}
+
+BOOL Enable(HWND h, BOOL enable) { return EnableWindow(h, enable); }
+HWND Capture(HWND h) { return SetCapture(h); }
+void Release() { ReleaseCapture(); }
+
+} // namespace
+
+BOOL WaitDialogAlive(HWND dialog) { return WaitDialogOf(dialog) ? TRUE : FALSE; }
+
+void InstallWaitDialogs(TModule* module)
+{
+    DialogModule() = module;
+    ProgressHooks h = GetProgressHooks();
+    h.openDialog = &OpenDialog;
+    h.dialogAlive = &WaitDialogAlive;
+    h.advanceDialog = &AdvanceDialog;
+    h.closeDialog = &CloseDialog;
+    h.pumpMessages = &PumpMessages;
+    h.enableWindow = &Enable;
+    h.setCapture = &Capture;
+    h.releaseCapture = &Release;
+    SetProgressHooks(h);
+}
+
+void RemoveWaitDialogs()
+{
+    ProgressHooks h = GetProgressHooks();
+    h.openDialog = nullptr;
+    h.dialogAlive = nullptr;
+    h.advanceDialog = nullptr;
+    h.closeDialog = nullptr;
+    h.pumpMessages = nullptr;
+    h.enableWindow = nullptr;
+    h.setCapture = nullptr;
+    h.releaseCapture = nullptr;
+    SetProgressHooks(h);
+    DialogModule() = nullptr;
+}
+
+} // namespace ts::dib
