@@ -64,12 +64,14 @@ void TWaitDlg::Close() { ShutDownWindow(); }
 
 void TWaitDlg::Cancel(TMessage&) {}
 
-// The owner is enabled again before the dialog goes, so that activation
-// and the keyboard return to it rather than to no window at all.
-void TWaitDlg2::Cancel(TMessage& msg)
+// The window closes; the object, whose response is still running, is
+// deleted by the progress display once it sees the window gone. The owner
+// is enabled again first, so that activation and the keyboard return to it
+// rather than to no window at all.
+void TWaitDlg2::Cancel(TMessage&)
 {
     if (TDib::hParent && IsWindow(TDib::hParent)) EnableWindow(TDib::hParent, TRUE);
-    TDialog::Cancel(msg);
+    Destroy();
 }
 
 // --- TWaitDlg3 ---
@@ -100,8 +102,28 @@ TModule*& DialogModule()
     return module;
 }
 
+// The dialogs whose windows were made; each is deleted here once its
+// window has gone (a cancel, or an owner that took it along).
+std::vector<TDialog*>& Open()
+{
+    static std::vector<TDialog*> open;
+    return open;
+}
+
+void DeleteClosed()
+{
+    std::vector<TDialog*> gone;
+    std::erase_if(Open(), [&](TDialog* d) {
+        if (d->HWindow && IsWindow(d->HWindow)) return false;
+        gone.push_back(d);
+        return true;
+    });
+    for (TDialog* d : gone) delete d;
+}
+
 TDialog* WaitDialogOf(HWND h)
 {
+    DeleteClosed();
     if (!h || !IsWindow(h)) return nullptr;
     TWindowsObject* o = TWindowsObject::FromHandle(h);
     if (auto* w = dynamic_cast<TWaitDlg*>(o)) return w;
@@ -133,6 +155,7 @@ HWND OpenDialog(WaitKind kind, char* text, DWORD total, TWaitDlg** counter)
         return 0;
     }
     DrawNow(dialog->HWindow);
+    Open().push_back(dialog);
     *counter = counting;
     return dialog->HWindow;
 }
@@ -145,6 +168,8 @@ void AdvanceDialog(HWND h, DWORD n)
 void CloseDialog(HWND h)
 {
     TDialog* d = WaitDialogOf(h);
+    if (!d) return;
+    std::erase(Open(), d);
     if (auto* w = dynamic_cast<TWaitDlg*>(d)) w->Close();
     else if (auto* w3 = dynamic_cast<TWaitDlg3*>(d)) w3->Close();
 }
@@ -205,6 +230,8 @@ void InstallWaitDialogs(TModule* module)
 
 void RemoveWaitDialogs()
 {
+    for (TDialog* d : std::vector<TDialog*>(Open())) d->Destroy();
+    DeleteClosed();
     ProgressHooks h = GetProgressHooks();
     h.openDialog = nullptr;
     h.dialogAlive = nullptr;

@@ -3,8 +3,8 @@
 //   TWaitDlg   percentage (static 101) and operation text (102), no cancel;
 //   TWaitDlg2  the same with the cancel button, which closes the dialog;
 //   TWaitDlg3  the operation text alone (static 101).
-// A modeless dialog deletes its object when its window goes, so callers keep
-// the window handle and ask WaitDialogAlive.
+// A cancelled dialog's window goes at once and its object soon after, so
+// callers keep the window handle and ask WaitDialogAlive.
 #pragma once
 
 #include <string>
