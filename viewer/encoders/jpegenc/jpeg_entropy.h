@@ -68,14 +68,24 @@ private:
     void PutWord64(std::uint64_t w)
     {
         const std::uint64_t inv = ~w;
-        if (((inv - 0x0101010101010101ull) & ~inv & 0x8080808080808080ull) == 0) {  // no 0xFF byte
-            for (int i = 0; i < 8; ++i)
-                out_[i] = static_cast<BYTE>(w >> (56 - 8 * i));
+        if (((inv - 0x0101010101010101ull) & ~inv & 0x8080808080808080ull) == 0) [[likely]] {  // no 0xFF byte
+            const std::uint64_t bigEndian = __builtin_bswap64(w);
+            std::memcpy(out_, &bigEndian, 8);
             out_ += 8;
             return;
         }
-        for (int i = 0; i < 8; ++i)
-            PutByte(static_cast<BYTE>(w >> (56 - 8 * i)));
+        out_ = PutStuffed(out_, w);
+    }
+    // Kept out of the hot loop: only words holding a 0xFF byte come here.
+    [[gnu::noinline, gnu::cold]] static BYTE* PutStuffed(BYTE* out, std::uint64_t w)
+    {
+        for (int i = 0; i < 8; ++i) {
+            const auto b = static_cast<BYTE>(w >> (56 - 8 * i));
+            *out++ = b;
+            if (b == 0xFF)
+                *out++ = 0;
+        }
+        return out;
     }
 
     BYTE* out_;
@@ -112,21 +122,40 @@ inline constexpr ZigZagBits kZigZagBits = MakeZigZagBits();
 
 } // namespace entropy_detail
 
+// Bit n set when coefficient n (natural order) is not zero.
+TS_INLINE_IN_CLONES std::uint64_t NonZeroNatural(const std::int16_t (&natural)[64])
+{
+#if defined(__SSE2__)
+    // Sixteen lanes compared with zero, packed to bytes, their top bits
+    // gathered by one instruction.
+    using Lanes = short __attribute__((vector_size(16)));
+    std::uint64_t mask = 0;
+    for (int i = 0; i < 4; ++i) {
+        Lanes a, b;
+        std::memcpy(&a, natural + 16 * i, sizeof a);
+        std::memcpy(&b, natural + 16 * i + 8, sizeof b);
+        const Lanes zero = {};
+        const auto bytes = __builtin_ia32_packsswb128(a != zero, b != zero);
+        mask |= static_cast<std::uint64_t>(static_cast<unsigned>(__builtin_ia32_pmovmskb128(bytes)) & 0xFFFFu)
+                << (16 * i);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int n = 0; n < 64; ++n)
+        mask |= static_cast<std::uint64_t>(natural[n] != 0) << n;
+    return mask;
+#endif
+}
+
 // Bit k set when the AC coefficient at zig-zag position k (k >= 1) of a
 // block in natural order is not zero.
 TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
 {
-    alignas(8) std::uint8_t nz[64];
-    for (int n = 0; n < 64; ++n)
-        nz[n] = natural[n] != 0;
+    const std::uint64_t rows = NonZeroNatural(natural);
     std::uint64_t mask = 0;
-    for (int row = 0; row < 8; ++row) {
-        std::uint64_t w;
-        std::memcpy(&w, nz + 8 * row, 8);
-        // Gathers the low bit of each byte into the top byte.
-        const auto pattern = static_cast<unsigned>((w * 0x0102040810204080ull) >> 56);
-        mask |= entropy_detail::kZigZagBits.bits[row][pattern];
-    }
+    for (int row = 0; row < 8; ++row)
+        mask |= entropy_detail::kZigZagBits.bits[row][(rows >> (8 * row)) & 0xFF];
     return mask & ~std::uint64_t{1};
 }
 
