@@ -95,6 +95,17 @@ TEST_F(WaitDialogs, TheLinkedLibraryIsTheModuleDIBDAndLoadsByNameAsTheSameModule
     EXPECT_EQ(state->moduleStatus, 0);
     // The library's module object does not take the program's place.
     EXPECT_TRUE(state->appIsTaskModule);
+    // Its start made the four frame brushes and cursors from its resources.
+    EXPECT_EQ(state->brushes, 4);
+    EXPECT_EQ(state->cursors, 4);
+    EXPECT_EQ(state->devDepth, 24);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(state->patternWidth[i], 8);
+        EXPECT_EQ(state->patternHeight[i], 8);
+        // Each phase differs from the next, the last from the first.
+        EXPECT_NE(std::memcmp(state->patternBits[i], state->patternBits[(i + 1) % 4], 64), 0);
+    }
 }
 
 TEST_F(WaitDialogs, ACancellableConversionShowsItsProgressAndRunsToTheEnd)

@@ -147,6 +147,26 @@ DEFINE_RESPONSE_TABLE(THostWindow, TWindow)
     EV_MESSAGE(WM_TIMER, THostWindow::WMTimer),
 END_RESPONSE_TABLE(THostWindow, TWindow);
 
+// What the library's start made: its brushes and cursors, and the four
+// frame patterns as their bits.
+void ReadStartWork(HINSTANCE lib)
+{
+    const ts::dib::LibraryShared& shared = ts::dib::TsdibShared();
+    for (int i = 0; i < 4; ++i) {
+        state.brushes += shared.brushes[i] != 0;
+        state.cursors += TDib::hCur[i] != 0;
+        HBITMAP bmp = lib >= 32 ? LoadBitmap(lib, MAKEINTRESOURCE(WORD(100 + i))) : 0;
+        if (!bmp) continue;
+        BITMAP info{};
+        GetObject(bmp, sizeof info, &info);
+        state.patternWidth[i] = info.bmWidth;
+        state.patternHeight[i] = info.bmHeight;
+        GetBitmapBits(bmp, sizeof state.patternBits[i], state.patternBits[i]);
+        DeleteObject(bmp);
+    }
+    state.devDepth = shared.display.devDepth;
+}
+
 class THostApp : public TApplication {
 public:
     using TApplication::TApplication;
@@ -169,6 +189,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
         state.moduleStatus = m->Status;
     }
     state.appIsTaskModule = CurrentModule() == &app;
+    ReadStartWork(lib);
     app.Run();
     TDib::Parent = nullptr;
     TDib::hParent = 0;

@@ -25,6 +25,12 @@ struct WaitHostState {
     HINSTANCE moduleInstance = 0;
     int moduleStatus = -1;
     bool appIsTaskModule = false;
+    int brushes = 0;
+    int cursors = 0;
+    int patternWidth[4] = {};
+    int patternHeight[4] = {};
+    BYTE patternBits[4][64] = {};
+    int devDepth = 0;
 };
 
 WaitHostState* WaitHostStateOf();
