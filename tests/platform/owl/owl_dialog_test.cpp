@@ -5,56 +5,17 @@
 #include <cstring>
 
 #include "platform/harness/dialog_harness.h"
-#include "platform/harness/harness.h"
-#include "platform/user/user.h"
-
-struct OwlDemoState {
-    int newCommands = 0;
-    int markCommands = 0;
-    int idleCalls = 0;
-    int paints = 0;
-    bool refuseClose = false;
-    long scrollX = 0, scrollY = 0;
-    HWND mainWindow = 0;
-    HWND scrollingChild = 0;
-    int settingsResult = 0;
-    char settingsName[20] = "";
-    WORD feather = 0;
-    char mode[20] = "";
-    int nameResult = 0;
-    char name[20] = "";
-    int openResult = 0;
-    char openPath[128] = "";
-};
+#include "tests/platform/owl/program_fixture.h"
 
 namespace {
 
-class OwlDialogs : public ::testing::Test {
+class OwlDialogs : public ProgramFixture<OwlDemoState> {
 protected:
-    void SetUp() override
-    {
-        ts::harness::Options o;
-        o.programDir = TS_OWL_TEST_MODULES;
-        session = std::make_unique<ts::harness::Session>(o);
-        ASSERT_TRUE(session->ok());
-        ASSERT_GE(session->Start("owldemo"), 32);
-        module = LoadLibrary("OWLDEMO");
-        ASSERT_GE(module, 32);
-        state = ts::ProcAs<OwlDemoState* (*)()>(GetProcAddress(module, "OwlDemoStateOf"))();
-    }
-    void TearDown() override
-    {
-        session.reset();
-        if (module >= 32) FreeLibrary(module);
-    }
+    void SetUp() override { StartProgram("owldemo", "OwlDemoStateOf"); }
+    // Chooses item `item` of the Dialogs popup; returns the dialog it opens.
     HWND openFromMenu(int item)
     {
-        POINT bar = ts::harness::Session::Centre(session->MenuBarItem(state->mainWindow, 2));
-        session->Click(bar.x, bar.y);
-        auto open = session->OpenMenus();
-        if (open.empty()) return 0;
-        POINT p = ts::harness::Session::Centre(open.back().items.at(static_cast<std::size_t>(item)));
-        session->Click(p.x, p.y);
+        ChooseMenu(state->mainWindow, 2, item);
         return ts::harness::FrontDialog();
     }
     std::string itemText(HWND dialog, int id)
@@ -62,10 +23,6 @@ protected:
         ts::user::ControlInfo c;
         return ts::harness::ReadDialogItem(dialog, id, c) ? c.text : "<none>";
     }
-
-    std::unique_ptr<ts::harness::Session> session;
-    HINSTANCE module = 0;
-    OwlDemoState* state = nullptr;
 };
 
 } // namespace

@@ -1,50 +1,20 @@
 // A multiple-document program: command routing, tile and cascade, closing.
 #include <gtest/gtest.h>
 
-#include "platform/harness/harness.h"
-#include "platform/user/user.h"
+#include <algorithm>
 
-struct OwlMdiState {
-    int documentCommands[4] = {};
-    int frameDocumentCommands = 0;
-    int frameOnlyCommands = 0;
-    bool refuseClose[4] = {};
-    int documents = 0;
-    HWND frame = 0;
-    HWND client = 0;
-};
+#include "tests/platform/owl/program_fixture.h"
 
 namespace {
 
-class OwlMdi : public ::testing::Test {
+class OwlMdi : public ProgramFixture<OwlMdiState> {
 protected:
     void SetUp() override
     {
-        ts::harness::Options o;
-        o.programDir = TS_OWL_TEST_MODULES;
-        session = std::make_unique<ts::harness::Session>(o);
-        ASSERT_TRUE(session->ok());
-        ASSERT_GE(session->Start("owlmdi"), 32);
-        module = LoadLibrary("OWLMDI");
-        ASSERT_GE(module, 32);
-        state = ts::ProcAs<OwlMdiState* (*)()>(GetProcAddress(module, "OwlMdiStateOf"))();
+        StartProgram("owlmdi", "OwlMdiStateOf");
         ASSERT_EQ(state->documents, 2);
     }
-    void TearDown() override
-    {
-        session.reset();
-        if (module >= 32) FreeLibrary(module);
-    }
-    void choose(int bar, int item)
-    {
-        POINT p = ts::harness::Session::Centre(session->MenuBarItem(state->frame, bar));
-        session->Click(p.x, p.y);
-        auto open = session->OpenMenus();
-        ASSERT_FALSE(open.empty());
-        POINT q = ts::harness::Session::Centre(open.back().items.at(static_cast<std::size_t>(item)));
-        session->Click(q.x, q.y);
-        session->Advance(1000);
-    }
+    void choose(int bar, int item) { ChooseMenu(state->frame, bar, item); }
     std::vector<ts::user::WindowInfo> documents()
     {
         std::vector<ts::user::WindowInfo> out;
@@ -53,10 +23,6 @@ protected:
         std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.text < b.text; });
         return out;
     }
-
-    std::unique_ptr<ts::harness::Session> session;
-    HINSTANCE module = 0;
-    OwlMdiState* state = nullptr;
 };
 
 } // namespace

@@ -1,64 +1,24 @@
 // The class library driven as a user drives a program written against it.
 #include <gtest/gtest.h>
 
-#include "platform/harness/harness.h"
-#include "platform/user/user.h"
-
-struct OwlDemoState {
-    int newCommands = 0;
-    int markCommands = 0;
-    int idleCalls = 0;
-    int paints = 0;
-    bool refuseClose = false;
-    long scrollX = 0, scrollY = 0;
-    HWND mainWindow = 0;
-    HWND scrollingChild = 0;
-};
+#include "tests/platform/owl/program_fixture.h"
 
 namespace {
 
-class OwlProgram : public ::testing::Test {
+class OwlProgram : public ProgramFixture<OwlDemoState> {
 protected:
     void SetUp() override
     {
-        ts::harness::Options o;
-        o.programDir = TS_OWL_TEST_MODULES;
-        session = std::make_unique<ts::harness::Session>(o);
-        ASSERT_TRUE(session->ok());
-        ASSERT_GE(session->Start("owldemo"), 32);
-        // Held until the end, so the program's state outlives its task.
-        module = LoadLibrary("OWLDEMO");
-        ASSERT_GE(module, 32);
-        state = ts::ProcAs<OwlDemoState* (*)()>(GetProcAddress(module, "OwlDemoStateOf"))();
+        StartProgram("owldemo", "OwlDemoStateOf");
         ASSERT_NE(state->mainWindow, 0);
     }
-    void TearDown() override
-    {
-        session.reset();
-        if (module >= 32) FreeLibrary(module);
-    }
-
-    // Opens popup `bar` of the main window's menu and clicks item `item`.
-    void chooseMenu(int bar, int item)
-    {
-        session->Click(ts::harness::Session::Centre(session->MenuBarItem(state->mainWindow, bar)).x,
-                       ts::harness::Session::Centre(session->MenuBarItem(state->mainWindow, bar)).y);
-        auto open = session->OpenMenus();
-        ASSERT_FALSE(open.empty());
-        POINT p = ts::harness::Session::Centre(open.back().items.at(static_cast<std::size_t>(item)));
-        session->Click(p.x, p.y);
-    }
-
+    void chooseMenu(int bar, int item) { ChooseMenu(state->mainWindow, bar, item); }
     COLORREF childPixel(int x, int y)
     {
         ts::user::WindowInfo child;
         EXPECT_TRUE(session->FindWindow("OwlPictureView", child));
         return session->Pixel(child.client.left + x, child.client.top + y);
     }
-
-    std::unique_ptr<ts::harness::Session> session;
-    HINSTANCE module = 0;
-    OwlDemoState* state = nullptr;
 };
 
 } // namespace
@@ -67,7 +27,6 @@ TEST_F(OwlProgram, MenuCommandsReachTheWindowsResponseTable)
 {
     chooseMenu(0, 0);  // File > New
     chooseMenu(1, 0);  // View > Mark
-    session->Advance(1000);  // not a double click on the bar
     chooseMenu(1, 0);
     EXPECT_EQ(state->newCommands, 1);
     EXPECT_EQ(state->markCommands, 2);

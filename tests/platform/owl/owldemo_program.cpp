@@ -4,25 +4,7 @@
 #include <cstring>
 
 #include "platform/owl/owl.h"
-
-struct OwlDemoState {
-    int newCommands = 0;
-    int markCommands = 0;
-    int idleCalls = 0;
-    int paints = 0;
-    bool refuseClose = false;
-    long scrollX = 0, scrollY = 0;
-    HWND mainWindow = 0;
-    HWND scrollingChild = 0;
-    int settingsResult = 0;
-    char settingsName[20] = "";
-    WORD feather = 0;
-    char mode[20] = "";
-    int nameResult = 0;
-    char name[20] = "";
-    int openResult = 0;
-    char openPath[128] = "";
-};
+#include "tests/platform/owl/program_states.h"
 
 extern "C" __attribute__((visibility("default"))) OwlDemoState* OwlDemoStateOf();
 

@@ -1,16 +1,7 @@
 // A multiple-document program written against the class library: documents
 // count the commands they receive; the frame counts the ones they leave.
 #include "platform/owl/owl.h"
-
-struct OwlMdiState {
-    int documentCommands[4] = {};  // per document, in creation order
-    int frameDocumentCommands = 0;
-    int frameOnlyCommands = 0;
-    bool refuseClose[4] = {};
-    int documents = 0;
-    HWND frame = 0;
-    HWND client = 0;
-};
+#include "tests/platform/owl/program_states.h"
 
 extern "C" __attribute__((visibility("default"))) OwlMdiState* OwlMdiStateOf();
 
