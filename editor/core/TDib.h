@@ -38,6 +38,7 @@ public:
     RECT Rect{};
     TWaitDlg* WaitDlg = nullptr;  // the counting dialog, while one is open
     HWND hWaitDlg = 0;            // the open progress dialog's window (any of the three)
+    std::int16_t wWaitDepth = 0;  // progress displays begun and not yet ended on this object
     std::int16_t bCancelable = 0;
     HCURSOR hOldCursor = 0;
     std::int16_t Mode = MODE_GREY;

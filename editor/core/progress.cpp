@@ -8,6 +8,11 @@
 // and pumps messages on every row; cancelling destroys the dialog, whose
 // window is then gone. The other dialogs pump nothing and hold the mouse
 // capture, so that no input reaches other windows while they are up.
+//
+// A display begun while another is open on the same object (an operation
+// that calls another on itself) only shows the busy cursor; the outer one
+// keeps its dialog, its cursor to restore and its cancel, and only its end
+// closes them.
 #include "editor/core/TDib.h"
 #include "editor/core/busy_cursor.h"
 
@@ -88,10 +93,27 @@ void CloseDialog(TDib& d)
     d.WaitDlg = nullptr;
 }
 
+// True for a display begun inside another on the same object.
+bool Nested(TDib& d)
+{
+    if (d.wWaitDepth++ == 0) return false;
+    const auto& h = GetProgressHooks();
+    if (TDib::hCur[0] && h.setCursor) h.setCursor(TDib::hCur[0]);
+    return true;
+}
+
+// True for the end of the outermost display.
+bool Outermost(TDib& d)
+{
+    if (d.wWaitDepth > 0) --d.wWaitDepth;
+    return d.wWaitDepth == 0;
+}
+
 } // namespace
 
 void TDib::InitCursor(char* text, DWORD total, int cancelable)
 {
+    if (Nested(*this)) return;
     hOldCursor = ShowBusyCursor();
     if (!OwnerAlive()) return;
     bCancelable = cancelable ? 1 : 0;
@@ -135,6 +157,7 @@ int TDib::MySetCursor()
 
 void TDib::ResetCursor()
 {
+    if (!Outermost(*this)) return;
     RestoreCursor(hOldCursor);
     if (hWaitDlg) {
         // Closed even when the owner was taken away meanwhile, so that no
@@ -149,6 +172,7 @@ void TDib::ResetCursor()
 
 void TDib::OpenWaitDlg(char* text, DWORD total)
 {
+    if (Nested(*this)) return;
     if (!OwnerAlive()) return;
     hOldCursor = ShowBusyCursor();
     if (!OpenDialog(*this, total ? WaitKind::Counted : WaitKind::TextOnly, text, total)) return;
@@ -164,6 +188,7 @@ void TDib::SetWaitDlg(DWORD n)
 
 void TDib::CloseWaitDlg()
 {
+    if (!Outermost(*this)) return;
     RestoreCursor(hOldCursor);
     if (!hWaitDlg) return;
     const auto& h = GetProgressHooks();
