@@ -282,13 +282,11 @@ UINT startTask(const std::string& cmdLine, int cmdShow)
     s.order.push_back(t);
     t->thread = std::thread(taskMain, t);
     HINSTANCE instance = t->instance;
-    State saved = caller->state;
     caller->state = State::Blocked;
     switchTo(t);
     // The child has yielded (or ended); a send from it may have been served
     // on the way. The caller runs again.
-    caller->state = saved == State::Starting ? State::Running : saved;
-    if (caller != &s.system) caller->state = State::Running;
+    caller->state = State::Running;
     return instance;
 }
 
@@ -430,7 +428,8 @@ LRESULT SendTaskMessage(HTASK receiver, const MSG& msg)
     Session& s = session();
     Task* self = current();
     Task* to = s.tasks.get(receiver);
-    if (!to || to == self || !s.running) return to == self || !s.running ? deliver(msg) : 0;
+    // Without a session, or to itself, a send is a call.
+    if (!s.running || to == self) return deliver(msg);
     if (!isLive(to)) return 0;
     SentItem item;
     item.msg = msg;
