@@ -64,6 +64,16 @@ protected:
         ControlInfo c;
         return ts::harness::ReadDialogItem(d, id, c) ? c.text : std::string("(none)");
     }
+    // Pixels of the text colour in control `id`: it has been drawn.
+    int Inked(HWND d, int id)
+    {
+        ControlInfo c;
+        if (!ts::harness::ReadDialogItem(d, id, c)) return 0;
+        int n = 0;
+        for (int y = c.rect.top; y < c.rect.bottom; ++y)
+            for (int x = c.rect.left; x < c.rect.right; ++x) n += session.Pixel(x, y) == RGB(0, 0, 0);
+        return n;
+    }
     bool Has(HWND d, int id)
     {
         ControlInfo c;
@@ -193,6 +203,8 @@ TEST_F(WaitDialogs, TheFormsWithoutCancelShowTheirTextsAndHoldTheInput)
             EXPECT_EQ(Item(d, 101), text);
             EXPECT_FALSE(Has(d, 102));
         }
+        // The text is on the screen.
+        EXPECT_GT(Inked(d, 101), 0);
         // The dialog holds the mouse: a press on the owner never reaches it.
         EXPECT_EQ(GetCapture(), d);
         EXPECT_TRUE(IsWindowEnabled(main));
