@@ -5,7 +5,7 @@
 #pragma once
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TS_NO_VECTOR_CLONES)
-#define TS_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#define TS_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
 #else
 #define TS_VECTOR_CLONES
 #endif
