@@ -13,6 +13,7 @@ TApplication::TApplication(LPCSTR name, HINSTANCE instance, HINSTANCE prevInstan
     : TModule(name, instance, cmdLine), hPrevInstance(prevInstance), nCmdShow(cmdShow)
 {
     taskApplication = this;
+    SetCurrentModule(this);  // a library's module object made earlier stays its own
 }
 
 TApplication::~TApplication()

@@ -7,6 +7,8 @@
 
 namespace {
 thread_local TDialog* creatingDialog = nullptr;
+// Set by DefWndProc while a dialog message goes unanswered.
+thread_local bool unanswered = false;
 }
 
 TDialog::TDialog(TWindowsObject* parent, LPCSTR templateName, TModule* module) : TWindowsObject(parent, module)
@@ -62,9 +64,14 @@ BOOL TDialog::StdDlgProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
         dialog->Attach(h);
     }
     if (!dialog) return FALSE;
-    dialog->unhandled = false;
+    // A response may delete the dialog (a modeless Cancel): whether it was
+    // answered is kept outside the object.
+    bool outer = unanswered;
+    unanswered = false;
     LRESULT r = dialog->Dispatch(msg, wParam, lParam);
-    if (dialog->unhandled) return FALSE;
+    bool answered = !unanswered;
+    unanswered = outer;
+    if (!answered) return FALSE;
     return msg == WM_INITDIALOG ? static_cast<BOOL>(r) : TRUE;
 }
 
@@ -72,7 +79,7 @@ BOOL TDialog::StdDlgProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam)
 void TDialog::DefWndProc(TMessage& msg)
 {
     msg.Result = 0;
-    unhandled = true;
+    unanswered = true;
 }
 
 void TDialog::DefaultResponse(TMessage& msg)

@@ -42,9 +42,6 @@ protected:
     void WMClose(TMessage& msg) override;
     void DefaultResponse(TMessage& msg) override;
     static BOOL StdDlgProc(HWND h, UINT msg, WPARAM wParam, LPARAM lParam);
-
-private:
-    bool unhandled = false;
 };
 
 // TInputDialog: one line of text in the program's template 32514 (prompt

@@ -9,6 +9,7 @@ thread_local TModule* taskModule = nullptr;
 }
 
 TModule* CurrentModule() { return taskModule; }
+void SetCurrentModule(TModule* module) { taskModule = module; }
 
 TModule::TModule(LPCSTR name, HINSTANCE instance, LPSTR cmdLine) : hInstance(instance), lpCmdLine(cmdLine)
 {

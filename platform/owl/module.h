@@ -27,5 +27,7 @@ public:
     void RestoreMemory() {}
 };
 
-// The module of the program running on this task (set by TApplication).
+// The module of the program running on this task: its application, or the
+// first module object made on the task before there is one.
 TModule* CurrentModule();
+void SetCurrentModule(TModule* module);

@@ -110,3 +110,14 @@ TEST_F(OwlDialogs, AltF4InAControlClosesTheDialog)
     EXPECT_EQ(state->settingsResult, IDCANCEL);
     EXPECT_TRUE(IsWindow(state->mainWindow));  // the program stays
 }
+
+TEST_F(OwlDialogs, AModelessDialogDeletesItselfOnCancel)
+{
+    HWND dialog = openFromMenu(3);
+    ASSERT_NE(dialog, 0);
+    ts::harness::ClickItem(*session, dialog, IDCANCEL);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_TRUE(IsWindow(state->mainWindow));
+    ChooseMenu(state->mainWindow, 0, 0);  // the program goes on
+    EXPECT_EQ(state->newCommands, 1);
+}

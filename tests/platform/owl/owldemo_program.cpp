@@ -100,6 +100,12 @@ public:
         state.openResult = GetModule()->ExecDialog(new TFileDialog(this, "FILEOPEN", path));
         std::strcpy(state.openPath, path);
     }
+    // A modeless dialog: its Cancel destroys the window and deletes the object.
+    void CMModeless(RTMessage)
+    {
+        auto* dialog = new TDialog(this, "SETTINGS");
+        if (dialog->Create()) dialog->Show(SW_SHOW);
+    }
     void CMName(RTMessage)
     {
         char buffer[20] = "old";
@@ -120,6 +126,7 @@ DEFINE_RESPONSE_TABLE(TDemoWindow, TWindow)
     EV_COMMAND(302, TDemoWindow::CMSettings),
     EV_COMMAND(303, TDemoWindow::CMName),
     EV_COMMAND(304, TDemoWindow::CMOpen),
+    EV_COMMAND(305, TDemoWindow::CMModeless),
 END_RESPONSE_TABLE(TDemoWindow, TWindow);
 
 class TDemoApp : public TApplication {
