@@ -33,13 +33,6 @@ inline std::int16_t RoundMul16(std::uint16_t v, std::uint16_t k)
     const auto lo = static_cast<std::uint16_t>(v * k);
     return static_cast<std::int16_t>(hi + (lo >> 15));
 }
-// round(v * k / 32768) the same way.
-inline std::int16_t RoundMul15(std::uint16_t v, std::uint16_t k)
-{
-    const auto hi = static_cast<std::uint16_t>((static_cast<std::uint32_t>(v) * k) >> 16);
-    const auto lo = static_cast<std::uint16_t>(v * k);
-    return static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
-}
 
 // Sixteen B, G, R pixels split into three lines of samples.
 struct Channels {
@@ -82,17 +75,29 @@ TS_INLINE_IN_CLONES void KeepEven(const std::int16_t (&in)[16], std::int16_t* ou
 //   Y  = R * 39191/65536 - 256 + G * 38470/32768 + B * 14942/65536
 //   Cb = -(R * 22073/65536) - (G * 43463/65536) + B
 //   Cr = R - (G * 54880/65536) - (B * 10656/65536)
+// For an even k, round(v * k / 65536) is the rounding product
+// floor((v * (k / 2) + 16384) / 32768); round(v * 38470 / 32768) is that of
+// 2v and 19235. Those use one instruction where the processor has it.
 TS_INLINE_IN_CLONES void LumaLine(const Channels& c, std::int16_t* out)
 {
-    for (int x = 0; x < 16; ++x)
-        out[x] = static_cast<std::int16_t>(RoundMul16(c.r[x], 39191) - 256 + RoundMul15(c.g[x], 38470) +
-                                           RoundMul16(c.b[x], 14942));
+    using fdct_detail::MulRound15;
+    using fdct_detail::Splat;
+    for (int x = 0; x < 16; ++x) {
+        const auto g2 = static_cast<std::int16_t>(2 * c.g[x]);
+        const auto b = static_cast<std::int16_t>(c.b[x]);
+        out[x] = static_cast<std::int16_t>(RoundMul16(c.r[x], 39191) - 256 + MulRound15(g2, Splat<19235>::lanes[x]) +
+                                           MulRound15(b, Splat<7471>::lanes[x]));
+    }
 }
 TS_INLINE_IN_CLONES void ChromaLine(const Channels& c, std::int16_t* cb, std::int16_t* cr)
 {
+    using fdct_detail::MulRound15;
+    using fdct_detail::Splat;
     for (int x = 0; x < 16; ++x) {
+        const auto g = static_cast<std::int16_t>(c.g[x]), b = static_cast<std::int16_t>(c.b[x]);
         cb[x] = static_cast<std::int16_t>(c.b[x] - RoundMul16(c.r[x], 22073) - RoundMul16(c.g[x], 43463));
-        cr[x] = static_cast<std::int16_t>(c.r[x] - RoundMul16(c.g[x], 54880) - RoundMul16(c.b[x], 10656));
+        cr[x] = static_cast<std::int16_t>(c.r[x] - MulRound15(g, Splat<27440>::lanes[x]) -
+                                          MulRound15(b, Splat<5328>::lanes[x]));
     }
 }
 

@@ -33,6 +33,27 @@ TS_INLINE_IN_CLONES std::int16_t Mul(std::int16_t a, std::int32_t k)
     return static_cast<std::int16_t>(hi + (lo >> 15));
 }
 
+// Sixteen copies of a constant, read by lane: the vectoriser turns the
+// rounding product below into one instruction only with the constant in a
+// vector.
+template <std::int16_t k>
+struct Splat {
+    alignas(32) static constexpr std::int16_t lanes[16] = {k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, k};
+};
+// floor((a * b + 16384) / 32768): a rounding high-half product.
+TS_INLINE_IN_CLONES std::int16_t MulRound15(std::int16_t a, std::int16_t b)
+{
+    return static_cast<std::int16_t>((((static_cast<std::int32_t>(a) * b) >> 14) + 1) >> 1);
+}
+// Mul for an even k, at lane i: floor((a * k + 32768) / 65536) equals
+// floor((a * (k / 2) + 16384) / 32768).
+template <std::int32_t k>
+TS_INLINE_IN_CLONES std::int16_t MulEven(std::int16_t a, int i)
+{
+    static_assert(k % 2 == 0 && k / 2 <= 32767);
+    return MulRound15(a, Splat<static_cast<std::int16_t>(k / 2)>::lanes[i]);
+}
+
 // in[k][lane] is sample k of a lane's line; out[k][lane] its output k.
 // N is 8 (one block) or 16 (two blocks side by side, lanes 8-15 the second).
 template <int N>
@@ -50,10 +71,10 @@ TS_INLINE_IN_CLONES void Pass(const std::int16_t (&in)[8][N], std::int16_t (&out
         out[4][i] = static_cast<std::int16_t>(static_cast<std::int16_t>((diff >> 1) + 1) >> 1);
         out[2][i] = Mul(e03, K2) + Mul(e12, K6);
         out[6][i] = Mul(e03, K6) - Mul(e12, K2);
-        out[1][i] = Mul(d0, K1) + Mul(d1, K3) + Mul(d2, K5) + Mul(d3, K7);
-        out[3][i] = Mul(d0, K3) - Mul(d1, K7) - Mul(d2, K1) - Mul(d3, K5);
-        out[5][i] = Mul(d0, K5) - Mul(d1, K1) + Mul(d2, K7) + Mul(d3, K3);
-        out[7][i] = Mul(d0, K7) - Mul(d1, K5) + Mul(d2, K3) - Mul(d3, K1);
+        out[1][i] = Mul(d0, K1) + MulEven<K3>(d1, i) + Mul(d2, K5) + MulEven<K7>(d3, i);
+        out[3][i] = MulEven<K3>(d0, i) - MulEven<K7>(d1, i) - Mul(d2, K1) - Mul(d3, K5);
+        out[5][i] = Mul(d0, K5) - Mul(d1, K1) + MulEven<K7>(d2, i) + MulEven<K3>(d3, i);
+        out[7][i] = MulEven<K7>(d0, i) - Mul(d1, K5) + MulEven<K3>(d2, i) - Mul(d3, K1);
     }
 }
 
