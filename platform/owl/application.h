@@ -12,7 +12,10 @@
 class TWindowsObject;
 
 constexpr UINT kIdleTimerId = 0x7FF0;
-constexpr UINT kIdleTickMs = 55;
+// Two ticks of the old system clock: a loop elsewhere that pumps messages
+// until the queue is empty (each empty look moves the virtual clock on by one
+// tick) still finds it empty and ends.
+constexpr UINT kIdleTickMs = 110;
 
 class TApplication : public TModule {
 public:

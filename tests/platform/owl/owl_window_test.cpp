@@ -1,6 +1,7 @@
 // The class library driven as a user drives a program written against it.
 #include <gtest/gtest.h>
 
+#include "platform/owl/application.h"
 #include "tests/platform/owl/program_fixture.h"
 
 namespace {
@@ -68,8 +69,18 @@ TEST_F(OwlProgram, IdleWorkRunsOncePerEmptyQueueCycle)
     int before = state->idleCalls;
     session->Run();
     EXPECT_EQ(state->idleCalls, before);  // nothing happened: no idle spin
-    session->Advance(55 * 4);
+    session->Advance(kIdleTickMs * 4);
     int after = state->idleCalls - before;
     EXPECT_GE(after, 3);
     EXPECT_LE(after, 5);
+}
+
+TEST_F(OwlProgram, APumpUntilEmptyInAResponseEnds)
+{
+    // The response pumps until the queue is empty, as progress loops do;
+    // the idle timer must not keep it busy forever.
+    PostMessage(state->mainWindow, WM_COMMAND, 306, 0);
+    EXPECT_TRUE(session->Run());
+    EXPECT_GE(state->pumpedMessages, 0);
+    EXPECT_LT(state->pumpedMessages, 10);
 }

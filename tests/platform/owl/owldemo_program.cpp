@@ -106,6 +106,16 @@ public:
         auto* dialog = new TDialog(this, "SETTINGS");
         if (dialog->Create()) dialog->Show(SW_SHOW);
     }
+    void CMPump(RTMessage)
+    {
+        MSG msg;
+        state.pumpedMessages = 0;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE) && state.pumpedMessages < 1000) {
+            ++state.pumpedMessages;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    }
     void CMName(RTMessage)
     {
         char buffer[20] = "old";
@@ -127,6 +137,7 @@ DEFINE_RESPONSE_TABLE(TDemoWindow, TWindow)
     EV_COMMAND(303, TDemoWindow::CMName),
     EV_COMMAND(304, TDemoWindow::CMOpen),
     EV_COMMAND(305, TDemoWindow::CMModeless),
+    EV_COMMAND(306, TDemoWindow::CMPump),
 END_RESPONSE_TABLE(TDemoWindow, TWindow);
 
 class TDemoApp : public TApplication {

@@ -20,6 +20,7 @@ struct OwlDemoState {
     char name[20] = "";
     int openResult = 0;
     char openPath[128] = "";
+    int pumpedMessages = -1;
 };
 
 struct OwlMdiState {
