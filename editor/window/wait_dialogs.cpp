@@ -175,9 +175,9 @@ void CloseDialog(HWND h)
 }
 
 // One pass over the waiting messages. A timer that comes due a second time
-// ends the pass: looking at an empty queue moves a virtual clock on, so a
-// short timer (the application's idle tick) would otherwise never let the
-// operation reach its next row.
+// ends the pass (it is left for later): looking at an empty queue moves a
+// virtual clock on, so a short timer would otherwise never let the operation
+// reach its next row.
 void PumpMessages(HWND dialog)
 {
     struct TimerSeen {
@@ -192,16 +192,17 @@ void PumpMessages(HWND dialog)
             PostQuitMessage(int(msg.wParam));
             return;
         }
-        bool again = false;
         if (msg.message == WM_TIMER) {
+            bool again = false;
             for (const TimerSeen& t : timers) again = again || (t.hwnd == msg.hwnd && t.id == msg.wParam);
-            if (!again) timers.push_back({msg.hwnd, msg.wParam});
+            // Timers are coalesced: this one comes again when it is due.
+            if (again) return;
+            timers.push_back({msg.hwnd, msg.wParam});
         }
         if (!(IsWindow(dialog) && IsDialogMessage(dialog, &msg))) {
             TranslateMessage(&msg);
             DispatchMessage(&msg);
         }
-        if (again) return;
     }
 }
 

@@ -32,10 +32,10 @@ void TFileDialog::SetupWindow()
 // Lists the files of FileSpec's pattern, and the directories and drives.
 void TFileDialog::UpdateListBoxes()
 {
-    char spec[kFileDialogPathSize];
-    lstrcpyn(spec, FileSpec, sizeof spec);
-    if (DlgDirList(HWindow, spec, ID_FLIST, ID_FPATH, 0)) {
-        lstrcpyn(FileSpec, spec, sizeof FileSpec);
+    char listed[kFileDialogPathSize];
+    lstrcpyn(listed, FileSpec, sizeof listed);
+    if (DlgDirList(HWindow, listed, ID_FLIST, ID_FPATH, 0)) {
+        lstrcpyn(FileSpec, listed, sizeof FileSpec);
         char dirs[] = "*.*";
         DlgDirList(HWindow, dirs, ID_DLIST, 0, DDL_DIRECTORY | DDL_DRIVES | DDL_EXCLUSIVE);
     }
@@ -59,8 +59,8 @@ BOOL TFileDialog::CanClose()
     bool isDirectory = !hasWildcards(name) && ts::kernel::FullDosPath(name, full) &&
                        DosGetAttributes(full.c_str(), &attributes) == 0 && (attributes & FA_DIREC);
     if (hasWildcards(name) || isDirectory) {
-        std::string spec = isDirectory ? std::string(name) + "\\*.*" : std::string(name);
-        lstrcpyn(FileSpec, spec.c_str(), sizeof FileSpec);
+        std::string listed = isDirectory ? std::string(name) + "\\*.*" : std::string(name);
+        lstrcpyn(FileSpec, listed.c_str(), sizeof FileSpec);
         UpdateListBoxes();
         SelectFileName();
         return FALSE;
@@ -94,8 +94,8 @@ void TFileDialog::HandleDList(RTMessage msg)
     if (msg.LP.Hi == LBN_DBLCLK && DlgDirSelect(HWindow, name, ID_DLIST)) {
         // A directory or a drive: go there, keeping the file pattern.
         const char* pattern = std::strrchr(FileSpec, '\\');
-        std::string spec = std::string(name) + (pattern ? pattern + 1 : FileSpec);
-        lstrcpyn(FileSpec, spec.c_str(), sizeof FileSpec);
+        std::string listed = std::string(name) + (pattern ? pattern + 1 : FileSpec);
+        lstrcpyn(FileSpec, listed.c_str(), sizeof FileSpec);
         UpdateListBoxes();
         SelectFileName();
     }

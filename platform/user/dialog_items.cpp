@@ -97,10 +97,10 @@ void CheckRadioButton(HWND dialog, int first, int last, int check)
 int DlgDirList(HWND dialog, LPSTR pathSpec, int listId, int staticId, UINT attributes)
 {
     if (!pathSpec) return FALSE;
-    std::string spec = pathSpec;
-    std::size_t cut = spec.find_last_of("\\:");
-    std::string dir = cut == std::string::npos ? "" : spec.substr(0, cut + 1);
-    std::string pattern = cut == std::string::npos ? spec : spec.substr(cut + 1);
+    std::string wanted = pathSpec;
+    std::size_t cut = wanted.find_last_of("\\:");
+    std::string dir = cut == std::string::npos ? "" : wanted.substr(0, cut + 1);
+    std::string pattern = cut == std::string::npos ? wanted : wanted.substr(cut + 1);
     if (pattern.empty()) pattern = "*.*";
     if (!dir.empty()) {
         std::string d = dir;
