@@ -52,11 +52,11 @@ function(ts_resources target)
   set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_resources.cpp)
   if(R_SCRIPT)
     get_filename_component(script ${R_SCRIPT} ABSOLUTE)
-    get_filename_component(scriptdir ${script} DIRECTORY)
-    file(GLOB_RECURSE deps ${scriptdir}/*)
+    # tsrc lists every file the script read (includes, pictures, data).
     add_custom_command(OUTPUT ${out}
-      COMMAND tsrc ${script} -o ${out}
-      DEPENDS tsrc ${script} ${deps}
+      COMMAND tsrc ${script} -o ${out} -d ${out}.d
+      DEPENDS tsrc ${script}
+      DEPFILE ${out}.d
       COMMENT "Compiling resources of ${target}")
   else()
     add_custom_command(OUTPUT ${out}

@@ -1,5 +1,6 @@
 // The tokenizer and preprocessor of resource scripts.
 #include "platform/rc/lexer.h"
+#include "platform/rc/inputs.h"
 
 #include <cctype>
 #include <fstream>
@@ -63,6 +64,7 @@ void TokenStream::open(const std::string& path, const SourcePos& from)
     if (static_cast<int>(files_.size()) >= kMaxIncludeDepth) throw CompileError(from, "includes nested too deeply: " + path);
     std::ifstream in(path, std::ios::binary);
     if (!in) throw CompileError(from, "cannot open file \"" + path + "\"");
+    NoteInput(path);
     std::ostringstream ss;
     ss << in.rdbuf();
     auto f = std::make_unique<File>();

@@ -1,6 +1,7 @@
 // The top level of resource scripts: resource names and types, expressions,
 // texts, string tables and raw data.
 #include "platform/rc/script_parser.h"
+#include "platform/rc/inputs.h"
 
 #include <cctype>
 #include <fstream>
@@ -238,6 +239,7 @@ Bytes ScriptParser::readFile(const Token& nameToken, std::size_t limit)
     std::string path = hostPath(nameToken);
     std::ifstream in(path, std::ios::binary);
     if (!in) fail(nameToken.pos, "cannot open file \"" + nameToken.text + "\"");
+    NoteInput(path);
     in.seekg(0, std::ios::end);
     std::streamoff size = in.tellg();
     if (size < 0 || static_cast<std::uint64_t>(size) > limit) fail(nameToken.pos, "file \"" + nameToken.text + "\" is too large");
