@@ -15,7 +15,7 @@ constexpr std::uint64_t kMaxRlePixels = 256ull << 20;
 bool ParseDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibLayout& out)
 {
     if (!info) return false;
-    const BITMAPINFOHEADER& h = info->bmiHeader;
+    const auto h = LoadField<BITMAPINFOHEADER>(info);
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biSize > 1024) return false;
     if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
         h.biHeight > kMaxDibSide)
@@ -49,8 +49,7 @@ bool ParseDib(const BITMAPINFO* info, UINT usage, DcObj* dc, DibLayout& out)
         out.tableBytes = entries * 2;
         const PaletteObj* pal = dc ? FindPalette(dc->st.palette) : nullptr;
         for (std::uint32_t i = 0; i < entries && bpp <= 8; ++i) {
-            WORD idx;
-            std::memcpy(&idx, base + i * 2, 2);
+            const auto idx = LoadField<WORD>(base + i * 2);
             Rgb c{};
             if (pal && !pal->entries.empty()) {
                 const PALETTEENTRY& e = pal->entries[std::min<std::size_t>(idx, pal->entries.size() - 1)];

@@ -3,11 +3,28 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/gdi/blit.h"
 
 namespace ts::gdi {
+
+// Program data (headers, colour tables) may sit at any address, e.g. a file
+// read into memory with the header after a 14-byte file header: its fields
+// are copied out and in, never bound to typed references.
+template <typename T>
+T LoadField(const void* p)
+{
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <typename T>
+void StoreField(void* p, const T& v)
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 struct DibLayout {
     int width = 0, height = 0;  // height > 0

@@ -128,7 +128,7 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
     BitmapObj* b = FindBitmap(bmp);
     if (!b || !b->surface || !info) return 0;
     const Surface& s = *b->surface;
-    BITMAPINFOHEADER& h = info->bmiHeader;
+    auto h = LoadField<BITMAPINFOHEADER>(info);
     if (h.biSize < sizeof(BITMAPINFOHEADER)) return 0;
     if (h.biBitCount == 0) {
         h.biWidth = s.width;
@@ -137,6 +137,7 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
         h.biBitCount = static_cast<WORD>(s.bitsPerPixel);
         h.biCompression = BI_RGB;
         h.biSizeImage = static_cast<DWORD>(StrideFor(s.width, s.bitsPerPixel)) * static_cast<DWORD>(s.height);
+        StoreField(info, h);
         return static_cast<int>(s.height);
     }
     const int bpp = h.biBitCount;
@@ -148,10 +149,11 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
     h.biCompression = BI_RGB;
     const int stride = StrideFor(s.width, bpp);
     h.biSizeImage = static_cast<DWORD>(stride) * static_cast<DWORD>(s.height);
+    if (bpp <= 8) h.biClrUsed = 0;
+    StoreField(info, h);
     std::vector<Rgb> table;
     if (bpp <= 8) {
         table = TableFor(s, dc, bpp);
-        h.biClrUsed = 0;
         auto* q = reinterpret_cast<std::uint8_t*>(info) + h.biSize;
         for (std::size_t i = 0; i < table.size(); ++i) {
             if (usage == DIB_PAL_COLORS) {
@@ -205,9 +207,11 @@ int GetDIBits(HDC hdc, HBITMAP bmp, UINT start, UINT lines, void FAR* bits, BITM
 HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER FAR* header, DWORD init, const void FAR* bits,
                        const BITMAPINFO FAR* info, UINT usage)
 {
-    if (!header || header->biWidth <= 0 || header->biHeight == 0) return 0;
-    const int h = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    const HBITMAP bmp = NewBitmap(header->biWidth, h, CompatibleDepth(hdc));
+    if (!header) return 0;
+    const auto hdr = LoadField<BITMAPINFOHEADER>(header);
+    if (hdr.biWidth <= 0 || hdr.biHeight == 0 || hdr.biHeight < -32767 || hdr.biHeight > 32767) return 0;
+    const int h = hdr.biHeight < 0 ? -hdr.biHeight : hdr.biHeight;
+    const HBITMAP bmp = NewBitmap(hdr.biWidth, h, CompatibleDepth(hdc));
     if (!bmp) return 0;
     if ((init & CBM_INIT) && bits && info) {
         if (SetDIBits(hdc, bmp, 0, static_cast<UINT>(h), bits, info, usage) == 0) {

@@ -443,3 +443,69 @@ TEST(Dibs, RandomRunLengthStreamsStayInside)
 }
 
 } // namespace
+
+namespace {
+
+// A copy of `dib` placed `offset` bytes into a buffer, so that the header,
+// the colour table and the rows sit at addresses of any alignment (a file
+// read into memory has its header after a 14-byte file header).
+struct Shifted {
+    std::vector<std::uint8_t> store;
+    std::size_t offset;
+    Shifted(const Dib& dib, std::size_t at) : store(at + dib.bytes.size() + 8, 0xEE), offset(at)
+    {
+        std::memcpy(store.data() + at, dib.bytes.data(), dib.bytes.size());
+    }
+    std::uint8_t* base() { return store.data() + offset; }
+    const BITMAPINFO* info() { return reinterpret_cast<const BITMAPINFO*>(base()); }
+};
+
+} // namespace
+
+// Headers at odd addresses are read like aligned ones by every call that
+// takes a DIB, and GetDIBits fills an odd-placed header (the sanitizer
+// build checks that no field is read through a misaligned reference).
+TEST(DibAlignment, HeadersAtAnyAddressDrawTheSamePicture)
+{
+    const auto table = Table64();
+    const Dib dib = MakeDib(7, 5, 8, table, [](int x, int y) { return static_cast<std::uint32_t>((x * 5 + y * 11) % 64); });
+    Canvas want(7, 5);
+    ASSERT_EQ(SetDIBitsToDevice(want.dc, 0, 0, 7, 5, 0, 0, 0, 5, dib.bits(), dib.info(), DIB_RGB_COLORS), 5);
+    for (const std::size_t at : {std::size_t{1}, std::size_t{3}, std::size_t{14}}) {
+        SCOPED_TRACE(at);
+        Shifted s(dib, at);
+        const std::uint8_t* bits = s.base() + dib.bitsOffset;
+        Canvas direct(7, 5), stretched(7, 5);
+        EXPECT_EQ(SetDIBitsToDevice(direct.dc, 0, 0, 7, 5, 0, 0, 0, 5, bits, s.info(), DIB_RGB_COLORS), 5);
+        EXPECT_EQ(StretchDIBits(stretched.dc, 0, 0, 7, 5, 0, 0, 7, 5, bits, s.info(), DIB_RGB_COLORS, SRCCOPY), 5);
+        EXPECT_EQ(direct.snapshot(), want.snapshot());
+        EXPECT_EQ(stretched.snapshot(), want.snapshot());
+
+        const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(s.base());
+        const HBITMAP bmp = CreateDIBitmap(0, header, CBM_INIT, bits, s.info(), DIB_RGB_COLORS);
+        ASSERT_NE(bmp, 0);
+        // Read back as 24 bits into a header placed at the same odd offset.
+        std::vector<std::uint8_t> out(at + sizeof(BITMAPINFOHEADER) + 8, 0);
+        BITMAPINFOHEADER ask{};
+        ask.biSize = sizeof ask;
+        ask.biWidth = 7;
+        ask.biHeight = -5;
+        ask.biPlanes = 1;
+        ask.biBitCount = 24;
+        std::memcpy(out.data() + at, &ask, sizeof ask);
+        auto* outInfo = reinterpret_cast<BITMAPINFO*>(out.data() + at);
+        std::vector<std::uint8_t> rows(static_cast<std::size_t>(((7 * 24 + 31) / 32) * 4 * 5), 0);
+        EXPECT_EQ(GetDIBits(0, bmp, 0, 5, rows.data(), outInfo, DIB_RGB_COLORS), 5);
+        BITMAPINFOHEADER got;
+        std::memcpy(&got, out.data() + at, sizeof got);
+        EXPECT_EQ(got.biWidth, 7);
+        EXPECT_EQ(got.biHeight, -5);
+        EXPECT_EQ(got.biSizeImage, rows.size());
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x) {
+                const std::uint8_t* p = rows.data() + y * 24 + x * 3;
+                EXPECT_EQ(RGB(p[2], p[1], p[0]), want.at(x, y)) << x << "," << y;
+            }
+        DeleteObject(bmp);
+    }
+}
