@@ -99,11 +99,14 @@ int main(int argc, char** argv)
         }
         keepBest = std::min(keepBest, Ms(Clock::now() - t0));
 
+        const std::size_t boxes = s.MessageBoxes().size();
         t0 = Clock::now();
         s.Start("tesview C:\\BIG.JPG");
         viewerBest = std::min(viewerBest, Ms(Clock::now() - t0));
         ts::user::WindowInfo w;
-        if (!s.FindWindow("imgTesView", w)) {
+        if (!s.FindWindow("imgTesView", w) || s.MessageBoxes().size() != boxes) {
+            for (std::size_t b = boxes; b < s.MessageBoxes().size(); ++b)
+                std::fprintf(stderr, "message: %s\n", s.MessageBoxes()[b].text.c_str());
             std::fprintf(stderr, "the viewer did not show the picture\n");
             return 1;
         }
