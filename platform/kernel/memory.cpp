@@ -1,6 +1,8 @@
 // Global memory blocks behind 16-bit handles.
 #include "platform/kernel/memory.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -34,10 +36,26 @@ GlobalHeap& heap()
     return h;
 }
 
+// Pictures are blocks of many megabytes: they are asked for in huge pages,
+// so that their first touch costs a few faults rather than one per 4 KiB.
+constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+void* allocateHuge(std::size_t bytes, bool zero)
+{
+    std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    void* p = std::aligned_alloc(kHugePage, rounded);
+    if (!p) return nullptr;
+    madvise(p, rounded, MADV_HUGEPAGE);
+    if (zero) std::memset(p, 0, bytes);
+    return p;
+}
+
 // Never hand out a null pointer for a live block, even of size 0 after a
 // shrink: the programs test the lock result.
 void* allocate(DWORD bytes, bool zero)
 {
+    if (bytes >= kHugePage)
+        if (void* p = allocateHuge(bytes, zero)) return p;
     std::size_t n = bytes ? bytes : 1;
     return zero ? std::calloc(n, 1) : std::malloc(n);
 }
