@@ -509,3 +509,20 @@ TEST(DibAlignment, HeadersAtAnyAddressDrawTheSamePicture)
         DeleteObject(bmp);
     }
 }
+
+// Sizes a bitmap cannot have are refused before anything is made (the most
+// negative height has no positive counterpart).
+TEST(DibAlignment, CreateDIBitmapRefusesSizesOutOfRange)
+{
+    const std::size_t before = ts::gdi::GdiObjectCount();
+    for (const LONG height : {LONG{INT32_MIN}, LONG{-32768}, LONG{32768}, LONG{0}}) {
+        BITMAPINFOHEADER h{};
+        h.biSize = sizeof h;
+        h.biWidth = 4;
+        h.biHeight = height;
+        h.biPlanes = 1;
+        h.biBitCount = 24;
+        EXPECT_EQ(CreateDIBitmap(0, &h, 0, nullptr, nullptr, DIB_RGB_COLORS), 0) << height;
+    }
+    EXPECT_EQ(ts::gdi::GdiObjectCount(), before);
+}
