@@ -144,9 +144,9 @@ TEST_F(FileDialogs, NameEntryListsCheckedTypesAndReturnsTheNameAsTyped)
 
 TEST_F(FileDialogs, OnlyTheStarCheckedOrNoListAtAllListsEveryFile)
 {
-    for (const char* spec : {"0jpg,1*", "0jpg,0bmp", ""}) {
-        SCOPED_TRACE(spec);
-        types_(spec);
+    for (const char* text : {"0jpg,1*", "0jpg,0bmp", ""}) {
+        SCOPED_TRACE(text);
+        types_(text);
         HWND d = Open(VK_F3);
         EXPECT_EQ(Item(d, 1003).items, (Names{"a.jpg", "b.bmp", "C.JPG"}));
         session.Key(VK_ESCAPE);

@@ -139,11 +139,11 @@ void FOHOSTSET(const char* title, const char* text)
 }
 // The extension list: "1jpg,0bmp,1*" (the flag word, then the text); ""
 // gives no list at all.
-void FOHOSTTYPES(const char* spec)
+void FOHOSTTYPES(const char* text)
 {
     g_typeNames.clear();
     g_types.clear();
-    std::stringstream in(spec);
+    std::stringstream in(text);
     for (std::string item; std::getline(in, item, ',');)
         if (!item.empty()) g_typeNames.push_back(item);
     for (const std::string& item : g_typeNames)
@@ -151,10 +151,10 @@ void FOHOSTTYPES(const char* spec)
     if (!g_types.empty()) g_types.push_back({0, nullptr});
 }
 // The pairs of the next copy: "SRC|DST" lines.
-void FOHOSTPAIRS(const char* spec)
+void FOHOSTPAIRS(const char* text)
 {
     g_pairs.clear();
-    std::stringstream in(spec);
+    std::stringstream in(text);
     for (std::string line; std::getline(in, line);) {
         const std::size_t bar = line.find('|');
         if (bar != std::string::npos) g_pairs.push_back({line.substr(0, bar), line.substr(bar + 1)});
