@@ -13,60 +13,17 @@
 
 #include "platform/harness/harness.h"
 #include "png_read.h"
+#include "x_display.h"
 
 namespace {
 
 using backendtest::Rgb;
 using namespace std::chrono_literals;
 
-// The child inherits every open descriptor (Xvfb's -displayfd needs that).
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display)
-{
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
-
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(20ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-std::string Output(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
-    return out;
-}
-
-template <typename F>
-bool WaitFor(F&& ready, std::chrono::milliseconds limit)
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return false;
-}
+using xtest::Output;
+using xtest::Spawn;
+using xtest::Stop;
+using xtest::WaitFor;
 
 struct Clicks {
     POINT file, red;
@@ -105,21 +62,12 @@ TEST(SdlBackend, ClicksUnderXvfbGiveTheHeadlessPicture)
 
     std::string png = (std::filesystem::temp_directory_path() / ("sdl-" + std::to_string(getpid()) + ".png")).string();
     std::filesystem::remove(png);
-    // Xvfb picks a free display and writes its number to the pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t x = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                    "");
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    if (number.empty()) {
+    pid_t x = -1;
+    std::string display = xtest::StartXvfb(x);
+    if (display.empty()) {
         Stop(x);
         GTEST_SKIP() << "Xvfb did not start";
     }
-    std::string display = ":" + number;
     std::string env = "DISPLAY=" + display + " ";
     bool up = WaitFor([&] { return std::system((env + "xdotool getdisplaygeometry > /dev/null 2>&1").c_str()) == 0; }, 10s);
     if (!up) {

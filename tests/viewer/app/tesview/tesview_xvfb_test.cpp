@@ -14,62 +14,19 @@
 #include <vector>
 
 #include "tests/platform/backend/png_read.h"
+#include "tests/platform/backend/x_display.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-pid_t Spawn(const std::vector<std::string>& args, const std::string& display)
-{
-    pid_t pid = fork();
-    if (pid != 0) return pid;
-    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    _exit(127);
-}
+using xtest::Spawn;
+using xtest::StartXvfb;
+using xtest::Stop;
+using xtest::WaitFor;
 
-void Stop(pid_t pid)
-{
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(20ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-template <typename F>
-bool WaitFor(F&& ready, std::chrono::milliseconds limit)
-{
-    auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (ready()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return false;
-}
-
-// Starts Xvfb on a free display; "" when it did not come up.
-std::string StartXvfb(pid_t& server)
-{
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    server = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                   "");
-    close(fds[1]);
-    std::string number;
-    char ch;
-    while (read(fds[0], &ch, 1) == 1 && ch != '\n') number += ch;
-    close(fds[0]);
-    return number.empty() ? std::string() : ":" + number;
-}
+} // namespace
 
 TEST(ViewerOnScreen, TheSdlWindowShowsWhatTheHeadlessRunShows)
 {
@@ -110,5 +67,3 @@ TEST(ViewerOnScreen, TheSdlWindowShowsWhatTheHeadlessRunShows)
     EXPECT_TRUE(same) << onScreen << " differs from " << headless;
     if (same) fs::remove_all(dir);
 }
-
-} // namespace
