@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "bench_picture.h"
+#include "tests/viewer/encoders/mixed_picture.h"
 #include "viewer/encoders/common/memory_sink.h"
 #include "viewer/encoders/jpegenc/jpeg_encoder.h"
 
 namespace {
-
-std::uint64_t Fnv1a(const std::vector<BYTE>& bytes)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (BYTE b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
 
 // Noise, saturated edges, flat areas and ramps in one picture.
 jpegbench::Picture Synthetic(int width, int height, unsigned seed)
@@ -28,20 +21,9 @@ jpegbench::Picture Synthetic(int width, int height, unsigned seed)
     p.width = width;
     p.height = height;
     p.bgr.resize(static_cast<std::size_t>(width) * height * 3);
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                state = state * 1664525u + 1013904223u;
-                BYTE v;
-                switch ((x / 13 + y / 11 + c) % 4) {
-                case 0: v = static_cast<BYTE>(state >> 24); break;
-                case 1: v = ((x + y) & 4) ? 255 : 0; break;
-                case 2: v = static_cast<BYTE>(37 * c + 11); break;
-                default: v = static_cast<BYTE>(x * 3 + y * 5 + c * 40); break;
-                }
-                p.bgr[(static_cast<std::size_t>(y) * width + x) * 3 + c] = v;
-            }
+    mixedpicture::Draw(width, height, seed, [&](int x, int y, int c, BYTE v) {
+        p.bgr[(static_cast<std::size_t>(y) * width + x) * 3 + c] = v;
+    });
     return p;
 }
 
@@ -52,7 +34,7 @@ void Report(const std::string& name, const jpegbench::Picture& p, int mode, int 
     const std::int16_t r =
         ts::jpegenc::Encode(ts::enc::MemorySink(out), jpegbench::Get, p.width, p.height, mode, scale, {});
     std::printf("%s %dx%d mode %d scale %d: result %d, %zu bytes, %016llx\n", name.c_str(), p.width, p.height, mode,
-                scale, r, out.size(), static_cast<unsigned long long>(Fnv1a(out)));
+                scale, r, out.size(), static_cast<unsigned long long>(mixedpicture::Digest(out)));
 }
 
 } // namespace

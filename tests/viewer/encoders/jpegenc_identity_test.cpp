@@ -9,40 +9,19 @@
 #include <vector>
 
 #include "encoder_test_support.h"
+#include "mixed_picture.h"
 #include "viewer/encoders/common/memory_sink.h"
 #include "viewer/encoders/jpegenc/jpeg_encoder.h"
 
 namespace {
 
-std::uint64_t Fnv1a(const std::vector<BYTE>& bytes)
-{
-    std::uint64_t h = 14695981039346656037ull;
-    for (BYTE b : bytes)
-        h = (h ^ b) * 1099511628211ull;
-    return h;
-}
-
-// The same picture as the bench's digest tool draws.
 enctest::Picture Mixed(int width, int height, unsigned seed)
 {
     enctest::Picture p;
     p.width = width;
     p.height = height;
     p.bgr.resize(static_cast<std::size_t>(width) * height * 3);
-    std::uint32_t state = seed * 2654435761u + 1;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                state = state * 1664525u + 1013904223u;
-                BYTE v;
-                switch ((x / 13 + y / 11 + c) % 4) {
-                case 0: v = static_cast<BYTE>(state >> 24); break;
-                case 1: v = ((x + y) & 4) ? 255 : 0; break;
-                case 2: v = static_cast<BYTE>(37 * c + 11); break;
-                default: v = static_cast<BYTE>(x * 3 + y * 5 + c * 40); break;
-                }
-                p.at(x, y)[c] = v;
-            }
+    mixedpicture::Draw(width, height, seed, [&](int x, int y, int c, BYTE v) { p.at(x, y)[c] = v; });
     return p;
 }
 
@@ -102,6 +81,6 @@ TEST(JpegIdentity, FilesMatchTheReferenceDigests)
         ASSERT_EQ(ts::jpegenc::Encode(ts::enc::MemorySink(out), enctest::HostGet, p.width, p.height, c.mode, c.scale, {}),
                   0);
         EXPECT_EQ(out.size(), c.bytes);
-        EXPECT_EQ(Fnv1a(out), c.digest);
+        EXPECT_EQ(mixedpicture::Digest(out), c.digest);
     }
 }
