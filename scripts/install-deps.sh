@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
   libsdl2-dev libfreetype-dev fonts-ipafont-gothic xfonts-shinonome unifont

@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
 jobs=$(nproc)
+scripts/check-format.sh
 
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
