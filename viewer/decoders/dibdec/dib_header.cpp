@@ -90,17 +90,14 @@ std::int16_t ReadInfoHeader(FileReader& file, DibHeader& header, DWORD headerByt
     return DEC_OK;
 }
 
-std::int16_t CheckRows(const FileReader& file, DibHeader& header)
+// Rows the file does not hold (a truncated file) are not checked here: the
+// size comes from the header, and the decode delivers them black.
+std::int16_t CheckRows(DibHeader& header)
 {
     header.rowBytes = RowBytes(header.bitCount, static_cast<std::uint32_t>(header.width));
     header.stride = (header.rowBytes + 3) & ~3u;
     header.linesPerStrip = kStripBlockBytes / static_cast<std::int32_t>(header.stride + 3u * header.width);
-    if (header.linesPerStrip == 0 || !LineBytesFit(header.width))
-        return DEC_LINE_TOO_LONG;
-    // Every stored row must be in the file; only the last row's padding may be missing.
-    std::uint64_t pixelBytes = std::uint64_t{header.stride} * (header.height - 1) + header.rowBytes;
-    if (!file.holds(header.bitsOffset, pixelBytes))
-        return DEC_EARLY_END;
+    if (header.linesPerStrip == 0 || !LineBytesFit(header.width)) return DEC_LINE_TOO_LONG;
     return DEC_OK;
 }
 
@@ -119,5 +116,5 @@ std::int16_t ReadDibHeader(FileReader& file, DibHeader& header)
         r = ReadCoreHeader(file, header);
     else if (headerBytes >= kInfoHeaderBytes)
         r = ReadInfoHeader(file, header, headerBytes);
-    return r != DEC_OK ? r : CheckRows(file, header);
+    return r != DEC_OK ? r : CheckRows(header);
 }

@@ -20,6 +20,6 @@ struct DibHeader {
 
 // Reads and checks the header; 0, or the result code that refuses the file:
 // 103 not a DIB; 104 a variant or size the decoder does not read;
-// 110 a line too long for the strip block or for DECODEPUT; 102 pixel rows
-// that the file does not hold.
+// 110 a line too long for the strip block or for DECODEPUT. Pixel rows the
+// file does not hold are left to the decode, which delivers them black.
 std::int16_t ReadDibHeader(FileReader& file, DibHeader& header);

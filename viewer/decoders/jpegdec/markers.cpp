@@ -59,15 +59,19 @@ std::int16_t ReadAdobe(Decoder& d)
 std::int16_t ReadFrame(Decoder& d, int marker)
 {
     Input& in = d.input;
-    if (in.u16() < 0) return DEC_EARLY_END;
+    long length = in.u16();
     int precision = in.byte();
     long height = in.u16();
     long width = in.u16();
     int count = in.byte();
-    if (precision < 0 || height < 0 || width < 0 || count < 0) return DEC_EARLY_END;
-    // Only the baseline process is decoded: extended, progressive, lossless,
-    // hierarchical and arithmetic frames and other precisions are refused.
-    if (marker != 0xC0 || precision != 8) return DEC_UNSUPPORTED;
+    if (length < 0 || precision < 0 || height < 0 || width < 0 || count < 0) return DEC_EARLY_END;
+    // A length that cannot hold the components it announces is a short segment.
+    if (length < 8 + 3L * count) return DEC_EARLY_END;
+    // Sequential Huffman frames of 8-bit samples are decoded: baseline, and
+    // extended (which differs only in allowing 16-bit quantisers, read the
+    // same way). Progressive, lossless, hierarchical and arithmetic frames and
+    // 12-bit samples are refused.
+    if ((marker != 0xC0 && marker != 0xC1) || precision != 8) return DEC_UNSUPPORTED;
     if (count != 1 && count != 3) return DEC_UNSUPPORTED;
     if (!SideFits(width) || !SideFits(height)) return DEC_UNSUPPORTED;  // the 16-bit size record
     Frame f;

@@ -122,24 +122,15 @@ void ReadColourMap(FileReader& file, TiffImage& image, const TiffEntry& map)
                 static_cast<BYTE>(TiffValue(file, image.bigEndian, map, channel * 256 + i) >> 8);
 }
 
-// Every row of every strip must lie inside the file.
-std::int16_t CheckStrips(FileReader& file, const TiffImage& image)
+// Several strips need an offset each. Rows the file does not hold (a
+// truncated file) are not checked here: the size comes from the directory,
+// and the decode delivers them black.
+std::int16_t CheckStrips(const TiffImage& image)
 {
+    if (image.stripOffsets.count == 1) return DEC_OK;
     const std::uint64_t rows = static_cast<std::uint64_t>(image.height);
-    if (image.stripOffsets.count == 1)
-        return file.holds(TiffValue(file, image.bigEndian, image.stripOffsets, 0), rows * image.rowBytes)
-                   ? DEC_OK
-                   : DEC_EARLY_END;
     const std::uint64_t strips = (rows + image.rowsPerStrip - 1) / image.rowsPerStrip;
-    if (image.stripOffsets.count < strips)
-        return DEC_BAD_TAG;
-    for (std::uint64_t s = 0; s < strips; ++s) {
-        std::uint64_t stripRows = std::min<std::uint64_t>(image.rowsPerStrip, rows - s * image.rowsPerStrip);
-        DWORD offset = TiffValue(file, image.bigEndian, image.stripOffsets, static_cast<DWORD>(s));
-        if (!file.holds(offset, stripRows * image.rowBytes))
-            return DEC_EARLY_END;
-    }
-    return DEC_OK;
+    return image.stripOffsets.count < strips ? DEC_BAD_TAG : DEC_OK;
 }
 
 std::int16_t CheckImage(FileReader& file, TiffImage& image, const DirectoryFields& fields)
@@ -163,7 +154,7 @@ std::int16_t CheckImage(FileReader& file, TiffImage& image, const DirectoryField
     image.linesPerStrip = LinesPerStrip(image.bits, image.width);
     if (image.linesPerStrip == 0 || !LineBytesFit(image.width))
         return DEC_LINE_TOO_LONG;
-    return CheckStrips(file, image);
+    return CheckStrips(image);
 }
 
 } // namespace

@@ -28,7 +28,8 @@ struct TiffImage {
 // Reads the header and the first directory; 0 or the code refusing the file:
 // 103 no byte-order mark; 104 an entry type, bit depth or missing colour map
 // the decoder does not read; 13 a tag value it cannot handle; 110 a line too
-// long for the strip block or for DECODEPUT; 102 strips the file does not hold.
+// long for the strip block or for DECODEPUT. Strips the file does not hold
+// are left to the decode, which delivers their rows black.
 std::int16_t ReadTiffDirectory(FileReader& file, TiffImage& image);
 
 // Value `index` of an entry, in the file's byte order (a rational gives its

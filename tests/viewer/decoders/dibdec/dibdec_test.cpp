@@ -57,35 +57,114 @@ TEST_F(DibDecTest, RefusesWhatItCannotDeliverInInfoAndDecodeModes)
 {
     const RefusalCase cases[] = {
         {"empty file", [] { return Bytes{}; }, DEC_BAD_MARKER},
-        {"wrong signature", [] { Bytes b = Dib24(2, 2).bytes(); b[1] = 'A'; return b; }, DEC_BAD_MARKER},
-        {"run-length 8", [] { return With([](DibFixture& f) { f.bits = 8; f.compression = 1; f.palette = Palette(256); }).bytes(); }, DEC_UNSUPPORTED},
-        {"run-length 4", [] { return With([](DibFixture& f) { f.bits = 4; f.compression = 2; f.palette = Palette(16); }).bytes(); }, DEC_UNSUPPORTED},
-        {"bit fields", [] { return With([](DibFixture& f) { f.bits = 16; f.compression = 3; }).bytes(); }, DEC_UNSUPPORTED},
+        {"wrong signature",
+            [] {
+                Bytes b = Dib24(2, 2).bytes();
+                b[1] = 'A';
+                return b;
+            },
+            DEC_BAD_MARKER},
+        {"run-length 8",
+            [] {
+                return With([](DibFixture& f) {
+                    f.bits = 8;
+                    f.compression = 1;
+                    f.palette = Palette(256);
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
+        {"run-length 4",
+            [] {
+                return With([](DibFixture& f) {
+                    f.bits = 4;
+                    f.compression = 2;
+                    f.palette = Palette(16);
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
+        {"bit fields",
+            [] {
+                return With([](DibFixture& f) {
+                    f.bits = 16;
+                    f.compression = 3;
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
         {"two planes", [] { return With([](DibFixture& f) { f.planes = 2; }).bytes(); }, DEC_UNSUPPORTED},
         {"2 bits", [] { return With([](DibFixture& f) { f.bits = 2; }).bytes(); }, DEC_UNSUPPORTED},
         {"0 bits", [] { return With([](DibFixture& f) { f.bits = 0; }).bytes(); }, DEC_UNSUPPORTED},
         {"64 bits", [] { return With([](DibFixture& f) { f.bits = 64; }).bytes(); }, DEC_UNSUPPORTED},
-        {"core header 16 bits", [] { return With([](DibFixture& f) { f.headerBytes = 12; f.bits = 16; }).bytes(); }, DEC_UNSUPPORTED},
-        {"core header 32 bits", [] { return With([](DibFixture& f) { f.headerBytes = 12; f.bits = 32; }).bytes(); }, DEC_UNSUPPORTED},
+        {"core header 16 bits",
+            [] {
+                return With([](DibFixture& f) {
+                    f.headerBytes = 12;
+                    f.bits = 16;
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
+        {"core header 32 bits",
+            [] {
+                return With([](DibFixture& f) {
+                    f.headerBytes = 12;
+                    f.bits = 32;
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
         {"header of 20 bytes", [] { return With([](DibFixture& f) { f.headerBytes = 20; }).bytes(); }, DEC_UNSUPPORTED},
         {"width 0", [] { return With([](DibFixture& f) { f.width = 0; }).bytes(); }, DEC_UNSUPPORTED},
         {"width -4", [] { return With([](DibFixture& f) { f.width = -4; }).bytes(); }, DEC_UNSUPPORTED},
         {"width 32768", [] { return With([](DibFixture& f) { f.width = 32768; }).bytes(); }, DEC_UNSUPPORTED},
-        {"width 65538 (low word 2)", [] { return With([](DibFixture& f) { f.width = 65538; }).bytes(); }, DEC_UNSUPPORTED},
-        {"core width -2", [] { return With([](DibFixture& f) { f.headerBytes = 12; f.width = -2; }).bytes(); }, DEC_UNSUPPORTED},
+        {"width 65538 (low word 2)", [] { return With([](DibFixture& f) { f.width = 65538; }).bytes(); },
+            DEC_UNSUPPORTED},
+        {"core width -2",
+            [] {
+                return With([](DibFixture& f) {
+                    f.headerBytes = 12;
+                    f.width = -2;
+                }).bytes();
+            },
+            DEC_UNSUPPORTED},
         {"height 0", [] { return With([](DibFixture& f) { f.height = 0; }).bytes(); }, DEC_UNSUPPORTED},
         {"height 32768", [] { return With([](DibFixture& f) { f.height = 32768; }).bytes(); }, DEC_UNSUPPORTED},
         {"height -32768", [] { return With([](DibFixture& f) { f.height = -32768; }).bytes(); }, DEC_UNSUPPORTED},
-        {"height 65538 (low word 2)", [] { return With([](DibFixture& f) { f.height = 65538; }).bytes(); }, DEC_UNSUPPORTED},
-        {"header cut inside", [] { Bytes b = Dib24(2, 2).bytes(); b.resize(30); return b; }, DEC_UNSUPPORTED},
+        {"height 65538 (low word 2)", [] { return With([](DibFixture& f) { f.height = 65538; }).bytes(); },
+            DEC_UNSUPPORTED},
+        {"header cut inside",
+            [] {
+                Bytes b = Dib24(2, 2).bytes();
+                b.resize(30);
+                return b;
+            },
+            DEC_UNSUPPORTED},
         // 3 x 10923 no longer fits DECODEPUT's signed 16-bit lineBytes.
-        {"1 bit, 10923 wide", [] { return With([](DibFixture& f) { f.bits = 1; f.width = 10923; f.palette = Palette(2); f.rows.clear(); }).bytes(); }, DEC_LINE_TOO_LONG},
+        {"1 bit, 10923 wide",
+            [] {
+                return With([](DibFixture& f) {
+                    f.bits = 1;
+                    f.width = 10923;
+                    f.palette = Palette(2);
+                    f.rows.clear();
+                }).bytes();
+            },
+            DEC_LINE_TOO_LONG},
         // 32752 + 32751 bytes: not one line fits the strip block.
-        {"24 bits, 10917 wide", [] { return With([](DibFixture& f) { f.width = 10917; f.rows.clear(); }).bytes(); }, DEC_LINE_TOO_LONG},
-        {"32 bits, 9358 wide", [] { return With([](DibFixture& f) { f.bits = 32; f.width = 9358; f.rows.clear(); }).bytes(); }, DEC_LINE_TOO_LONG},
-        {"rows cut short", [] { DibFixture f = Dib24(4, 4); Bytes b = f.bytes(); b.resize(b.size() - 20); return b; }, DEC_EARLY_END},
-        {"no rows at all", [] { DibFixture f = Dib24(4, 4); f.rows.clear(); return f.bytes(); }, DEC_EARLY_END},
-        {"bits offset past the end", [] { DibFixture f = Dib24(1, 1); f.extraBeforeBits = 0; Bytes b = f.bytes(); b[10] = 0xF0; b[13] = 0x7F; return b; }, DEC_EARLY_END},
+        {"24 bits, 10917 wide",
+            [] {
+                return With([](DibFixture& f) {
+                    f.width = 10917;
+                    f.rows.clear();
+                }).bytes();
+            },
+            DEC_LINE_TOO_LONG},
+        {"32 bits, 9358 wide",
+            [] {
+                return With([](DibFixture& f) {
+                    f.bits = 32;
+                    f.width = 9358;
+                    f.rows.clear();
+                }).bytes();
+            },
+            DEC_LINE_TOO_LONG},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +178,72 @@ TEST_F(DibDecTest, RefusesWhatItCannotDeliverInInfoAndDecodeModes)
                   })),
                   c.code);
         EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocksBefore);
+    }
+}
+
+// A damaged file shows what it holds: the size comes from the header, the
+// rows the file holds are delivered as stored, and the rest is black.
+TEST_F(DibDecTest, TruncatedFilesDeliverTheRowsTheyHoldAndBlackForTheRest)
+{
+    DibFixture whole = Dib24(2, 3);
+    whole.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}, {13, 14, 15, 16, 17, 18}}; // bottom line first
+    const std::size_t pixelsAt = whole.bytes().size() - 3 * 8;
+    const Bytes bottom{1, 2, 3, 4, 5, 6}, middle{7, 8, 9, 10, 11, 12}, black(6, 0);
+    struct Case {
+        const char* name;
+        Bytes file;
+        Bytes top, centre, low; // picture lines 0, 1 and 2
+    } cases[] = {
+        {"last row cut inside",
+            [&] {
+                Bytes b = whole.bytes();
+                b.resize(b.size() - 5);
+                return b;
+            }(),
+            {13, 14, 15, 0, 0, 0}, middle, bottom},
+        {"last row's padding missing",
+            [&] {
+                Bytes b = whole.bytes();
+                b.resize(b.size() - 2);
+                return b;
+            }(),
+            {13, 14, 15, 16, 17, 18}, middle, bottom},
+        {"one row left",
+            [&] {
+                Bytes b = whole.bytes();
+                b.resize(pixelsAt + 8);
+                return b;
+            }(),
+            black, black, bottom},
+        {"no rows at all",
+            [&] {
+                Bytes b = whole.bytes();
+                b.resize(pixelsAt);
+                return b;
+            }(),
+            black, black, black},
+        {"bits offset past the end",
+            [&] {
+                Bytes b = whole.bytes();
+                b[10] = 0xF0;
+                b[13] = 0x7F;
+                return b;
+            }(),
+            black, black, black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write(c.file);
+        DECODESIZE size{-1, -1};
+        ASSERT_EQ(info(path, size), DEC_OK);
+        EXPECT_EQ(size.width, 2);
+        EXPECT_EQ(size.height, 3);
+        Picture p;
+        ASSERT_EQ(host.decode(IMAGEDECODE, path, p), DEC_OK);
+        EXPECT_TRUE(p.everyPixelOnce());
+        EXPECT_EQ(Bytes(p.pixel(0, 0), p.pixel(0, 0) + 6), c.top);
+        EXPECT_EQ(Bytes(p.pixel(0, 1), p.pixel(0, 1) + 6), c.centre);
+        EXPECT_EQ(Bytes(p.pixel(0, 2), p.pixel(0, 2) + 6), c.low);
     }
 }
 

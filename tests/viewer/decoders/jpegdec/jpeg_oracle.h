@@ -44,7 +44,7 @@ inline std::vector<fs::path> Files(const std::string& folder)
 }
 
 // Whether a file is one the decoder covers, read from its segments by
-// length: a baseline 8-bit frame of known height and one component, or of three in one
+// length: a sequential Huffman (baseline or extended) 8-bit frame of known height and one component, or of three in one
 // interleaved scan with 1x1 chroma and luma 1x1, 2x1, 2x2 or 4x1.
 inline bool Decodable(const Bytes& b)
 {
@@ -68,7 +68,7 @@ inline bool Decodable(const Bytes& b)
         }
         i += 2 + length;
     }
-    if (frame != 0xC0 || precision != 8 || height == 0) return false;
+    if ((frame != 0xC0 && frame != 0xC1) || precision != 8 || height == 0) return false;
     if (components == 1) return true;
     if (components != 3 || scanComponents != 3 || sampling[1] != 0x11 || sampling[2] != 0x11) return false;
     return sampling[0] == 0x11 || sampling[0] == 0x21 || sampling[0] == 0x22 || sampling[0] == 0x41;

@@ -5,9 +5,14 @@
 
 using namespace jpegtest;
 
-TEST(JpegOracle, BaselineSuiteDecodesLikeDjpeg)
+namespace {
+const Bytes kSof1{0xFF, 0xC1};
+
+// Sequential Huffman files of 8-bit samples decode like djpeg; the suite's
+// 12-bit and non-interleaved files are refused without a band.
+void ExpectSequentialFolderLikeDjpeg(const std::string& folder, int atLeast)
 {
-    auto files = Files("jpegsuite/baseline");
+    auto files = Files(folder);
     if (files.empty()) GTEST_SKIP() << "shared JPEG suite missing";
     Difference worst;
     int decoded = 0;
@@ -23,14 +28,23 @@ TEST(JpegOracle, BaselineSuiteDecodesLikeDjpeg)
         ExpectLikeDjpeg(f, kSuite, worst);
         ++decoded;
     }
-    EXPECT_GE(decoded, 25);
+    EXPECT_GE(decoded, atLeast);
     std::printf("worst: max %d mean %.3f over %d files\n", worst.maximum, worst.mean, decoded);
+}
+
+} // namespace
+
+TEST(JpegOracle, BaselineSuiteDecodesLikeDjpeg) { ExpectSequentialFolderLikeDjpeg("jpegsuite/baseline", 25); }
+
+TEST(JpegOracle, ExtendedHuffmanSuiteDecodesLikeDjpeg)
+{
+    ExpectSequentialFolderLikeDjpeg("jpegsuite/extended_huffman", 25);
 }
 
 TEST(JpegOracle, OtherCodingProcessesAreRefused)
 {
-    const char* folders[] = {"extended_arithmetic", "extended_huffman",     "lossless_arithmetic", "lossless_huffman",
-                             "ls",                  "progressive_arithmetic", "progressive_huffman"};
+    const char* folders[] = {"extended_arithmetic", "lossless_arithmetic", "lossless_huffman", "ls",
+        "progressive_arithmetic", "progressive_huffman"};
     int seen = 0;
     for (const char* folder : folders)
         for (const auto& f : Files(std::string("jpegsuite/") + folder)) {
@@ -52,6 +66,7 @@ TEST(JpegOracle, EveryLayoutMadeByCjpegDecodesLikeDjpeg)
         int w, h;
         bool grey;
         const char* options;
+        bool extended = false; // quantisers above 255 need an extended frame
     } cases[] = {
         {97, 61, true, "-quality 80"},
         {97, 61, false, "-sample 1x1 -quality 80"},
@@ -61,11 +76,17 @@ TEST(JpegOracle, EveryLayoutMadeByCjpegDecodesLikeDjpeg)
         {700, 33, false, "-sample 2x2 -quality 60 -restart 1B"},
         {300, 40, false, "-sample 2x1 -quality 90 -restart 2 -optimize"},
         {123, 45, true, "-quality 98 -optimize"},
+        {97, 61, false, "-sample 2x2 -quality 1", true},
+        {64, 40, true, "-quality 2", true},
     };
     Difference worst;
     for (const auto& c : cases) {
         Bytes file;
         if (!Cjpeg(TestPicture(c.w, c.h, 21), c.w, c.h, c.grey, c.options, file)) GTEST_SKIP() << "no cjpeg";
+        if (c.extended) {
+            EXPECT_FALSE(std::search(file.begin(), file.end(), kSof1.begin(), kSof1.end()) == file.end())
+                << c.options << ": expected an extended frame";
+        }
         std::string path = TempDir() + "/made.jpg";
         ASSERT_TRUE(WriteFileBytes(path, file));
         SCOPED_TRACE(c.options);

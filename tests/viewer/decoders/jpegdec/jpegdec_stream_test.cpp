@@ -293,7 +293,14 @@ TEST(JpegStream, MalformedAndUnsupportedStreamsAreRefused)
         {"segment length 1", Cat({kSoi, Bytes{0xFF, 0xE1, 0x00, 0x01, 0xFF, 0xD9}}), DECODE_INFO, DEC_EARLY_END},
         {"EOI before a frame", Cat({kSoi, kEoi}), DECODE_INFO, DEC_EARLY_END},
         {"EOI before a scan", Cat({kSoi, tables, frame, kEoi}), DECODE_PIXELS, DEC_EARLY_END},
-        {"extended frame", grey(FrameHeader(0xC1, 8, 8, 8, {0x11}, {0})), DECODE_INFO, DEC_UNSUPPORTED},
+        {"extended 12-bit frame", grey(FrameHeader(0xC1, 12, 8, 8, {0x11}, {0})), DECODE_INFO, DEC_UNSUPPORTED},
+        {"frame length short of its components",
+            Cat({kSoi, Bytes{0xFF, 0xC0, 0x00, 0x0A, 8, 0, 8, 0, 8, 1, 1, 0x11, 0}, tables, scan}), DECODE_INFO,
+            DEC_EARLY_END},
+        {"colour frame length short of its components",
+            Cat({kSoi, Bytes{0xFF, 0xC1, 0x00, 0x0B, 8, 0, 8, 0, 8, 3, 1, 0x11, 0, 2, 0x11, 0, 3, 0x11, 0}, tables,
+                scan}),
+            DECODE_INFO, DEC_EARLY_END},
         {"progressive frame", grey(FrameHeader(0xC2, 8, 8, 8, {0x11}, {0})), DECODE_INFO, DEC_UNSUPPORTED},
         {"lossless frame", grey(FrameHeader(0xC3, 8, 8, 8, {0x11}, {0})), DECODE_PIXELS, DEC_UNSUPPORTED},
         {"arithmetic frame", grey(FrameHeader(0xC9, 8, 8, 8, {0x11}, {0})), DECODE_INFO, DEC_UNSUPPORTED},
@@ -304,7 +311,7 @@ TEST(JpegStream, MalformedAndUnsupportedStreamsAreRefused)
         {"48010 x 16173", grey(FrameHeader(0xC0, 8, 48010, 16173, {0x11}, {0})), DECODE_PIXELS, DEC_UNSUPPORTED},
         {"two components", grey(FrameHeader(0xC0, 8, 8, 8, {0x11, 0x11}, {0, 0})), DECODE_INFO, DEC_UNSUPPORTED},
         {"four components", grey(FrameHeader(0xC0, 8, 8, 8, {0x11, 0x11, 0x11, 0x11}, {0, 0, 0, 0})), DECODE_INFO,
-         DEC_UNSUPPORTED},
+            DEC_UNSUPPORTED},
         {"2x1 chroma of a 2x1 frame", grey(colourFrame), DECODE_INFO, DEC_UNSUPPORTED},
         {"1x2 luma", grey(FrameHeader(0xC0, 8, 8, 16, {0x12, 0x11, 0x11}, {0, 0, 0})), DECODE_INFO, DEC_UNSUPPORTED},
         {"frame quantiser 4", grey(FrameHeader(0xC0, 8, 8, 8, {0x11}, {4})), DECODE_INFO, DEC_UNSUPPORTED},
@@ -316,22 +323,22 @@ TEST(JpegStream, MalformedAndUnsupportedStreamsAreRefused)
         {"over 256 symbols", tooManySymbols, DECODE_INFO, DEC_TOO_MANY_TABLES},
         {"five DC tables", fiveDcTables, DECODE_INFO, DEC_TOO_MANY_TABLES},
         {"scan before frame", Cat({kSoi, tables, scan}), DECODE_PIXELS, DEC_UNSUPPORTED},
-        {"second frame of another size",
-         Cat({kSoi, tables, frame, FrameHeader(0xC0, 8, 640, 64, {0x11}, {0}), scan}), DECODE_PIXELS,
-         DEC_UNSUPPORTED},
+        {"second frame of another size", Cat({kSoi, tables, frame, FrameHeader(0xC0, 8, 640, 64, {0x11}, {0}), scan}),
+            DECODE_PIXELS, DEC_UNSUPPORTED},
         {"scan of one of three components",
-         Cat({kSoi, tables, FrameHeader(0xC0, 8, 8, 8, {0x11, 0x11, 0x11}, {0, 0, 0}), scan}), DECODE_PIXELS,
-         DEC_UNSUPPORTED},
+            Cat({kSoi, tables, FrameHeader(0xC0, 8, 8, 8, {0x11, 0x11, 0x11}, {0, 0, 0}), scan}), DECODE_PIXELS,
+            DEC_UNSUPPORTED},
         {"scan with an undefined Huffman table", Cat({kSoi, tables, frame, ScanHeader({0x11}), Bytes{0}, kEoi}),
-         DECODE_PIXELS, DEC_UNSUPPORTED},
+            DECODE_PIXELS, DEC_UNSUPPORTED},
         {"frame with an undefined quantiser", Cat({kSoi, FlatHuffTables(0), frame, scan}), DECODE_PIXELS,
-         DEC_UNSUPPORTED},
+            DEC_UNSUPPORTED},
         {"no entropy data", Cat({kSoi, tables, frame, ScanHeader({0x00})}), DECODE_PIXELS, DEC_EARLY_END},
         {"bad Huffman code", Cat({kSoi, tables, frame, ScanHeader({0x00}), Bytes{0xC0}, kEoi}), DECODE_PIXELS,
-         DEC_EARLY_END},
-        {"a marker inside the data", Cat({kSoi, tables, FrameHeader(0xC0, 8, 64, 64, {0x11}, {0}), ScanHeader({0x00}),
-                                         Bytes{0x00, 0xFF, 0xD0, 0x00}, kEoi}),
-         DECODE_PIXELS, DEC_EARLY_END},
+            DEC_EARLY_END},
+        {"a marker inside the data",
+            Cat({kSoi, tables, FrameHeader(0xC0, 8, 64, 64, {0x11}, {0}), ScanHeader({0x00}),
+                Bytes{0x00, 0xFF, 0xD0, 0x00}, kEoi}),
+            DECODE_PIXELS, DEC_EARLY_END},
     };
     for (const auto& c : cases) {
         Decoded d = DecodeBytes(c.bytes, c.mode);
@@ -393,6 +400,37 @@ TEST(JpegStream, APutResultStopsTheDecodeAndIsReturned)
         EXPECT_EQ(d.result, 100);
         EXPECT_EQ(static_cast<int>(d.bands.size()), stop);
     }
+}
+
+TEST(JpegStream, ExtendedSequentialFramesDecodeAsBaseline)
+{
+    // The same stream under SOF1, with its quantiser also stored as 16-bit
+    // values, gives the same bands.
+    Bytes base = DcBlock(5, 16);
+    Decoded want = DecodeBytes(base, DECODE_PIXELS);
+    ASSERT_EQ(want.result, 0);
+    Bytes extended = base;
+    std::size_t frame = Find(extended, {0xFF, 0xC0});
+    ASSERT_NE(frame, kNotFound);
+    extended[frame + 1] = 0xC1;
+    Decoded info = DecodeBytes(extended, DECODE_INFO);
+    EXPECT_EQ(info.result, 0);
+    EXPECT_EQ(info.width, 8);
+    EXPECT_EQ(info.height, 8);
+    Decoded got = DecodeBytes(extended, DECODE_PIXELS);
+    ASSERT_EQ(got.result, 0);
+    EXPECT_EQ(got.rgb, want.rgb);
+
+    std::size_t dqt = Find(extended, {0xFF, 0xDB});
+    ASSERT_NE(dqt, kNotFound);
+    Bytes wide{0xFF, 0xDB, 0x00, 2 + 1 + 128, 0x10};
+    for (int k = 0; k < 64; ++k) wide.insert(wide.end(), {0x00, 16});
+    Bytes sixteen(extended.begin(), extended.begin() + static_cast<long>(dqt));
+    sixteen.insert(sixteen.end(), wide.begin(), wide.end());
+    sixteen.insert(sixteen.end(), extended.begin() + static_cast<long>(dqt + 2 + 2 + 65), extended.end());
+    Decoded wideGot = DecodeBytes(sixteen, DECODE_PIXELS);
+    ASSERT_EQ(wideGot.result, 0);
+    EXPECT_EQ(wideGot.rgb, want.rgb);
 }
 
 TEST(JpegStream, RgbComponentsNeedNoColourStep)

@@ -97,21 +97,25 @@ TEST_F(TiffDecTest, RefusesWhatItCannotDeliverInInfoAndDecodeModes)
         {"no length", Without(rgb, 257).bytes(), DEC_BAD_TAG},
         {"no strip offsets", Without(rgb, 273).bytes(), DEC_BAD_TAG},
         {"rows per strip 0", With(rgb, Long(278, {0})).bytes(), DEC_BAD_TAG},
-        {"fewer strip offsets than strips", [] {
-             TiffFixture f = SimpleTiff(24, 1, 3, Rgb(1));
-             f.strips.push_back(Rgb(1));
-             return With(f, Long(278, {1})).bytes();
-         }(), DEC_BAD_TAG},
+        {"fewer strip offsets than strips",
+            [] {
+                TiffFixture f = SimpleTiff(24, 1, 3, Rgb(1));
+                f.strips.push_back(Rgb(1));
+                return With(f, Long(278, {1})).bytes();
+            }(),
+            DEC_BAD_TAG},
         // 3 x 10923 no longer fits DECODEPUT's signed 16-bit lineBytes.
         {"1 bit, 10923 wide", SimpleTiff(1, 10923, 1, Bytes(1366)).bytes(), DEC_LINE_TOO_LONG},
         {"8 bits, 16376 wide", Palette8(16376, 1, Bytes(16376)).bytes(), DEC_LINE_TOO_LONG},
         {"24 bits, 10917 wide", SimpleTiff(24, 10917, 1, Rgb(10917)).bytes(), DEC_LINE_TOO_LONG},
-        {"strip cut short by the end of the file", [&] {
-             std::size_t size = With(rgb, Long(273, {0})).bytes().size();
-             return With(rgb, Long(273, {static_cast<std::uint32_t>(size - 11)})).bytes();
-         }(), DEC_EARLY_END},
-        {"strip offset past the end", With(rgb, Long(273, {0x7FFFFFF0})).bytes(), DEC_EARLY_END},
-        {"directory past the end", [] { Bytes b = SimpleTiff(24, 1, 1, Rgb(1)).bytes(); b[4] = 0xF0; b[7] = 0x7F; return b; }(), DEC_UNSUPPORTED},
+        {"directory past the end",
+            [] {
+                Bytes b = SimpleTiff(24, 1, 1, Rgb(1)).bytes();
+                b[4] = 0xF0;
+                b[7] = 0x7F;
+                return b;
+            }(),
+            DEC_UNSUPPORTED},
     };
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -222,6 +226,36 @@ TEST_F(TiffDecTest, DeliversBlocksTopDownAcrossStoredStrips)
     EXPECT_TRUE(picture.everyPixelOnce());
     for (int y = 0; y < 7; ++y)
         for (int x : {0, 2999}) EXPECT_EQ(picture.pixel(x, y)[0], y + 1) << x << "," << y;
+}
+
+// A damaged file shows what it holds: the size comes from the directory, the
+// rows of strips the file holds are delivered, and the rest is black.
+TEST_F(TiffDecTest, StripsPastTheEndOfTheFileDeliverBlack)
+{
+    const Bytes row0{1, 2, 3, 4, 5, 6}, row1{7, 8, 9, 10, 11, 12}, black(6, 0);
+    TiffFixture stored = With(SimpleTiff(24, 2, 3, {}), Long(278, {1}));
+    stored.strips = {row0, row1};
+    struct Case {
+        const char* name;
+        TiffFixture file;
+        Bytes lines[3]; // B, G, R of picture lines 0, 1 and 2
+    } cases[] = {
+        {"last strip past the end", With(stored, Long(273, {8, 14, 0x7FFFFFF0})),
+            {{3, 2, 1, 6, 5, 4}, {9, 8, 7, 12, 11, 10}, black}},
+        {"only strip past the end", With(SimpleTiff(24, 2, 3, Rgb(6)), Long(273, {0x7FFFFFF0})), {black, black, black}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write(c.file.bytes());
+        DECODESIZE size{-1, -1};
+        ASSERT_EQ(IMAGEDECODE(0, path.c_str(), DECODE_INFO, &size), DEC_OK);
+        EXPECT_EQ(size.width, 2);
+        EXPECT_EQ(size.height, 3);
+        Picture p;
+        ASSERT_EQ(host.decode(IMAGEDECODE, path, p), DEC_OK);
+        EXPECT_TRUE(p.everyPixelOnce());
+        for (int y = 0; y < 3; ++y) EXPECT_EQ(Bytes(p.pixel(0, y), p.pixel(0, y) + 6), c.lines[y]) << "line " << y;
+    }
 }
 
 TEST_F(TiffDecTest, ANonZeroAnswerStopsAtOnceAndReentryGets116)
