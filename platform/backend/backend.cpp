@@ -17,6 +17,20 @@ std::string Setting(const char* key, const char* fallback)
     return buffer;
 }
 
+bool IsScreenDepth(int depth) { return depth == 24 || depth == 8 || depth == 4; }
+
+// A setting the screen cannot have must not keep every program from
+// starting: it is reported once and the default is used.
+int SettingDepth()
+{
+    const std::string value = Setting("ScreenDepth", "24");
+    char* end = nullptr;
+    const long depth = std::strtol(value.c_str(), &end, 10);
+    if (end != value.c_str() && *end == 0 && IsScreenDepth(static_cast<int>(depth))) return static_cast<int>(depth);
+    std::fprintf(stderr, "WIN.INI: ScreenDepth=%s is not 24, 8 or 4; using 24\n", value.c_str());
+    return 24;
+}
+
 } // namespace
 
 std::string ResolveBackend(const std::string& requested)
@@ -34,8 +48,8 @@ int Run(const RunOptions& options)
 {
     RunOptions o = options;
     o.backend = ResolveBackend(options.backend);
-    if (o.depth == 0) o.depth = std::atoi(Setting("ScreenDepth", "24").c_str());
-    if (o.depth != 24 && o.depth != 8 && o.depth != 4) {
+    if (o.depth == 0) o.depth = SettingDepth();
+    if (!IsScreenDepth(o.depth)) {
         std::fprintf(stderr, "unsupported screen depth %d\n", o.depth);
         return 2;
     }

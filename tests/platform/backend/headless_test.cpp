@@ -56,19 +56,29 @@ TEST(HeadlessBackend, TheWinIniSettingChoosesWhenTheLauncherSaysAuto)
         const char* ini;
         const char* options;
         bool runs;
+        int errorLines; // on standard error
     } cases[] = {
-        {"[tessera]\nBackend=nosuch\n", "--backend auto", false},
-        {"[tessera]\nBackend=nosuch\n", "--backend headless", true},
-        {"[tessera]\nBackend=headless\nScreenDepth=7\n", "--backend auto --depth 0", false},
-        {"[tessera]\nBackend=headless\nScreenDepth=8\n", "--backend auto --depth 0", true},
+        {"[tessera]\nBackend=nosuch\n", "--backend auto", false, 1},
+        {"[tessera]\nBackend=nosuch\n", "--backend headless", true, 0},
+        // A depth the screen cannot have falls back to 24 with one line.
+        {"[tessera]\nBackend=headless\nScreenDepth=7\n", "--backend auto --depth 0", true, 1},
+        {"[tessera]\nBackend=headless\nScreenDepth=8bit\n", "--backend auto --depth 0", true, 1},
+        {"[tessera]\nBackend=headless\nScreenDepth=8\n", "--backend auto --depth 0", true, 0},
     };
+    const std::string errors = root + "/stderr.txt";
     for (const Case& c : cases) {
         FILE* f = std::fopen((root + "/WINDOWS/WIN.INI").c_str(), "w");
         ASSERT_NE(f, nullptr);
         std::fputs(c.ini, f);
         std::fclose(f);
-        std::string cmd = Runner() + " " + c.options + " --user-root " + root + " userdemo 2> /dev/null";
+        std::string cmd = Runner() + " " + c.options + " --user-root " + root + " userdemo 2> " + errors;
         EXPECT_EQ(std::system(cmd.c_str()) == 0, c.runs) << c.ini << c.options;
+        int lines = 0;
+        if (FILE* e = std::fopen(errors.c_str(), "r")) {
+            for (int ch; (ch = std::fgetc(e)) != EOF;) lines += ch == '\n';
+            std::fclose(e);
+        }
+        EXPECT_EQ(lines, c.errorLines) << c.ini << c.options;
     }
     std::filesystem::remove_all(root);
 }

@@ -1,5 +1,5 @@
 // The launcher's argument handling.
-#include "platform/kernel/launcher_args.h"
+#include "platform/launcher/arguments.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,15 +9,14 @@
 #include <cstring>
 
 #include "platform/kernel/file.h"
-#include "platform/kernel/task.h"
 
-namespace ts::kernel {
+namespace ts::launcher {
 
 namespace {
 
 bool hostPathExists(const std::string& p)
 {
-    struct stat st{};
+    struct stat st {};
     return stat(p.c_str(), &st) == 0;
 }
 
@@ -48,8 +47,8 @@ bool LooksLikeProgramOption(const std::string& arg)
     if (arg.size() < 2 || arg[0] != '/') return false;
     for (std::size_t i = 1; i < arg.size(); ++i) {
         char c = arg[i];
-        bool ok = (i == 1 && std::isalpha(static_cast<unsigned char>(c))) || std::isdigit(static_cast<unsigned char>(c)) ||
-                  c == ',' || c == '-';
+        bool ok = (i == 1 && std::isalpha(static_cast<unsigned char>(c))) ||
+            std::isdigit(static_cast<unsigned char>(c)) || c == ',' || c == '-';
         if (!ok) return false;
     }
     return true;
@@ -66,7 +65,8 @@ bool ParseLaunchArguments(int argc, char** argv, LaunchOptions& o, std::vector<s
         };
         std::string v;
         if (a == "--backend") {
-            if (!value(o.backend) || (o.backend != "auto" && o.backend != "headless" && o.backend != "sdl")) return false;
+            if (!value(o.backend) || (o.backend != "auto" && o.backend != "headless" && o.backend != "sdl"))
+                return false;
         } else if (a == "--depth") {
             if (!value(v)) return false;
             o.depth = std::atoi(v.c_str());
@@ -94,22 +94,11 @@ std::string BuildProgramCommandLine(const std::string& module, const std::vector
     for (const std::string& a : args) {
         std::string arg = a;
         std::string dos;
-        if (isHostPathArgument(a) && HostToDosPath(absoluteHostPath(a), dos)) arg = dos;
+        if (isHostPathArgument(a) && ts::kernel::HostToDosPath(absoluteHostPath(a), dos)) arg = dos;
         cmd += ' ';
         cmd += arg.find(' ') == std::string::npos ? arg : "\"" + arg + "\"";
     }
     return cmd;
 }
 
-int RunKernelOnly(const std::string& cmdLine)
-{
-    UINT r = StartProgram(cmdLine, SW_SHOWNORMAL);
-    if (r < 32) return 1;
-    // Nothing but the clock can wake a waiting task here.
-    for (int idle = 0; LiveTaskCount() > 0 && idle < 1000; ++idle) {
-        if (RunUntilIdle()) AdvanceClock(55);
-    }
-    return LiveTaskCount() == 0 ? 0 : 1;
-}
-
-} // namespace ts::kernel
+} // namespace ts::launcher

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-namespace ts::kernel {
+namespace ts::launcher {
 
 struct LaunchOptions {
-    std::string backend = "auto";
-    int depth = 0;  // 0: the setting in WIN.INI (24 without one)
+    std::string backend = "auto"; // auto: [tessera] Backend= of WIN.INI, then the display
+    int depth = 0; // 0: the setting in WIN.INI (24 without one)
     std::string screenshot;
     std::string userRoot;
     int dbcs = -1;
@@ -22,7 +22,5 @@ bool ParseLaunchArguments(int argc, char** argv, LaunchOptions& options, std::ve
 std::string BuildProgramCommandLine(const std::string& module, const std::vector<std::string>& args);
 // True for the programs' own slash options ("/C", "/X100", "/1,2,3,4").
 bool LooksLikeProgramOption(const std::string& arg);
-// Without a window system: starts the program and runs it until it ends.
-int RunKernelOnly(const std::string& cmdLine);
 
-} // namespace ts::kernel
+} // namespace ts::launcher
