@@ -8,6 +8,7 @@
 #include "editor/core/TDib.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
+#include "editor/core/row_bands.h"
 
 using namespace ts::dib;
 
@@ -30,20 +31,20 @@ private:
     std::uint64_t d_ = 0, m_ = 0;
 };
 
-// Writes the window means of `area` from `in` into `out` (a copy of it).
-void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LONG rad)
+// Writes the window means of rows first..end-1 of `area` from `in` into
+// `out` (a copy of it).
+void BlurRows(const Pixels& in, const Pixels& out, const RECT& area, LONG rad, LONG first, LONG end)
 {
     // Column sums over the window rows, for the columns any window reaches,
     // kept up to date as the window slides down; then a running sum along
     // the row. 64-bit sums never overflow whatever the radius.
     LONG c0 = std::max<LONG>(0, area.left - rad), c1 = std::min<LONG>(in.width, area.right + rad);
     std::vector<std::uint64_t> column(size_t(c1 - c0), 0), prefix(size_t(c1 - c0) + 1, 0);
-    LONG top = std::max<LONG>(0, area.top - rad), bottom = top;  // rows summed: top..bottom-1
+    LONG top = std::max<LONG>(0, first - rad), bottom = top; // rows summed: top..bottom-1
     // Every window sum is below 2^32 when the whole picture's is.
     const bool small = 255ull * std::uint64_t(in.width) * std::uint64_t(in.height) < (1ull << 32);
     Divider divide;
-    RowProgress progress(self, kTextBlur, DWORD(area.bottom - area.top), false);
-    for (LONG y = area.top; y < area.bottom; ++y) {
+    for (LONG y = first; y < end; ++y) {
         LONG wantTop = std::max<LONG>(0, y - rad), wantBottom = std::min<LONG>(in.height, y + rad + 1);
         for (; bottom < wantBottom; ++bottom) {
             const BYTE* p = in.at(c0, bottom);
@@ -62,8 +63,22 @@ void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LON
             std::uint64_t count = rows * std::uint64_t(hi - lo);
             *q++ = BYTE(small ? divide(sum, count) : sum / count);
         }
-        progress.step();
     }
+}
+
+// The rows of `area` in bands, one a thread: each band sums its first
+// window afresh, so bands are only worth it when they are much taller than
+// the window.
+void Blur(TDib& self, const Pixels& in, const Pixels& out, const RECT& area, LONG rad)
+{
+    LONG rows = area.bottom - area.top;
+    unsigned threads = RowThreads(rows, std::uint64_t(in.stride));
+    threads = unsigned(std::clamp<LONG>(rows / (4 * rad + 1), 1, LONG(threads)));
+    LONG band = (rows + LONG(threads) - 1) / LONG(threads);
+    RowProgress progress(self, kTextBlur, DWORD(rows), false);
+    ForEachRowRange(
+        rows, threads, &progress,
+        [&](unsigned, LONG first, LONG end) { BlurRows(in, out, area, rad, area.top + first, area.top + end); }, band);
 }
 
 } // namespace

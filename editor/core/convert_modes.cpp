@@ -3,21 +3,23 @@
 // never changed; a cancel leaves no new image.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "editor/core/TDib.h"
 #include "editor/core/colour_cache.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
+#include "editor/core/row_bands.h"
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
 
 using namespace ts::dib;
 
 namespace {
 
-// Walks source and new image together in storage order, one progress step
-// per row; f(source pixel, new pixel).
+// Walks source and new image together, one progress step per row;
+// f(worker, source pixel, new pixel), worker being the thread's number.
 template <class F>
-TDib* Convert(TDib& src, int srcBytes, unsigned short bits, const char* text, F f)
+TDib* Convert(TDib& src, int srcBytes, unsigned short bits, const char* text, unsigned threads, F f)
 {
     Pixels in(&src);
     if (!in || in.bytes != srcBytes) return nullptr;
@@ -26,13 +28,20 @@ TDib* Convert(TDib& src, int srcBytes, unsigned short bits, const char* text, F 
     Pixels out(made.get());
     if (!out) return nullptr;
     RowProgress progress(src, text, DWORD(in.height), true);
-    for (LONG s = 0; s < in.height; ++s) {
+    bool done = ForEachRow(in.height, threads, &progress, [&](unsigned worker, LONG s) {
         const BYTE* p = in.storageRow(s);
         BYTE* q = out.storageRow(s);
-        for (LONG x = 0; x < in.width; ++x, p += srcBytes, q += out.bytes) f(p, q);
-        if (!progress.step()) return nullptr;
-    }
-    return made.release();
+        for (LONG x = 0; x < in.width; ++x, p += srcBytes, q += out.bytes) f(worker, p, q);
+    });
+    return done ? made.release() : nullptr;
+}
+
+// The same for conversions that keep no state of their own.
+template <class F>
+TDib* Convert(TDib& src, int srcBytes, unsigned short bits, const char* text, F f)
+{
+    unsigned threads = RowThreads(src.Header.biHeight, std::uint64_t(src.LineBytes));
+    return Convert(src, srcBytes, bits, text, threads, [&f](unsigned, const BYTE* p, BYTE* q) { f(p, q); });
 }
 
 // Stores inks given as C, M, Y, K in the pixel order K, Y, M, C.
@@ -69,16 +78,12 @@ TDib* TDib::Dib8to32()
 
 TDib* TDib::Dib24to32()
 {
-    // The inks of each colour, asked of the ink library once per colour
-    // that the memo does not hold.
-    auto inks = [](std::uint32_t rgb) {
+    // The ink library's conversion is a few integer steps: cheaper than
+    // any memo of it.
+    return Convert(*this, 3, 32, kTextMakeCmyk, [](const BYTE* p, BYTE* q) {
         BYTE cmyk[4];
-        return KvtRgbToCmyk(cmyk, BYTE(rgb), BYTE(rgb >> 8), BYTE(rgb >> 16));
-    };
-    ColourCache<decltype(inks)> cache(std::uint64_t(Header.biWidth) * std::uint64_t(Header.biHeight), inks);
-    return Convert(*this, 3, 32, kTextMakeCmyk, [&cache](const BYTE* p, BYTE* q) {
-        DWORD c = cache(std::uint32_t(p[2]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[0]) << 16);
-        q[0] = BYTE(c >> 24), q[1] = BYTE(c >> 16), q[2] = BYTE(c >> 8), q[3] = BYTE(c);
+        KvtRgbToCmyk(cmyk, p[2], p[1], p[0]);
+        StoreInks(cmyk, q);
     });
 }
 

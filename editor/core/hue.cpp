@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "editor/core/TDib.h"
 #include "editor/core/colour_cache.h"
 #include "editor/core/colour_spaces_inline.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
+#include "editor/core/row_bands.h"
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
 
 using namespace ts::dib;
@@ -96,8 +98,35 @@ inline void StoreKey(std::uint32_t key, BYTE* out, int bytes)
     out[0] = cmyk[3], out[1] = cmyk[2], out[2] = cmyk[1], out[3] = cmyk[0];
 }
 
+// Adjusts one row of pixels, blended by the mask weights of the row when
+// there is a mask.
+template <class Cache>
+void HueRow(BYTE* q, LONG width, int bytes, const BYTE* weights, Cache& cache)
+{
+    for (LONG x = 0; x < width; ++x, q += bytes) {
+        unsigned w = weights ? weights[x] : 255;
+        if (w == 0) continue;
+        std::uint32_t adjusted = cache(KeyOf(q, bytes));
+        if (w == 255) {
+            StoreKey(adjusted, q, bytes);
+            continue;
+        }
+        BYTE out[4];
+        StoreKey(adjusted, out, bytes);
+        for (int k = 0; k < bytes; ++k) q[k] = Mix(out[k], q[k], w);
+    }
+}
+
+// The mask weights under row y of the cut image at `rect`, 0 outside the
+// mask's picture.
+void MaskRow(const Pixels& m, const RECT& rect, LONG y, LONG width, BYTE* weights)
+{
+    for (LONG x = 0; x < width; ++x) weights[x] = MaskAt(m, rect.left + x, rect.top + y);
+}
+
 // The whole image in storage order, or with a mask (rect gives its place in
-// the mask) from the top row down, blended by the mask weight.
+// the mask) from the top row down, blended by the mask weight. Each thread
+// keeps its own memo of adjusted colours.
 template <class ShiftOf>
 int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
 {
@@ -111,26 +140,23 @@ int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
     }
     const HsbTables& t = Hsb();
     auto adjust = [&shiftOf, &t](std::uint32_t key) { return AdjustKey(key, shiftOf, t); };
-    ColourCache<decltype(adjust)> cache(std::uint64_t(p.width) * std::uint64_t(p.height), adjust);
+    using Cache = ColourCache<decltype(adjust)>;
+    const unsigned threads = RowThreads(p.height, std::uint64_t(p.stride));
+    const std::uint64_t pixels = std::uint64_t(p.width) * std::uint64_t(p.height);
+    std::vector<Cache> caches;
+    caches.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) caches.emplace_back(pixels / threads, adjust);
+    std::vector<BYTE> weights(m ? size_t(p.width) * threads : 0);
     RowProgress progress(img, kTextAdjust, DWORD(p.height), true);
-    for (LONG i = 0; i < p.height; ++i) {
+    return ForEachRow(p.height, threads, &progress, [&](unsigned worker, LONG i) {
         LONG y = m ? i : p.height - 1 - i;
-        BYTE* q = p.row(y);
-        for (LONG x = 0; x < p.width; ++x, q += p.bytes) {
-            unsigned w = m ? MaskAt(*m, rect->left + x, rect->top + y) : 255;
-            if (w == 0) continue;
-            std::uint32_t adjusted = cache(KeyOf(q, p.bytes));
-            if (w == 255) {
-                StoreKey(adjusted, q, p.bytes);
-                continue;
-            }
-            BYTE out[4];
-            StoreKey(adjusted, out, p.bytes);
-            for (int k = 0; k < p.bytes; ++k) q[k] = Mix(out[k], q[k], w);
+        BYTE* w = nullptr;
+        if (m) {
+            w = weights.data() + size_t(p.width) * worker;
+            MaskRow(*m, *rect, y, p.width, w);
         }
-        if (!progress.step()) return 0;
-    }
-    return 1;
+        HueRow(p.row(y), p.width, p.bytes, w, caches[worker]);
+    });
 }
 
 bool AnyShift(const HUESAT& e) { return e.hue || e.sat || e.bright; }

@@ -8,6 +8,7 @@
 #include "editor/core/TDib.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
+#include "editor/core/row_bands.h"
 
 using namespace ts::dib;
 
@@ -67,7 +68,8 @@ TDib* ApplyTables(TDib& img, const std::array<Table, 5>& tables, const RECT* rec
         Pixels p(copy.get());
         if (!p) return nullptr;
         RowProgress progress(img, text, DWORD(p.height), true);
-        for (LONG s = 0; s < p.height; ++s) {
+        unsigned threads = RowThreads(p.height, std::uint64_t(p.stride));
+        bool done = ForEachRow(p.height, threads, &progress, [&](unsigned, LONG s) {
             BYTE* q = p.storageRow(s);
             BYTE* end = q + std::int64_t(p.width) * bytes;
             switch (bytes) {
@@ -82,9 +84,8 @@ TDib* ApplyTables(TDib& img, const std::array<Table, 5>& tables, const RECT* rec
                     q[0] = lut[0][q[0]], q[1] = lut[1][q[1]], q[2] = lut[2][q[2]], q[3] = lut[3][q[3]];
                 break;
             }
-            if (!progress.step()) return nullptr;
-        }
-        return copy.release();
+        });
+        return done ? copy.release() : nullptr;
     }
 
     if (!IsMaskFor(mask, img.Header.biWidth, img.Header.biHeight)) return nullptr;
@@ -93,16 +94,16 @@ TDib* ApplyTables(TDib& img, const std::array<Table, 5>& tables, const RECT* rec
     Pixels p(cut.get()), m(mask);
     if (!p || !m) return nullptr;
     RowProgress progress(img, text, DWORD(imageHeightTotal ? img.Header.biHeight : p.height), true);
-    for (LONG y = 0; y < p.height; ++y) {
+    unsigned threads = RowThreads(p.height, std::uint64_t(p.stride));
+    bool done = ForEachRow(p.height, threads, &progress, [&](unsigned, LONG y) {
         BYTE* q = p.row(y);
         for (LONG x = 0; x < p.width; ++x, q += bytes) {
             unsigned w = MaskAt(m, rect->left + x, rect->top + y);
             if (w == 0) continue;
             for (int i = 0; i < bytes; ++i) q[i] = Mix(lut[i][q[i]], q[i], w);
         }
-        if (!progress.step()) return nullptr;
-    }
-    return cut.release();
+    });
+    return done ? cut.release() : nullptr;
 }
 
 std::array<Table, 5> LevelTables(const MAPDATA* map, int offset)

@@ -8,17 +8,20 @@
 #include "editor/core/TDib.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
+#include "editor/core/row_bands.h"
 
 namespace ts::dib {
 
 // The rows of the pair: pixels of N bytes copied from the mapped source
-// positions inside `box`, with their mask bytes. False when cancelled.
+// positions inside `box`, with their mask bytes. False when cancelled. The
+// map is called from several threads at once, so it must keep no state.
 template <int N, class Map>
 bool TransformRows(TDib& self, const Pixels& s, const Pixels& sm, const Pixels& o, const Pixels& om, const RECT& box,
                    const Map& map)
 {
     RowProgress progress(self, kTextTransform, DWORD(o.height), true);
-    for (LONG i = 0; i < o.height; ++i) {
+    unsigned threads = RowThreads(o.height, std::uint64_t(o.stride));
+    return ForEachRow(o.height, threads, &progress, [&](unsigned, LONG i) {
         BYTE* q = o.row(i);
         BYTE* w = om.row(i);
         for (LONG j = 0; j < o.width; ++j, q += N, ++w) {
@@ -28,9 +31,7 @@ bool TransformRows(TDib& self, const Pixels& s, const Pixels& sm, const Pixels& 
             std::memcpy(q, s.at(sx, sy), N);
             *w = *sm.at(sx, sy);
         }
-        if (!progress.step()) return false;
-    }
-    return true;
+    });
 }
 
 // map(i, j, sx, sy) gives the source position of output row i, column j,
