@@ -1,15 +1,14 @@
 // Depth conversion of a rectangle of a working image (8-bit grey or
 // indexed, 24-bit RGB, 32-bit CMYK) to 1, 4, 8 or 24 bits. Indexed targets
-// are dithered by error diffusion (Floyd-Steinberg weights 7, 3, 5, 1 / 16)
-// onto a fixed palette: greys for grey sources; for colour sources black
-// and white (1 bit), the sixteen colours of the classic display set
-// (4 bits) or a 6 x 6 x 6 cube (8 bits).
+// take the ordered dither and the fixed palettes of dither_target.h, the
+// same the device colour of a painted pixel uses.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <vector>
 
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
+#include "editor/outside/kvtutl/dither_target.h"
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "platform/kernel/memory.h"
 
@@ -21,64 +20,6 @@ PaletteMaker& Maker()
     static PaletteMaker maker = nullptr;
     return maker;
 }
-
-struct Rgb {
-    int r, g, b;
-};
-
-// The target palette and the search for its nearest entry.
-class TargetPalette {
-public:
-    TargetPalette(int bits, bool grey) : bits_(bits), grey_(grey)
-    {
-        if (grey || bits == 1) {
-            int n = 1 << std::min(bits, 8);
-            for (int i = 0; i < n; ++i) {
-                BYTE v = BYTE(i * 255 / (n - 1));
-                entries_.push_back(RGBQUAD{v, v, v, 0});
-            }
-        } else if (bits == 4) {
-            static const BYTE kSixteen[16][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
-                                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
-            for (const auto& c : kSixteen) entries_.push_back(RGBQUAD{c[2], c[1], c[0], 0});
-        } else {
-            for (int r = 0; r < 6; ++r)
-                for (int g = 0; g < 6; ++g)
-                    for (int b = 0; b < 6; ++b) entries_.push_back(RGBQUAD{BYTE(b * 51), BYTE(g * 51), BYTE(r * 51), 0});
-        }
-    }
-
-    const std::vector<RGBQUAD>& entries() const { return entries_; }
-
-    int nearest(const Rgb& c) const
-    {
-        auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-        if (grey_ || bits_ == 1) {
-            int n = int(entries_.size());
-            int level = grey_ ? clamp(c.r) : clamp((77 * c.r + 150 * c.g + 29 * c.b + 128) >> 8);
-            return (level * (n - 1) + 127) / 255;
-        }
-        if (bits_ == 8) {
-            auto step = [&](int v) { return (clamp(v) + 25) / 51; };
-            return step(c.r) * 36 + step(c.g) * 6 + step(c.b);
-        }
-        int best = 0, bestDist = 1 << 30;
-        for (int i = 0; i < int(entries_.size()); ++i) {
-            const RGBQUAD& e = entries_[i];
-            int dr = c.r - e.rgbRed, dg = c.g - e.rgbGreen, db = c.b - e.rgbBlue;
-            int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
-            if (d < bestDist) bestDist = d, best = i;
-        }
-        return best;
-    }
-
-private:
-    int bits_;
-    bool grey_;
-    std::vector<RGBQUAD> entries_;
-};
 
 struct Source {
     const BYTE* pixels;
@@ -139,31 +80,20 @@ void PutIndex(BYTE* row, LONG x, int bits, int index)
     else if (index) row[x >> 3] |= BYTE(0x80 >> (x & 7));
 }
 
-// Error diffusion of rows top to bottom; errors carried in two row buffers.
-void Dither(const Source& s, const RECT& r, int bits, const TargetPalette& pal, BYTE* dst, DWORD dstLine)
+// Ordered dither, phased by the picture's own coordinates so that a
+// converted rectangle matches the same part of the whole picture.
+void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target, BYTE* dst, DWORD dstLine)
 {
+    static constexpr auto kOffsets = imaging::ThresholdTable();
     LONG w = r.right - r.left, h = r.bottom - r.top;
-    std::vector<Rgb> cur(size_t(w) + 2, Rgb{0, 0, 0}), next(size_t(w) + 2, Rgb{0, 0, 0});
     for (LONG y = 0; y < h; ++y) {
         const BYTE* in = s.row(r.top + y);
         BYTE* out = dst + std::uint64_t(h - 1 - y) * dstLine;
-        std::fill(next.begin(), next.end(), Rgb{0, 0, 0});
+        const BYTE* offsets = kOffsets.data() + ((r.top + y) & 7) * 8;
         for (LONG x = 0; x < w; ++x) {
-            Rgb c = s.at(in, r.left + x);
-            Rgb& e = cur[size_t(x) + 1];
-            Rgb want{c.r + e.r / 16, c.g + e.g / 16, c.b + e.b / 16};
-            int index = pal.nearest(want);
-            PutIndex(out, x, bits, index);
-            const RGBQUAD& got = pal.entries()[size_t(index)];
-            Rgb err{std::clamp(want.r, 0, 255) - got.rgbRed, std::clamp(want.g, 0, 255) - got.rgbGreen,
-                    std::clamp(want.b, 0, 255) - got.rgbBlue};
-            auto spread = [&](Rgb& t, int k) { t.r += err.r * k, t.g += err.g * k, t.b += err.b * k; };
-            spread(cur[size_t(x) + 2], 7);
-            spread(next[size_t(x)], 3);
-            spread(next[size_t(x) + 1], 5);
-            spread(next[size_t(x) + 2], 1);
+            LONG ix = r.left + x;
+            PutIndex(out, x, bits, target.index(s.at(in, ix), offsets[ix & 7]));
         }
-        std::swap(cur, next);
     }
 }
 
@@ -205,7 +135,7 @@ HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect)
         }
         LONG w = r.right - r.left, h = r.bottom - r.top;
         if (w > 0 && h > 0) {
-            TargetPalette pal(bits, s.grey);
+            DitherTarget pal(bits, s.grey);
             DWORD entries = bits == 24 ? 0 : DWORD(pal.entries().size());
             DWORD dstLine = DWORD(ts::dib::RowBytes(DWORD(w), DWORD(bits)));
             DWORD size = 40 + 4 * entries + dstLine * DWORD(h);

@@ -1,4 +1,5 @@
 // KVTUTL as a loadable library, exporting its services by ordinal.
+#include "editor/outside/kvtutl/brush_tip.h"
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "platform/kernel/module.h"
 
@@ -6,7 +7,6 @@
 
 namespace {
 
-#if TS_KVTUTL_PALETTES
 HPALETTE MakePalette(const RGBQUAD* table, int entries)
 {
     std::vector<BYTE> buffer(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * std::size_t(entries));
@@ -17,21 +17,31 @@ HPALETTE MakePalette(const RGBQUAD* table, int entries)
         pal->palPalEntry[i] = PALETTEENTRY{table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue, 0};
     return CreatePalette(pal);
 }
-#endif
 
 int LibMain(HINSTANCE, WORD, WORD, LPSTR)
 {
-#if TS_KVTUTL_PALETTES
     ts::kvtutl::SetPaletteMaker(&MakePalette);
-#endif
     return 1;
 }
 
 } // namespace
 
 static const ts::ModuleExport kExports[] = {
+    {nullptr, 4, reinterpret_cast<void*>(&KvtRowPointer)},
     {nullptr, 8, reinterpret_cast<void*>(&KvtColorTableSize)},
+    {nullptr, 36, reinterpret_cast<void*>(&KvtGrowRegion)},
+    {nullptr, 44, reinterpret_cast<void*>(&KvtDeviceColor)},
     {nullptr, 46, reinterpret_cast<void*>(&KvtConvertDepth)},
     {nullptr, 47, reinterpret_cast<void*>(&KvtDuplicateBlock)},
+    {nullptr, 49, reinterpret_cast<void*>(&KvtPutPixel)},
+    {nullptr, 50, reinterpret_cast<void*>(&KvtGetPixel)},
+    {nullptr, 58, reinterpret_cast<void*>(&KvtBlendPixel)},
+    {nullptr, 59, reinterpret_cast<void*>(&KvtDrawLine)},
+    {nullptr, 62, reinterpret_cast<void*>(&KvtBeginStroke)},
+    {nullptr, 63, reinterpret_cast<void*>(&KvtEndStroke)},
+    {nullptr, 70, reinterpret_cast<void*>(&KvtFreeTip)},
+    {nullptr, 71, reinterpret_cast<void*>(&KvtDefaultTip)},
+    // The rectangle a line touches, for the painting tools that paste it.
+    {"KVTLINERECT", 0, reinterpret_cast<void*>(&KvtLineRect)},
 };
 TS_LIBRARY("KVTUTL", kExports, &LibMain, nullptr)
