@@ -1,5 +1,6 @@
 #include "editor/window/tsdib_library.h"
 
+#include "editor/window/TDibWindow.h"
 #include "editor/window/wait_dialogs.h"
 
 namespace {
@@ -22,11 +23,18 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR cmdLine)
         return 0;
     }
     ts::dib::InstallWaitDialogs(g_module);
+    // The document windows' display facts and frame brushes.
+    const ts::dib::DisplayFacts& d = g_shared.display;
+    TDibWindow::DevDepth = WORD(d.devDepth);
+    TDibWindow::bPalette = d.palette;
+    TDibWindow::NewFileData.wResolution = WORD(d.pixelsPerInch);
+    for (int i = 0; i < 4; ++i) TDibWindow::hBr[i] = g_shared.brushes[i];
     return 1;
 }
 
 int WEP(int)
 {
+    for (HBRUSH& b : TDibWindow::hBr) b = 0;
     ts::dib::RemoveWaitDialogs();
     ts::dib::StopTsdib(g_shared);
     delete g_module;

@@ -18,6 +18,11 @@ TWindow::TWindow(TWindowsObject* parent, LPCSTR title, TModule* module) : TWindo
 
 TWindow::~TWindow()
 {
+    // A document closed while active leaves no stale active child for the
+    // frame's command routing.
+    if (auto* client = dynamic_cast<TMDIClient*>(Parent))
+        if (auto* frame = dynamic_cast<TMDIFrame*>(client->Parent))
+            if (frame->ActiveChild == this) frame->ActiveChild = nullptr;
     delete Scroller;
     if (Attr.Menu && !HWindow) DestroyMenu(Attr.Menu);
 }

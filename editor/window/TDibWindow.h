@@ -1,0 +1,366 @@
+// TDibWindow: the editor's document window, one MDI child per open picture.
+//
+// It owns the document's images (the picture, its undo partner, the
+// floating paste, the selection mask and the images set aside for undo),
+// shows the picture at a zoom factor from a screen-format copy (hDDB) kept
+// in step with it rectangle by rectangle, and hands the mouse to the current
+// tool (Info.iTool). The class-wide records below are shared by every
+// document window and by the program, which reads and writes them directly.
+//
+// Coordinates: "image" points are pixels of Dib (0, 0 top-left); "client"
+// points are pixels of the window's client area. MyLPtoDP and MyDPtoLP map
+// between them at the current zoom and scroll position; sums are done in 32
+// bits and clipped into the 16-bit fields of POINT and RECT.
+//
+// Tools of the painting, retouch, selection, edit and transform parts are
+// reached through the virtual members of the last section; the window's own
+// versions of those members do nothing but end the drag they began.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/core/TDib.h"
+#include "platform/owl/point_array.h"
+#include "platform/owl/scroller.h"
+#include "platform/owl/window.h"
+
+// The information panel's record (the program shows it after every move).
+struct TDibInfo {
+    DWORD crCursor = 0; // colour under the cursor, RGB packing
+    DWORD cmykCursor = 0xFFFFFFFF; // the same, CMYK packing
+    DWORD crFore = 0; // foreground, RGB packing (black)
+    DWORD cmykFore = 0xFFFFFFFF; // foreground, CMYK packing
+    DWORD crBack = 0x00FFFFFF; // background, RGB packing (white)
+    DWORD cmykBack = 0; // background, CMYK packing
+    POINT ptStart{}; // start of the running drag, image coordinates
+    POINT ptEnd{}; // current or last end of the drag
+    POINT ptCursor{}; // last cursor position, image coordinates
+    BOOL bTracking = 0; // a drag or stroke is running
+    int iTool = 1; // current tool (also the program's cursor id)
+    RECT rcLastImage{}; // image rectangle of the last display set up
+};
+
+// The transform handles' squares and quadrilateral; the gradient and the
+// rotation hand their line to the program in ptQuad[0..2].
+struct TDibPara {
+    RECT rcHandle[8]{};
+    POINT ptQuad[8]{};
+};
+
+// The running brush stroke (the painting tools fill it).
+struct TBrushParam {
+    BOOL bCloneActive = 0;
+    WORD wDevDepth = 0;
+    int iStamps = 0;
+    int iDistance = 0;
+    HGLOBAL hStroke = 0;
+    HBITMAP hCaretBmp = 0;
+    DWORD dwImageLine = 0;
+    DWORD dwMaskLine = 0;
+    POINT ptCaret{};
+    BYTE FAR* lpTipBits = nullptr;
+    BYTE FAR* lpTipRow = nullptr;
+    BYTE FAR* lpTipByte = nullptr;
+    BYTE FAR* lpThreshold = nullptr;
+    BYTE FAR* lpImage = nullptr;
+    BYTE FAR* lpUndo = nullptr;
+    BYTE FAR* lpMask = nullptr;
+    BYTE FAR* lpTip = nullptr;
+};
+
+// Parameters of the next new picture (the new-image dialog fills them).
+struct TNewFileData {
+    WORD wWidth = 320;
+    WORD wHeight = 200;
+    WORD wResolution = 0; // the screen's pixels per inch, set at library start
+    WORD wWidthUnit = 0; // 0 pixel, 1 inch, 2 cm
+    WORD wHeightUnit = 0;
+    WORD wResUnit = 0; // 0 pixel/inch, 1 pixel/cm
+    WORD wMode = 0; // 0 RGB, 1 grey, 2 CMYK
+};
+
+// Tool numbers (Info.iTool).
+enum : int {
+    TOOL_RECTSEL = 1,
+    TOOL_ELLIPSESEL = 2,
+    TOOL_LASSO = 3,
+    TOOL_WAND = 4,
+    TOOL_HAND = 5,
+    TOOL_ZOOM = 6,
+    TOOL_BUCKET = 7,
+    TOOL_GRADIENT = 8,
+    TOOL_LINE = 9,
+    TOOL_PENCIL = 10,
+    TOOL_ERASER = 11,
+    TOOL_PICKER = 12,
+    TOOL_BRUSH = 13,
+    TOOL_AIRBRUSH = 14,
+    TOOL_CLONE = 15,
+    TOOL_SMUDGE = 16,
+    TOOL_BLUR = 17,
+    TOOL_TEXT = 18,
+    TOOL_PASTE = 19,
+    TOOL_ROTATE = 22,
+    TOOL_SCALE = 30,
+    TOOL_DISTORT = 34,
+};
+
+// Messages and commands between the window and the program's frame.
+constexpr WORD CM_COLORCHANGED = 800; // the colours may have changed
+constexpr UINT WM_INFOCHANGED = 0x0400 + 3; // WM_USER + 3: refresh the information panel
+
+// Undo word: kind in the low 14 bits, done, undone; nothing = 0xC000.
+constexpr WORD UNDO_DONE = 0x4000;
+constexpr WORD UNDO_UNDONE = 0x8000;
+constexpr WORD UNDO_NONE = 0xC000;
+
+constexpr int kStashSlots = 5;
+
+class TDibWindow : public TWindow {
+public:
+    // parent: the program's frame (or its MDI client); title: the document
+    // number; fileName: a file to open, "" for a new picture, null with an
+    // image made in memory (which the window adopts).
+    TDibWindow(TWindowsObject* parent, LPCSTR title, LPCSTR fileName, TDib* image = nullptr, TModule* module = nullptr);
+    ~TDibWindow() override;
+
+    // --- instance fields, in the order of the record ---
+    DWORD dwForeColor = 0;
+    DWORD dwBackColor = 0;
+    BOOL bHasImage = 0;
+    HPALETTE hPalette = 0;
+    WORD wBytesPerPixel = 0;
+    TDib* Dib = nullptr;
+    TDib* UndoDib = nullptr;
+    TDib* FloatDib = nullptr;
+    TDib* SavedDib = nullptr;
+    TDib* MaskDib = nullptr;
+    TDib* FloatMsk = nullptr;
+    HBITMAP hDDB = 0;
+    WORD wWidth = 0, wHeight = 0;
+    LPSTR lpszFileName = nullptr;
+    LPSTR lpszCaption = nullptr;
+    BOOL bUntitled = 0;
+    HRGN hRgn = 0;
+    RECT rcRgn{};
+    RECT rcMask{};
+    RECT rcImage{};
+    RECT rcDrag{};
+    WORD wUndo = UNDO_NONE;
+    BOOL bMarching = 0;
+    int iModified = 0;
+    BOOL bAlphaShown = 0;
+    BOOL bWholeImage = 0;
+    BOOL bSelLimited = 0;
+    DWORD dwShadow = 0;
+    int iMarchPhase = 0;
+    LONG lMoveX = 0, lMoveY = 0;
+    BOOL bMoved = 0;
+    int iPrevTool = 0;
+    HRGN hStashRgn[kStashSlots]{};
+    RECT rcStash[kStashSlots]{};
+    TDib* StashDib[kStashSlots]{};
+    BOOL bSkewMode = 0;
+    BOOL bKeepUndo = 0;
+    BOOL bEatClick = 0;
+    WORD wFileFlags = 0; // bit 0 on disk under lpszFileName, bit 1 converted or captured
+    BOOL bLButton = 0;
+    POINT ptOrigin{};
+    int iScale = 1;
+    BOOL bDither = 0;
+    BOOL bMoveChain = 0;
+    int iSelMode = 0;
+
+    // --- class-wide records ---
+    static TDibInfo Info;
+    static TDibPara Para;
+    static TBrushParam BrushParam;
+    static TNewFileData NewFileData;
+    static WORD DevDepth;
+    static BOOL bPalette;
+    static HBRUSH hBr[4];
+    static HPEN hPenLine;
+    static TPointArray* Points;
+    static TDib* CopyDib;
+    static TDib* CopyMsk;
+    static TDib* PatDib;
+    static int BlendType;
+    static HGLOBAL hClone, hSmudge, hAirBrush, hPaintBrush, hErase, hBlur, hSharpen;
+    static HGLOBAL hText;
+    static WORD wMagic;
+    static LOGPEN lopnPen;
+    static UINT uiRectSelFlag, uiEllipticSelFlag, uiLassoSelFlag, uiWandSelFlag;
+    static UINT uiBlurWidth, uiEllipticBlurWidth, uiLassoBlurWidth, uiWandBlurWidth;
+    static HDC hDC, hMemDC;
+    static int SavedROP;
+    static HPEN hPenSaved;
+    static HBRUSH hBrush, hBrushSaved;
+    static HBITMAP hBmpSaved;
+    static HPEN hPen;
+    static HPALETTE hPalSaved;
+    static HCURSOR hCurSaved;
+    static HCURSOR hCur;
+    static UINT MyTimerID;
+    static BOOL bMove;
+    static int iDragDir;
+
+    // --- window ---
+    LPCSTR GetClassName() override { return "KVTCHILD"; }
+    void GetWindowClass(WNDCLASS& wc) override;
+    void SetupWindow() override;
+    BOOL CanClose() override;
+    // The save prompt: TRUE when the window may close.
+    BOOL CanClear();
+    // Title and file name: the caption "title-NAME.EXT", or "title-Untitled".
+    void SetFileName(LPCSTR name);
+    // Commit the pending edit before a new operation.
+    void FixChange();
+    // Foreground (0) or background colour for display (grey on grey pictures).
+    COLORREF GetColor(int which);
+    // Foreground and background colours in the picture's packing, from Info.
+    void TakeColors();
+
+    // --- files (the reading and new-picture steps of set-up) ---
+    void NewFile();
+    BOOL Read();
+    virtual BOOL Save();
+
+    // --- display, zoom and palette ---
+    void Paint(HDC dc, PAINTSTRUCT& ps) override;
+    void CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop);
+    void SendDDB(HDC dest, HDC mem, RECT* r, DWORD rop);
+    BOOL SetupData();
+    void UpdateDDBfromDIB(RECT* r, TDib* image);
+    void UpdateSelection(RECT* r);
+    void DrawSelection(HDC dc);
+    void UniUni();
+    void SetScale(int v);
+    void MySetScale(int v);
+    int GetScale() { return iScale; }
+    void AdjustSize();
+    void SetMagnifyPos(POINT p);
+    void MyLPtoDP(POINT FAR* pts, int n);
+    void MyDPtoLP(POINT FAR* pts, int n);
+    static void FitPoint(RECT* r, POINT* p);
+    static void CheckScroll(RECT* client, TScroller* scroller, POINT* p);
+    // The client area in image coordinates.
+    void ClientInImage(RECT* r);
+
+    // --- dispatch ---
+    static POINT FixDragDirction(int type, POINT start, POINT p);
+    static void MakeRectfromPoint(RECT* r, POINT a, POINT b);
+    void DragLine(POINT p);
+    // Ends a drag left running (deactivation, lost capture) through the
+    // tool's own release.
+    void EndDrag();
+
+    // --- tools reached through the dispatch ---
+    // The rubber line of the line, gradient and rotation tools.
+    virtual void LineLButtonDown(TMessage& msg, POINT p);
+    virtual void LineLButtonUP(TMessage& msg, POINT p);
+    virtual void LineRButtonDown(TMessage& msg);
+    virtual void GradLButtonUP(TMessage& msg, POINT p);
+    virtual void GradRButtonDown(TMessage& msg);
+    virtual void RotLButtonUP(POINT p);
+    // Selection and moves.
+    virtual void SelectLButtonDown(TMessage& msg, POINT p);
+    virtual void SelectArea(POINT p);
+    virtual void SelectLButtonUP(POINT p);
+    virtual void LassoMouseMove(TMessage& msg, POINT p);
+    virtual void LassoLButtonUP(TMessage& msg, POINT p);
+    virtual void LassoAddCorner(TMessage& msg, POINT p);
+    virtual void SelectRButtonDown();
+    virtual void MoveLButtonDown(TMessage& msg, POINT p);
+    virtual void MoveMouseMove(POINT p);
+    virtual void MoveLButtonUP(POINT p);
+    virtual void MakeRegion(HRGN region);
+    // Painting and retouching.
+    virtual void BucketLButtonDown(TMessage& msg, POINT p);
+    // The colour tolerance (wMagic) of the wand and the bucket.
+    virtual void ToleranceDialog();
+    // The region of similar colour around p for the wand, or 0.
+    virtual HRGN GrowRegion(POINT p);
+    virtual void PencilLButtonDown(TMessage& msg, POINT p);
+    virtual void PencilMouseMove(TMessage& msg, POINT p);
+    virtual void PencilLButtonUP(TMessage& msg, POINT p);
+    virtual void EraseLButtonDown(TMessage& msg, POINT p);
+    virtual void EraseMouseMove(TMessage& msg, POINT p);
+    virtual void EraseLButtonUP(TMessage& msg, POINT p);
+    virtual void EraseRButtonDown(TMessage& msg);
+    virtual void BrushLButtonDown(TMessage& msg, POINT p);
+    virtual void BrushMouseMove(TMessage& msg, POINT p);
+    virtual void BrushLButtonUP(TMessage& msg, POINT p);
+    virtual void BrushRButtonDown(TMessage& msg);
+    virtual void AirBrushLButtonDown(TMessage& msg, POINT p);
+    virtual void AirBrushMouseMove(TMessage& msg, POINT p);
+    virtual void AirBrushLButtonUP(TMessage& msg, POINT p);
+    virtual void AirBrushRButtonDown(TMessage& msg);
+    virtual void CloneLButtonDown(TMessage& msg, POINT p);
+    virtual void CloneMouseMove(TMessage& msg, POINT p);
+    virtual void CloneLButtonUP(TMessage& msg, POINT p);
+    virtual void CloneRButtonDown(TMessage& msg);
+    virtual void SmudgeLButtonDown(TMessage& msg, POINT p);
+    virtual void SmudgeMouseMove(TMessage& msg, POINT p);
+    virtual void SmudgeLButtonUP(TMessage& msg, POINT p);
+    virtual void SmudgeRButtonDown(TMessage& msg);
+    virtual void BlurLButtonDown(TMessage& msg, POINT p);
+    virtual void BlurMouseMove(TMessage& msg, POINT p);
+    virtual void BlurLButtonUP(TMessage& msg, POINT p);
+    virtual void BlurRButtonDown(TMessage& msg);
+    // Edit operations and transforms.
+    virtual void TextLButtonDown(TMessage& msg, POINT p);
+    virtual void PasteLButtonDown(TMessage& msg, POINT p);
+    virtual void SkewLButtonDown(TMessage& msg, POINT p);
+    virtual void SkewMouseMove(TMessage& msg, POINT p);
+    virtual void SkewLButtonUP(TMessage& msg, POINT p);
+    virtual void DrawSkewRect(HDC dc);
+    virtual void ExitSkewMode();
+    // Commands of the selection, painting and file parts.
+    virtual void CMFileSave(TMessage& msg);
+    virtual void CMFileSaveAs(TMessage& msg);
+    virtual void CMLoadAlpha(TMessage& msg);
+    virtual void CMSaveAlpha(TMessage& msg);
+    virtual void CMSelectAll(TMessage& msg);
+    virtual void CMDeselectAll(TMessage& msg);
+    virtual void CMInverseRegion(TMessage& msg);
+    virtual void CMBlurRegion(TMessage& msg);
+    virtual void CMPaintRegion(TMessage& msg);
+
+    // --- message handlers ---
+    void WMLButtonDown(TMessage& msg);
+    void WMLButtonUp(TMessage& msg);
+    void WMMouseMove(TMessage& msg);
+    void WMRButtonDown(TMessage& msg);
+    void WMTimer(TMessage& msg);
+    void WMKeyDown(TMessage& msg);
+    void WMKeyUp(TMessage& msg);
+    void WMSysKeyDown(TMessage& msg);
+    void WMSysKeyUp(TMessage& msg);
+    void WMSize(TMessage& msg) override;
+    void WMMDIActivate(TMessage& msg) override;
+    void WMMouseActivate(TMessage& msg);
+    void WMQueryNewPalette(TMessage& msg);
+    void WMPaletteChanged(TMessage& msg);
+    void WMCancelMode(TMessage& msg);
+
+    DECLARE_RESPONSE_TABLE(TDibWindow);
+
+protected:
+    // The program's frame: the window the colour and information messages go to.
+    HWND FrameWindow() const;
+    // The tool's release with the drag's last point.
+    // `ending`: the drag is being ended for the user (an Alt polygon closes too).
+    void ReleaseTool(TMessage& msg, POINT p, bool ending);
+    void WandLButtonDown(TMessage& msg, POINT p);
+    // Pixel v of Dib into Info's cursor (or foreground / background) pair.
+    void ColoursOfPixel(DWORD v, DWORD& rgb, DWORD& cmyk) const;
+    // Mapped point of a mouse message (signed 16-bit client coordinates).
+    POINT ImagePoint(const TMessage& msg);
+    void PickColour(POINT p, bool background);
+    void ReleaseStash();
+    // Ends the rubber line: erases it, releases the DC and the capture.
+    void EndRubberLine();
+
+private:
+    char* title_ = nullptr; // the document number, kept for the caption
+};

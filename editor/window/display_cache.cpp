@@ -1,0 +1,277 @@
+// The screen-format copy of the picture (hDDB): made by SetupData after a
+// load or a new picture, refreshed rectangle by rectangle after every change,
+// and copied (or stretched) to the window when it paints.
+//
+// Displays of 4 bits or fewer, RGB pictures on displays of 8 bits or fewer
+// and CMYK pictures always go through a converted copy of the changed
+// rectangle (KVTUTL ordinal 46: dithered, with a palette at 8 bits or fewer);
+// otherwise the picture's own rows feed the copy.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "editor/outside/kvtutl/kvtutl.h"
+#include "editor/window/TDibWindow.h"
+#include "editor/window/window_texts.h"
+
+namespace {
+
+// Target depth of the converted copy for a display depth.
+int ConvertedDepth(int devDepth)
+{
+    if (devDepth <= 1) return 1;
+    if (devDepth <= 4) return 4;
+    if (devDepth <= 8) return 8;
+    return 24;
+}
+
+// A locked packed DIB: its header (as BITMAPINFO) and first pixel row.
+struct LockedDib {
+    HGLOBAL handle = 0;
+    const BITMAPINFO* info = nullptr;
+    const BYTE* bits = nullptr;
+
+    explicit LockedDib(HGLOBAL h) : handle(h)
+    {
+        auto* p = h ? static_cast<const BYTE*>(GlobalLock(h)) : nullptr;
+        if (!p) return;
+        info = reinterpret_cast<const BITMAPINFO*>(p);
+        bits = p + 40 + KvtColorTableSize(&info->bmiHeader);
+    }
+    ~LockedDib()
+    {
+        if (info) GlobalUnlock(handle);
+    }
+    LockedDib(const LockedDib&) = delete;
+    LockedDib& operator=(const LockedDib&) = delete;
+    explicit operator bool() const { return info != nullptr; }
+};
+
+// A 256-entry grey palette (entry i = i, i, i).
+HPALETTE GreyPalette()
+{
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + 256 * sizeof(PALETTEENTRY));
+    auto* lp = reinterpret_cast<LOGPALETTE*>(block.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 256;
+    for (int i = 0; i < 256; ++i) lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), BYTE(i), BYTE(i), 0};
+    return CreatePalette(lp);
+}
+
+} // namespace
+
+void TDibWindow::Paint(HDC dc, PAINTSTRUCT& ps)
+{
+    POINT c[2] = {{ps.rcPaint.left, ps.rcPaint.top}, {ps.rcPaint.right, ps.rcPaint.bottom}};
+    MyDPtoLP(c, 2);
+    RECT r{c[0].x, c[0].y, c[1].x, c[1].y};
+    if (!IntersectRect(&r, &r, &rcImage)) return;
+    CopyDDB(dc, &r, hDDB, SRCCOPY);
+    if (bSkewMode)
+        DrawSkewRect(dc);
+    else
+        DrawSelection(dc);
+}
+
+void TDibWindow::CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop)
+{
+    if (!bitmap || IsRectEmpty(r)) return;
+    SetViewportOrg(dc, 0, 0);
+    HDC mem = CreateCompatibleDC(dc);
+    if (!mem) return;
+    HGDIOBJ old = SelectObject(mem, bitmap);
+    SendDDB(dc, mem, r, rop);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+}
+
+void TDibWindow::SendDDB(HDC dest, HDC mem, RECT* r, DWORD rop)
+{
+    HPALETTE oldDest = 0, oldMem = 0;
+    bool palette = DevDepth <= 8 && hPalette;
+    if (palette) {
+        oldMem = SelectPalette(mem, hPalette, TRUE);
+        oldDest = SelectPalette(dest, hPalette, TRUE);
+        RealizePalette(dest);
+    }
+    // Right and bottom are inclusive here; the block stops at the picture's edge.
+    LONG left = std::max<LONG>(r->left, 0), top = std::max<LONG>(r->top, 0);
+    LONG cw = std::min<LONG>(LONG(r->right) - left + 1, LONG(wWidth) - left);
+    LONG ch = std::min<LONG>(LONG(r->bottom) - top + 1, LONG(wHeight) - top);
+    LONG sx = Scroller ? Scroller->XPos * Scroller->XUnit : 0;
+    LONG sy = Scroller ? Scroller->YPos * Scroller->YUnit : 0;
+    LONG ox = ptOrigin.x, oy = ptOrigin.y;
+    int s = iScale;
+    if (cw > 0 && ch > 0) {
+        if (s >= 2) {
+            SetStretchBltMode(dest, COLORONCOLOR);
+            StretchBlt(dest, int(ox + left * s - sx), int(oy + top * s - sy), int(cw * s), int(ch * s), mem, int(left),
+                int(top), int(cw), int(ch), rop);
+        } else if (s <= -2) {
+            // Whole blocks of k x k pixels from a block boundary, so that every
+            // screen pixel samples the same image pixel however the window
+            // was damaged.
+            LONG k = -s;
+            LONG bx = left / k, by = top / k;
+            LONG dw = std::min((LONG(r->right) + 1 - bx * k + k - 1) / k, LONG(wWidth) / k - bx);
+            LONG dh = std::min((LONG(r->bottom) + 1 - by * k + k - 1) / k, LONG(wHeight) / k - by);
+            if (dw > 0 && dh > 0) {
+                SetStretchBltMode(dest, COLORONCOLOR);
+                StretchBlt(dest, int(ox + bx - sx), int(oy + by - sy), int(dw), int(dh), mem, int(bx * k), int(by * k),
+                    int(dw * k), int(dh * k), rop);
+            }
+        } else {
+            BitBlt(dest, int(left + ox - sx), int(top + oy - sy), int(cw), int(ch), mem, int(left), int(top), rop);
+        }
+    }
+    if (palette) {
+        SelectPalette(mem, oldMem, TRUE);
+        SelectPalette(dest, oldDest, TRUE);
+    }
+}
+
+BOOL TDibWindow::SetupData()
+{
+    wWidth = WORD(Dib->Header.biWidth);
+    wHeight = WORD(Dib->Header.biHeight);
+    SetRect(&rcImage, 0, 0, wWidth, wHeight);
+    AdjustSize();
+    Info.rcLastImage = rcImage;
+    if (Scroller) Scroller->ScrollTo(0, 0);
+
+    HDC dc = GetDC(HWindow);
+    HPALETTE oldPalette = 0;
+    auto usePalette = [&](HPALETTE made) {
+        if (made) {
+            if (hPalette) DeleteObject(hPalette);
+            hPalette = made;
+        }
+        if (hPalette) {
+            HPALETTE old = SelectPalette(dc, hPalette, FALSE);
+            if (!oldPalette) oldPalette = old;
+            RealizePalette(dc);
+        }
+    };
+    auto converted = [&](bool keepPalette) {
+        bDither = 1;
+        Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+        HPALETTE made = 0;
+        HGLOBAL b = KvtConvertDepth(Dib->hDib, ConvertedDepth(DevDepth), &rcImage, &made);
+        Dib->CloseWaitDlg();
+        if (b && keepPalette)
+            usePalette(made);
+        else if (made)
+            DeleteObject(made);
+        return b;
+    };
+
+    HGLOBAL block = 0;
+    if (DevDepth < 5) {
+        block = converted(true);
+    } else if (wBytesPerPixel == 1) {
+        Dib->Mode = MODE_GREY;
+        block = Dib->hDib;
+        bDither = 0;
+        if (DevDepth < 9) usePalette(GreyPalette());
+    } else if (wBytesPerPixel == 4) {
+        Dib->Mode = MODE_CMYK;
+        block = converted(DevDepth <= 8);
+    } else {
+        Dib->Mode = MODE_RGB;
+        if (DevDepth < 9) {
+            block = converted(true);
+        } else {
+            block = Dib->hDib;
+            bDither = 0;
+        }
+    }
+    if (!block) {
+        if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+        ReleaseDC(HWindow, dc);
+        return FALSE;
+    }
+
+    BOOL result = TRUE;
+    {
+        LockedDib b(block);
+        if (hDDB) DeleteObject(hDDB);
+        hDDB = b ? CreateCompatibleBitmap(dc, wWidth, wHeight) : 0;
+        if (hDDB)
+            SetDIBits(dc, hDDB, 0, wHeight, b.bits, b.info, DIB_RGB_COLORS);
+        else
+            result = FALSE;
+    }
+    // A fresh mask: nothing selected.
+    MaskDib->Clear();
+    MaskDib->Allocate(8, wWidth, wHeight);
+    if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+    ReleaseDC(HWindow, dc);
+    if (bDither) GlobalFree(block);
+
+    TakeColors();
+    if (HWND frame = FrameWindow()) PostMessage(frame, WM_COMMAND, CM_COLORCHANGED, 0);
+    return result;
+}
+
+void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
+{
+    if (!hDDB || !rect) return;
+    // Callers pass selection and placement rectangles that may leave the picture.
+    RECT r;
+    if (!IntersectRect(&r, rect, &rcImage)) return;
+    HDC dc = GetDC(HWindow);
+    HDC mem = CreateCompatibleDC(dc);
+    HGLOBAL block = 0;
+    if (bDither) {
+        Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+        HPALETTE made = 0;
+        block = KvtConvertDepth(Dib->hDib, ConvertedDepth(DevDepth), &r, &made);
+        Dib->CloseWaitDlg();
+        if (block && made) {
+            if (hPalette) DeleteObject(hPalette);
+            hPalette = made;
+        } else if (made) {
+            DeleteObject(made);
+        }
+    } else {
+        block = image ? image->hDib : 0;
+    }
+    HPALETTE oldPalette = 0;
+    if (block && hPalette) {
+        oldPalette = SelectPalette(mem, hPalette, FALSE);
+        RealizePalette(mem);
+    }
+    if (LockedDib b{block}) {
+        if (EqualRect(&r, &rcImage)) {
+            SetDIBits(mem, hDDB, 0, wHeight, b.bits, b.info, DIB_RGB_COLORS);
+        } else {
+            HGDIOBJ old = SelectObject(mem, hDDB);
+            int w = r.right - r.left, h = r.bottom - r.top;
+            int xSrc = bDither ? 0 : r.left, ySrc = bDither ? 0 : wHeight - r.bottom;
+            UINT lines = UINT(b.info->bmiHeader.biHeight);
+            SetDIBitsToDevice(mem, r.left, r.top, w, h, xSrc, ySrc, 0, lines, b.bits, b.info, DIB_RGB_COLORS);
+            SelectObject(mem, old);
+        }
+    }
+    if (oldPalette) SelectPalette(mem, oldPalette, FALSE);
+    DeleteDC(mem);
+    ReleaseDC(HWindow, dc);
+    if (bDither && block) GlobalFree(block);
+}
+
+void TDibWindow::UpdateSelection(RECT* rect)
+{
+    if (!HWindow) return;
+    RECT r;
+    if (Info.bTracking || bMove) {
+        if (!rect || !IntersectRect(&r, rect, &rcImage)) return;
+        POINT c[2] = {{r.left, r.top}, {r.right, r.bottom}};
+        MyLPtoDP(c, 2);
+        // A reduced picture's last partial screen pixel is included.
+        RECT client{c[0].x, c[0].y, std::int16_t(c[1].x + 1), std::int16_t(c[1].y + 1)};
+        InvalidateRect(HWindow, &client, FALSE);
+        UpdateWindow(HWindow);
+    } else {
+        InvalidateRect(HWindow, nullptr, TRUE);
+    }
+}

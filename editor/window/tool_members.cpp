@@ -1,0 +1,75 @@
+// The tool members the dispatch reaches, as the window has them before the
+// painting, retouch, selection, edit and transform tools take them over:
+// they do nothing, except that the rubber line's releases end the line and
+// a stroke's release ends the drag it stands for.
+#include "editor/window/TDibWindow.h"
+
+void TDibWindow::LineLButtonUP(TMessage&, POINT) { EndRubberLine(); }
+void TDibWindow::GradLButtonUP(TMessage&, POINT) { EndRubberLine(); }
+void TDibWindow::RotLButtonUP(POINT) { EndRubberLine(); }
+void TDibWindow::LineRButtonDown(TMessage&) {}
+void TDibWindow::GradRButtonDown(TMessage&) {}
+
+void TDibWindow::SelectLButtonDown(TMessage&, POINT) {}
+void TDibWindow::SelectArea(POINT) {}
+void TDibWindow::SelectLButtonUP(POINT) { Info.bTracking = 0; }
+void TDibWindow::LassoMouseMove(TMessage&, POINT) {}
+void TDibWindow::LassoLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::LassoAddCorner(TMessage&, POINT) {}
+void TDibWindow::SelectRButtonDown() {}
+void TDibWindow::MoveLButtonDown(TMessage&, POINT) {}
+void TDibWindow::MoveMouseMove(POINT) {}
+void TDibWindow::MoveLButtonUP(POINT) { bMove = 0; }
+void TDibWindow::MakeRegion(HRGN region)
+{
+    if (region) DeleteObject(region);
+}
+HRGN TDibWindow::GrowRegion(POINT) { return 0; }
+void TDibWindow::ToleranceDialog() {}
+
+void TDibWindow::BucketLButtonDown(TMessage&, POINT) {}
+void TDibWindow::PencilLButtonDown(TMessage&, POINT) {}
+void TDibWindow::PencilMouseMove(TMessage&, POINT) {}
+void TDibWindow::PencilLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::EraseLButtonDown(TMessage&, POINT) {}
+void TDibWindow::EraseMouseMove(TMessage&, POINT) {}
+void TDibWindow::EraseLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::EraseRButtonDown(TMessage&) {}
+void TDibWindow::BrushLButtonDown(TMessage&, POINT) {}
+void TDibWindow::BrushMouseMove(TMessage&, POINT) {}
+void TDibWindow::BrushLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::BrushRButtonDown(TMessage&) {}
+void TDibWindow::AirBrushLButtonDown(TMessage&, POINT) {}
+void TDibWindow::AirBrushMouseMove(TMessage&, POINT) {}
+void TDibWindow::AirBrushLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::AirBrushRButtonDown(TMessage&) {}
+void TDibWindow::CloneLButtonDown(TMessage&, POINT) {}
+void TDibWindow::CloneMouseMove(TMessage&, POINT) {}
+void TDibWindow::CloneLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::CloneRButtonDown(TMessage&) {}
+void TDibWindow::SmudgeLButtonDown(TMessage&, POINT) {}
+void TDibWindow::SmudgeMouseMove(TMessage&, POINT) {}
+void TDibWindow::SmudgeLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::SmudgeRButtonDown(TMessage&) {}
+void TDibWindow::BlurLButtonDown(TMessage&, POINT) {}
+void TDibWindow::BlurMouseMove(TMessage&, POINT) {}
+void TDibWindow::BlurLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::BlurRButtonDown(TMessage&) {}
+
+void TDibWindow::TextLButtonDown(TMessage&, POINT) {}
+void TDibWindow::PasteLButtonDown(TMessage&, POINT) {}
+void TDibWindow::SkewLButtonDown(TMessage&, POINT) {}
+void TDibWindow::SkewMouseMove(TMessage&, POINT) {}
+void TDibWindow::SkewLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
+void TDibWindow::DrawSkewRect(HDC) {}
+void TDibWindow::ExitSkewMode() { bSkewMode = 0; }
+
+void TDibWindow::CMFileSave(TMessage&) { Save(); }
+void TDibWindow::CMFileSaveAs(TMessage&) {}
+void TDibWindow::CMLoadAlpha(TMessage&) {}
+void TDibWindow::CMSaveAlpha(TMessage&) {}
+void TDibWindow::CMSelectAll(TMessage&) {}
+void TDibWindow::CMDeselectAll(TMessage&) {}
+void TDibWindow::CMInverseRegion(TMessage&) {}
+void TDibWindow::CMBlurRegion(TMessage&) {}
+void TDibWindow::CMPaintRegion(TMessage&) {}
