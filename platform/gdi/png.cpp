@@ -1,8 +1,9 @@
-// A small PNG writer: 8-bit RGB, one IDAT of stored (uncompressed) deflate
-// blocks, so screenshots and printed pages need no compression library.
-#include <array>
-#include <cstdio>
-#include <memory>
+// Screenshots and printed pages as PNG, through libpng's simplified writer:
+// colour surfaces go in as they are (their B, G, R rows), indexed ones as a
+// palette image, so no pixel is converted one at a time.
+#include <png.h>
+
+#include <vector>
 
 #include "platform/gdi/surface_dc.h"
 
@@ -10,101 +11,98 @@ namespace ts::gdi {
 
 namespace {
 
-const std::array<std::uint32_t, 256>& CrcTable()
+// The colours of the surface's pixel values 0..2^bits-1, as the screen
+// shows them; a 1-bit surface without a palette is black and white.
+std::vector<std::uint8_t> Colormap(const Surface& s)
 {
-    static const std::array<std::uint32_t, 256> t = [] {
-        std::array<std::uint32_t, 256> a{};
-        for (std::uint32_t n = 0; n < 256; ++n) {
-            std::uint32_t c = n;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            a[n] = c;
+    const int entries = 1 << s.bitsPerPixel;
+    std::vector<std::uint8_t> map(static_cast<std::size_t>(entries) * 3);
+    for (int i = 0; i < entries; ++i) {
+        COLORREF c = s.bitsPerPixel == 1 && !s.palette ? (i ? 0xFFFFFF : 0) : ColorOfValue(s, std::uint32_t(i));
+        map[size_t(i) * 3] = GetRValue(c);
+        map[size_t(i) * 3 + 1] = GetGValue(c);
+        map[size_t(i) * 3 + 2] = GetBValue(c);
+    }
+    return map;
+}
+
+// Indices of 4- and 1-bit rows, one a byte (libpng's simplified writer
+// takes no packed rows).
+std::vector<std::uint8_t> UnpackedIndices(const Surface& s)
+{
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height));
+    const int bits = s.bitsPerPixel, perByte = 8 / bits, mask = (1 << bits) - 1;
+    for (int y = 0; y < s.height; ++y) {
+        const std::uint8_t* in = s.row(y);
+        std::uint8_t* o = out.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(s.width);
+        for (int x = 0; x < s.width; ++x) {
+            const int shift = 8 - bits * (x % perByte + 1);
+            o[x] = std::uint8_t((in[x / perByte] >> shift) & mask);
         }
-        return a;
-    }();
-    return t;
+    }
+    return out;
 }
 
-std::uint32_t Crc(const std::uint8_t* p, std::size_t n, std::uint32_t c = 0xFFFFFFFFu)
-{
-    const auto& t = CrcTable();
-    for (std::size_t i = 0; i < n; ++i) c = t[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c;
-}
+// What the simplified writer is given for one surface.
+struct PngSource {
+    png_image image{};
+    const void* pixels = nullptr;
+    png_int_32 rowStride = 0;
+    std::vector<std::uint8_t> colormap, unpacked;
+};
 
-void Put32(std::vector<std::uint8_t>& o, std::uint32_t v)
+bool Describe(const Surface& s, PngSource& src)
 {
-    o.push_back(static_cast<std::uint8_t>(v >> 24));
-    o.push_back(static_cast<std::uint8_t>(v >> 16));
-    o.push_back(static_cast<std::uint8_t>(v >> 8));
-    o.push_back(static_cast<std::uint8_t>(v));
-}
-
-void Chunk(std::vector<std::uint8_t>& o, const char type[4], const std::vector<std::uint8_t>& data)
-{
-    Put32(o, static_cast<std::uint32_t>(data.size()));
-    const std::size_t start = o.size();
-    o.insert(o.end(), type, type + 4);
-    o.insert(o.end(), data.begin(), data.end());
-    Put32(o, Crc(o.data() + start, o.size() - start) ^ 0xFFFFFFFFu);
+    if (s.width <= 0 || s.height <= 0) return false;
+    src.image.version = PNG_IMAGE_VERSION;
+    src.image.width = png_uint_32(s.width);
+    src.image.height = png_uint_32(s.height);
+    src.image.flags = PNG_IMAGE_FLAG_FAST; // screenshots: quick over small
+    if (!s.indexed()) {
+        src.image.format = PNG_FORMAT_BGR;
+        src.pixels = s.bits.data();
+        src.rowStride = s.stride; // in components, which are bytes here
+        return true;
+    }
+    src.colormap = Colormap(s);
+    src.image.format = PNG_FORMAT_RGB_COLORMAP;
+    src.image.colormap_entries = png_uint_32(src.colormap.size() / 3);
+    if (s.bitsPerPixel == 8) {
+        src.pixels = s.bits.data();
+        src.rowStride = s.stride;
+    } else {
+        src.unpacked = UnpackedIndices(s);
+        src.pixels = src.unpacked.data();
+        src.rowStride = s.width;
+    }
+    return true;
 }
 
 } // namespace
 
 std::vector<std::uint8_t> EncodePng(const Surface& s)
 {
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    Put32(ihdr, static_cast<std::uint32_t>(s.width));
-    Put32(ihdr, static_cast<std::uint32_t>(s.height));
-    ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-    Chunk(out, "IHDR", ihdr);
-
-    // Raw scan lines: filter byte 0, then R, G, B.
-    const std::size_t rowBytes = static_cast<std::size_t>(s.width) * 3 + 1;
-    std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(s.height));
-    for (int y = 0; y < s.height; ++y) {
-        std::uint8_t* p = raw.data() + rowBytes * static_cast<std::size_t>(y);
-        *p++ = 0;
-        for (int x = 0; x < s.width; ++x) {
-            const COLORREF c = ColorOfValue(s, GetPixelValue(s, x, y));
-            *p++ = GetRValue(c);
-            *p++ = GetGValue(c);
-            *p++ = GetBValue(c);
-        }
+    PngSource src;
+    if (!Describe(s, src)) return {};
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(src.image, size, 0, src.pixels, src.rowStride, src.colormap.data())) return {};
+    std::vector<std::uint8_t> out(size);
+    if (!png_image_write_to_memory(&src.image, out.data(), &size, 0, src.pixels, src.rowStride, src.colormap.data())) {
+        png_image_free(&src.image);
+        return {};
     }
-    std::vector<std::uint8_t> z = {0x78, 0x01};
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t v : raw) {
-        a = (a + v) % 65521;
-        b = (b + a) % 65521;
-    }
-    std::size_t pos = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-        const bool last = pos + n == raw.size();
-        z.push_back(last ? 1 : 0);
-        z.push_back(static_cast<std::uint8_t>(n));
-        z.push_back(static_cast<std::uint8_t>(n >> 8));
-        z.push_back(static_cast<std::uint8_t>(~n));
-        z.push_back(static_cast<std::uint8_t>(~n >> 8));
-        z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-                 raw.begin() + static_cast<std::ptrdiff_t>(pos + n));
-        pos += n;
-    } while (pos < raw.size());
-    Put32(z, (b << 16) | a);
-    Chunk(out, "IDAT", z);
-    Chunk(out, "IEND", {});
+    out.resize(size);
     return out;
 }
 
 bool WritePng(const Surface& s, const std::string& hostPath)
 {
-    if (s.width <= 0 || s.height <= 0) return false;
-    const std::vector<std::uint8_t> png = EncodePng(s);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(hostPath.c_str(), "wb"), &std::fclose);
-    if (!f) return false;
-    if (std::fwrite(png.data(), 1, png.size(), f.get()) != png.size()) return false;
-    return std::fclose(f.release()) == 0;
+    PngSource src;
+    if (!Describe(s, src)) return false;
+    // The writer removes a file it could not finish.
+    bool ok = png_image_write_to_file(&src.image, hostPath.c_str(), 0, src.pixels, src.rowStride, src.colormap.data());
+    png_image_free(&src.image);
+    return ok;
 }
 
 } // namespace ts::gdi

@@ -56,7 +56,9 @@ bool ClearPrinterPage(HDC hdc);
 
 // The colour shown at a surface point, or (COLORREF)-1 outside.
 COLORREF ReadPixel(const Surface& s, int x, int y);
-// Writes the surface as an 8-bit RGB PNG (stored deflate blocks).
+// Writes the surface as a compressed PNG: 8-bit RGB for colour surfaces, a
+// palette image of the colours shown for indexed ones. A file that could
+// not be finished is removed.
 bool WritePng(const Surface& s, const std::string& hostPath);
 // The same PNG in memory.
 std::vector<std::uint8_t> EncodePng(const Surface& s);
