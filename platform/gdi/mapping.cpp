@@ -1,4 +1,7 @@
 // Map modes, window and viewport origins and extents, and point mapping.
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/gdi/objects.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -14,6 +17,25 @@ void SetMetricExtents(DcObj& dc, int unitsPerInch)
     dc.st.winExtX = dc.st.winExtY = unitsPerInch;
     dc.st.vpExtX = d;
     dc.st.vpExtY = -d;
+}
+
+// In MM_ISOTROPIC a logical unit is as wide as it is high: the axis whose
+// viewport scale is larger is shrunk to the other's scale, its sign kept.
+// Screen and printer pixels are square, so the scales compare directly.
+void FixIsotropic(DcObj& dc)
+{
+    DcState& s = dc.st;
+    if (s.mapMode != MM_ISOTROPIC) return;
+    const long long ax = std::llabs(s.vpExtX) * std::llabs(s.winExtY); // x scale, times both window extents
+    const long long ay = std::llabs(s.vpExtY) * std::llabs(s.winExtX);
+    auto fit = [](int& ext, long long num, long long den) {
+        const long long mag = std::max(1LL, (2 * num + den) / (2 * den));
+        ext = static_cast<int>(ext < 0 ? -mag : mag);
+    };
+    if (ax > ay)
+        fit(s.vpExtX, std::llabs(s.vpExtY) * std::llabs(s.winExtX), std::llabs(s.winExtY));
+    else if (ay > ax)
+        fit(s.vpExtY, std::llabs(s.vpExtX) * std::llabs(s.winExtY), std::llabs(s.winExtX));
 }
 
 } // namespace
@@ -35,6 +57,7 @@ int SetMapMode(HDC hdc, int mode)
     case MM_TWIPS: SetMetricExtents(*dc, 1440); break;
     default: break;  // the scalable modes keep the current extents
     }
+    FixIsotropic(*dc);
     return old;
 }
 
@@ -72,6 +95,7 @@ DWORD SetWindowExt(HDC hdc, int x, int y)
     if (Scalable(*dc) && x != 0 && y != 0) {
         dc->st.winExtX = x;
         dc->st.winExtY = y;
+        FixIsotropic(*dc);
     }
     return old;
 }
@@ -84,6 +108,7 @@ DWORD SetViewportExt(HDC hdc, int x, int y)
     if (Scalable(*dc) && x != 0 && y != 0) {
         dc->st.vpExtX = x;
         dc->st.vpExtY = y;
+        FixIsotropic(*dc);
     }
     return old;
 }

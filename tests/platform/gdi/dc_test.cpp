@@ -45,6 +45,47 @@ TEST(Mapping, AnisotropicLogicalToDeviceAndBack)
     }
 }
 
+TEST(Mapping, IsotropicKeepsUnitsSquareWithTheSmallerScale)
+{
+    struct Case {
+        int winX, winY, vpX, vpY; // set in this order
+        int wantX, wantY; // viewport extent afterwards
+    } cases[] = {
+        {100, 100, 400, -200, 200, -200}, // x scale 4, y scale 2: x shrinks to 2, y keeps its sign
+        {100, 100, 200, 400, 200, 200}, // y shrinks
+        {-50, 100, 300, 300, 150, 300}, // x scale 6, y 3: x shrinks to 50 * 3, its sign kept
+        {3, 7, 10, 10, 4, 10}, // y scale 10/7: x gets 3 * 10/7 = 4.29, rounded to 4
+        {6, 7, 10, 10, 9, 10}, // 6 * 10/7 = 8.57, rounded to 9
+        {100, 100, -300, -300, -300, -300}, // equal scales stay as they are
+    };
+    for (const Case& c : cases) {
+        Canvas cv(4, 4);
+        SetMapMode(cv.dc, MM_ISOTROPIC);
+        SetWindowExt(cv.dc, c.winX, c.winY);
+        SetViewportExt(cv.dc, c.vpX, c.vpY);
+        const DWORD ext = GetViewportExt(cv.dc);
+        EXPECT_EQ(static_cast<std::int16_t>(LOWORD(ext)), c.wantX)
+            << c.winX << "x" << c.winY << " in " << c.vpX << "x" << c.vpY;
+        EXPECT_EQ(static_cast<std::int16_t>(HIWORD(ext)), c.wantY)
+            << c.winX << "x" << c.winY << " in " << c.vpX << "x" << c.vpY;
+    }
+    // A logical square maps to a device square; anisotropic does not adjust.
+    Canvas cv(4, 4);
+    SetMapMode(cv.dc, MM_ISOTROPIC);
+    SetWindowExt(cv.dc, 10, 10);
+    SetViewportExt(cv.dc, 40, -20);
+    POINT p{10, 10};
+    LPtoDP(cv.dc, &p, 1);
+    EXPECT_EQ(p.x, 20);
+    EXPECT_EQ(p.y, -20);
+    // Changing the window extent afterwards adjusts again.
+    SetWindowExt(cv.dc, 20, 10);
+    EXPECT_EQ(GetViewportExt(cv.dc), static_cast<DWORD>(MAKELONG(20, static_cast<WORD>(-10))));
+    SetMapMode(cv.dc, MM_ANISOTROPIC);
+    SetViewportExt(cv.dc, 40, -20);
+    EXPECT_EQ(GetViewportExt(cv.dc), static_cast<DWORD>(MAKELONG(40, static_cast<WORD>(-20))));
+}
+
 TEST(Mapping, TextModeIgnoresExtentsAndSettersReturnThePrevious)
 {
     Canvas cv(4, 4);
