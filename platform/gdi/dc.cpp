@@ -1,6 +1,7 @@
 // Device contexts: creation, state, coordinate mapping helpers and saved
 // states; the screen, surface DCs, the virtual printer and device caps.
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -141,6 +142,8 @@ int UnmapY(const DcObj& dc, int y)
 }
 int ScaleX(const DcObj& dc, int len) { return Bounded(MulDivRound(len, dc.st.vpExtX, dc.st.winExtX)); }
 int ScaleY(const DcObj& dc, int len) { return Bounded(MulDivRound(len, dc.st.vpExtY, dc.st.winExtY)); }
+int UnscaleX(const DcObj& dc, int len) { return Bounded(std::llabs(MulDivRound(len, dc.st.winExtX, dc.st.vpExtX))); }
+int UnscaleY(const DcObj& dc, int len) { return Bounded(std::llabs(MulDivRound(len, dc.st.winExtY, dc.st.vpExtY))); }
 
 IntRect MapRect(const DcObj& dc, int l, int t, int r, int b)
 {

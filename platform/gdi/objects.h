@@ -151,6 +151,9 @@ int UnmapY(const DcObj& dc, int y);
 // Logical lengths to device lengths (sign kept).
 int ScaleX(const DcObj& dc, int len);
 int ScaleY(const DcObj& dc, int len);
+// Device lengths to logical lengths, as magnitudes (text extents, metrics).
+int UnscaleX(const DcObj& dc, int len);
+int UnscaleY(const DcObj& dc, int len);
 // A logical rectangle as a normalised surface rectangle.
 IntRect MapRect(const DcObj& dc, int l, int t, int r, int b);
 

@@ -117,8 +117,9 @@ BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE FAR* size)
     DcObj* dc = FindDC(hdc);
     if (!dc || !text || !size) return FALSE;
     const FontObj& font = FontOf(*dc);
-    size->cx = static_cast<std::int16_t>(Extent(font, text, TextLength(text, count)));
-    size->cy = static_cast<std::int16_t>(MetricsOf(font).height);
+    // Fonts are realised in device pixels; the answer is in logical units.
+    size->cx = static_cast<std::int16_t>(UnscaleX(*dc, Extent(font, text, TextLength(text, count))));
+    size->cy = static_cast<std::int16_t>(UnscaleY(*dc, MetricsOf(font).height));
     return TRUE;
 }
 
@@ -136,11 +137,12 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC FAR* tm)
     const FontObj& font = FontOf(*dc);
     const FontMetrics fm = MetricsOf(font);
     *tm = TEXTMETRIC{};
-    tm->tmHeight = static_cast<std::int16_t>(fm.height);
-    tm->tmAscent = static_cast<std::int16_t>(fm.ascent);
-    tm->tmDescent = static_cast<std::int16_t>(fm.descent);
-    tm->tmAveCharWidth = static_cast<std::int16_t>(fm.aveWidth);
-    tm->tmMaxCharWidth = static_cast<std::int16_t>(fm.maxWidth);
+    // Device pixels of the realised font, answered in logical units.
+    tm->tmHeight = static_cast<std::int16_t>(UnscaleY(*dc, fm.height));
+    tm->tmAscent = static_cast<std::int16_t>(UnscaleY(*dc, fm.ascent));
+    tm->tmDescent = static_cast<std::int16_t>(tm->tmHeight - tm->tmAscent);
+    tm->tmAveCharWidth = static_cast<std::int16_t>(UnscaleX(*dc, fm.aveWidth));
+    tm->tmMaxCharWidth = static_cast<std::int16_t>(UnscaleX(*dc, fm.maxWidth));
     tm->tmWeight = static_cast<std::int16_t>(font.lf.lfWeight ? font.lf.lfWeight : FW_NORMAL);
     tm->tmItalic = font.lf.lfItalic;
     tm->tmUnderlined = font.lf.lfUnderline;

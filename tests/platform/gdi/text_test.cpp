@@ -212,6 +212,35 @@ TEST_F(Text, SystemFontMetrics)
     EXPECT_GT(GetTextFace(cv.dc, sizeof face, face), 0);
 }
 
+TEST_F(Text, ExtentsAndMetricsAnswerInLogicalUnits)
+{
+    // The system font is 8 x 16 device pixels; "AB" is 16 x 16.
+    struct Case {
+        const char* what;
+        int mode, winX, winY, vpX, vpY;
+        int cx, cy, ave, height; // GetTextExtent of "AB"; tmAveCharWidth, tmHeight
+    } cases[] = {
+        {"text", MM_TEXT, 1, 1, 1, 1, 16, 16, 8, 16}, {"zoom 4", MM_ANISOTROPIC, 1, 1, 4, 4, 4, 4, 2, 4},
+        {"half, y up", MM_ANISOTROPIC, 2, 2, 1, -1, 32, 32, 16, 32},
+        {"x by 2 only", MM_ANISOTROPIC, 1, 1, 2, 1, 8, 16, 4, 16},
+        {"0.1 mm at 96 dpi", MM_LOMETRIC, 0, 0, 0, 0, 42, 42, 21, 42}, // 16 * 254 / 96 = 42.3
+    };
+    for (const Case& c : cases) {
+        Canvas cv(2, 2);
+        SetMapMode(cv.dc, c.mode);
+        if (c.mode == MM_ANISOTROPIC) {
+            SetWindowExt(cv.dc, c.winX, c.winY);
+            SetViewportExt(cv.dc, c.vpX, c.vpY);
+        }
+        EXPECT_EQ(GetTextExtent(cv.dc, "AB", 2), static_cast<DWORD>(MAKELONG(c.cx, c.cy))) << c.what;
+        TEXTMETRIC tm{};
+        ASSERT_TRUE(GetTextMetrics(cv.dc, &tm));
+        EXPECT_EQ(tm.tmAveCharWidth, c.ave) << c.what;
+        EXPECT_EQ(tm.tmHeight, c.height) << c.what;
+        EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.what;
+    }
+}
+
 TEST_F(Text, OutlineFontScalesWithTheRequestedHeight)
 {
     struct stat st{};
