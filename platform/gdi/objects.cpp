@@ -171,7 +171,12 @@ HBRUSH CreatePatternBrush(HBITMAP bmp)
             const std::size_t i = static_cast<std::size_t>(y * 8 + x);
             b->monoBits[i] = static_cast<std::uint8_t>(v & 1);
             b->pattern[i] = ColorOfValue(s, v);
+            b->patternValues[i] = v;
         }
+    if (!b->mono && s.indexed()) {
+        b->patternBpp = s.bitsPerPixel;
+        b->patternPalette = s.palette;
+    }
     return AddObject(std::move(b));
 }
 

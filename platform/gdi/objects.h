@@ -39,6 +39,13 @@ struct BrushObj : Object {
     bool mono = false;
     std::array<COLORREF, 64> pattern{};
     std::array<std::uint8_t, 64> monoBits{};
+    // A pattern from an indexed colour bitmap also keeps its pixel values:
+    // on a surface of the same depth and palette (a device bitmap on a
+    // palette screen) they are painted as they are, like a raw blit, so
+    // entries not realised yet do not collapse to their nearest colour.
+    int patternBpp = 0;
+    std::shared_ptr<Palette> patternPalette;
+    std::array<std::uint32_t, 64> patternValues{};
 };
 
 struct FontObj : Object {

@@ -109,6 +109,9 @@ bool BrushInk(DcObj& dc, ColourMapper& m, HBRUSH brush, Ink& out)
         const std::uint32_t zero = m.value(b->style == BS_HATCHED ? b->color : dc.st.textColor);
         const std::uint32_t one = m.value(dc.st.bkColor);
         for (std::size_t i = 0; i < 64; ++i) out.pattern[i] = b->monoBits[i] ? one : zero;
+    } else if (const Surface* s = TargetOf(dc);
+               s && b->patternBpp == s->bitsPerPixel && b->patternPalette && b->patternPalette == s->palette) {
+        for (std::size_t i = 0; i < 64; ++i) out.pattern[i] = b->patternValues[i];
     } else {
         for (std::size_t i = 0; i < 64; ++i) out.pattern[i] = m.value(b->pattern[i]);
     }

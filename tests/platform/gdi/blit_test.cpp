@@ -214,6 +214,40 @@ TEST(Blits, IndexedBitmapsOfTheScreenCopyIndicesUnchanged)
     ts::gdi::InitScreen();
 }
 
+TEST(Blits, DevicePatternBrushOnAPaletteScreenPaintsItsIndices)
+{
+    // Entries no palette has realised yet are black in the system palette;
+    // a pattern of them must still paint its values, as a blit would.
+    for (const int bpp : {8, 4}) {
+        ASSERT_TRUE(ts::gdi::InitScreen(32, 32, bpp));
+        const HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+        const HBITMAP bmp = CreateCompatibleBitmap(screen, 8, 8);
+        Surface* s = ts::gdi::SurfaceOfBitmap(bmp);
+        auto valueAt = [&](int x, int y) { return static_cast<std::uint32_t>((x * 8 + y + 100) % (1 << bpp)); };
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) ts::gdi::SetPixelValue(*s, x, y, valueAt(x, y));
+        const HBRUSH brush = CreatePatternBrush(bmp);
+        const RECT r{3, 5, 27, 30};
+        FillRect(screen, &r, brush);
+        const HGDIOBJ oldBrush = SelectObject(screen, brush);
+        PatBlt(screen, 0, 0, 2, 2, PATCOPY);
+        SelectObject(screen, oldBrush);
+        for (int y = 5; y < 30; ++y)
+            for (int x = 3; x < 27; ++x)
+                ASSERT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), x, y), valueAt(x & 7, y & 7))
+                    << bpp << " bits at " << x << "," << y;
+        EXPECT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 1, 1), valueAt(1, 1)) << bpp;
+        // On a 24-bit page the same brush goes through its colours.
+        Canvas page(8, 8);
+        FillRect(page.dc, &r, brush);
+        EXPECT_EQ(page.at(4, 6), ts::gdi::ReadPixel(*s, 4, 6)) << bpp;
+        DeleteObject(brush);
+        DeleteObject(bmp);
+        DeleteDC(screen);
+    }
+    ts::gdi::InitScreen();
+}
+
 TEST(Blits, OppositeExtentsMirror)
 {
     Source src(5, 3);
