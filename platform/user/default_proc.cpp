@@ -90,6 +90,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) w->text = cs->lpszName;
         return TRUE;
     }
+    case WM_NCCALCSIZE: {
+        // The window rectangle (parent coordinates) becomes the standard client rectangle.
+        auto* r = LParamToPtr<RECT>(lParam);
+        if (!r) return 0;
+        const Rect c = ClientFor(w->style, w->exStyle, w->menu != 0, r->right - r->left, r->bottom - r->top);
+        *r = ToRECT(c.offset(r->left, r->top));
+        return 0;
+    }
     case WM_SETTEXT: {
         const char* t = LParamToPtr<const char>(lParam);
         w->text = t ? t : "";

@@ -8,12 +8,6 @@ namespace ts::user {
 
 namespace {
 
-RECT ToRECT(const Rect& r)
-{
-    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top), static_cast<std::int16_t>(r.right),
-                static_cast<std::int16_t>(r.bottom)};
-}
-
 bool ClassIs(const Window& w, const char* name) { return w.cls && strcasecmp(w.cls->name.c_str(), name) == 0; }
 
 } // namespace

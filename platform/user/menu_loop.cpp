@@ -469,16 +469,6 @@ bool MenuLoop::RunPopup(HMENU popup, int x, int y)
 
 } // namespace
 
-namespace {
-
-RECT ToRECT(const Rect& r)
-{
-    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
-}
-
-} // namespace
-
 std::vector<OpenMenuInfo> OpenMenus()
 {
     std::vector<OpenMenuInfo> out;

@@ -63,7 +63,14 @@ NcLayout LayoutOf(const Window& w)
         l.client = {0, 0, 0, 0};
         return l;
     }
-    return Compute(w.style, w.exStyle, w.menu != 0, width, height);
+    NcLayout l = Compute(w.style, w.exStyle, w.menu != 0, width, height);
+    const Rect& in = w.clientInset;
+    if (in == Rect{}) return l;
+    const int left = std::clamp(l.client.left + in.left, 0, width);
+    const int top = std::clamp(l.client.top + in.top, 0, height);
+    l.client = {left, top, std::clamp(l.client.right + in.right, left, width),
+        std::clamp(l.client.bottom + in.bottom, top, height)};
+    return l;
 }
 
 Rect ClientFor(DWORD style, DWORD exStyle, bool menu, int width, int height)

@@ -97,12 +97,6 @@ namespace {
 
 Rect FromRECT(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-RECT ToRECT(const Rect& r)
-{
-    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
-}
-
 Rect LocalClient(const Window& w)
 {
     Rect c = ClientRectInWindow(w);

@@ -79,6 +79,21 @@ void SendSizeMove(Window& w)
     SendMessage(h, WM_MOVE, 0, MAKELONG(static_cast<WORD>(origin.left), static_cast<WORD>(origin.top)));
 }
 
+bool AskClientArea(HWND hwnd)
+{
+    Window* w = W(hwnd);
+    if (!w) return false;
+    const Rect r = w->rect;
+    const Rect standard = ClientFor(w->style, w->exStyle, w->menu != 0, r.width(), r.height()).offset(r.left, r.top);
+    RECT answer = ToRECT(r);
+    SendMessage(hwnd, WM_NCCALCSIZE, FALSE, PtrToLParam(&answer));
+    if (!(w = W(hwnd))) return false;
+    if (w->rect == r)
+        w->clientInset = {answer.left - standard.left, answer.top - standard.top, answer.right - standard.right,
+            answer.bottom - standard.bottom};
+    return true;
+}
+
 // Everything on the screen under `old` that this window no longer covers
 // must be painted again by whoever is there now.
 static void Expose(const Window& w, const Rect& oldScreen)
@@ -96,6 +111,7 @@ bool PlaceWindow(Window& w, Rect r, bool sendMessages, bool redraw)
     bool moved = r.left != w.rect.left || r.top != w.rect.top;
     bool sized = r.width() != w.rect.width() || r.height() != w.rect.height();
     w.rect = r;
+    if (sized && w.created && !AskClientArea(h)) return false;
     Rect newClient = ClientRectInWindow(w);
     if (sized || newClient != oldClient) {
         // Keep the update region inside the new client area.
@@ -199,6 +215,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (W(hwnd)) DestroyWindow(hwnd);
         return 0;
     }
+    if (!AskClientArea(hwnd)) return 0;
     if (SendMessage(hwnd, WM_CREATE, 0, csParam) == -1 || !W(hwnd)) {
         if (W(hwnd)) DestroyWindow(hwnd);
         return 0;
@@ -351,6 +368,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
         w->style = (w->style & ~(WS_MINIMIZE | WS_MAXIMIZE)) | want;
         w->style |= WS_VISIBLE;
         w->rect = target;
+        if (!AskClientArea(hwnd) || !(w = W(hwnd))) return FALSE;
         if (visibleBefore) InvalidateScreenArea(oldScreen, hwnd);
         if (!wasVisible) SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
         if (!(w = W(hwnd))) return FALSE;

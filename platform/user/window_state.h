@@ -54,6 +54,11 @@ struct Window {
     bool created = false;
     bool destroying = false;
     bool ncActive = false;       // the caption's look, set by WM_NCACTIVATE
+    // How far the window's own answer to WM_NCCALCSIZE moved each edge of
+    // the standard client area (zero for windows that leave it to
+    // DefWindowProc); kept as offsets so that scroll bars and menus
+    // appearing later still take their room.
+    Rect clientInset;
     bool creating = false;
 };
 
@@ -137,6 +142,12 @@ bool SameTaskAsCaller(const Window& w);
 Rect WindowRectScreen(const Window& w);
 Rect ClientRectScreen(const Window& w);
 Rect ClientRectInWindow(const Window& w);  // client area relative to the window's top-left
+// The 16-bit RECT of a rectangle, as the classic calls hand it out.
+inline RECT ToRECT(const Rect& r)
+{
+    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top), static_cast<std::int16_t>(r.right),
+        static_cast<std::int16_t>(r.bottom)};
+}
 bool IsVisibleChain(const Window& w);
 // The part of the screen a DC of the window may paint (client or whole).
 RectSet VisibleRegion(const Window& w, bool client);
@@ -173,6 +184,9 @@ bool IsTopLevel(const Window& w);
 HWND TopLevelOf(HWND hwnd);
 bool IsDescendant(HWND ancestor, HWND hwnd);
 void SendSizeMove(Window& w);
+// Sends WM_NCCALCSIZE for the window's current rectangle and keeps the
+// answer; false when the window was destroyed meanwhile.
+bool AskClientArea(HWND hwnd);
 void DestroyTaskWindows(HTASK task);
 
 } // namespace ts::user

@@ -337,12 +337,6 @@ bool InjectDrop(const std::vector<std::string>& dosNames, int x, int y)
 
 namespace {
 
-RECT ToRECT(const Rect& r)
-{
-    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
-}
-
 void Collect(HWND hwnd, int depth, std::vector<WindowInfo>& out)
 {
     Window* w = W(hwnd);

@@ -128,16 +128,6 @@ void UnlinkWindow(Window& w) { Unlink(w); }
 
 using namespace ts::user;
 
-namespace {
-
-RECT ToRECT(const Rect& r)
-{
-    return RECT{static_cast<std::int16_t>(r.left), static_cast<std::int16_t>(r.top),
-                static_cast<std::int16_t>(r.right), static_cast<std::int16_t>(r.bottom)};
-}
-
-} // namespace
-
 BOOL IsWindow(HWND hwnd) { return W(hwnd) ? TRUE : FALSE; }
 
 BOOL IsChild(HWND parent, HWND hwnd)

@@ -9,12 +9,77 @@ TEST_F(WindowSystem, CreationSendsItsMessagesInOrder)
 {
     HWND h = Top(WS_OVERLAPPEDWINDOW);
     ASSERT_NE(h, 0);
-    std::vector<UINT> expected{WM_GETMINMAXINFO, WM_NCCREATE, WM_CREATE, WM_SIZE, WM_MOVE};
+    std::vector<UINT> expected{WM_GETMINMAXINFO, WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, WM_SIZE, WM_MOVE};
     EXPECT_EQ(MessagesTo(h), expected);
     char text[16];
     EXPECT_EQ(GetWindowText(h, text, sizeof text), 3);
     EXPECT_STREQ(text, "Top");
     EXPECT_FALSE(IsWindowVisible(h));
+}
+
+// A window that keeps a 10-pixel margin of its own inside the standard frame.
+LRESULT InsetProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    Messages().push_back({hwnd, msg, wParam, lParam});
+    const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+    if (msg == WM_NCCALCSIZE) {
+        RECT* c = LParamToPtr<RECT>(lParam);
+        c->left += 10;
+        c->top += 10;
+        c->right -= 10;
+        c->bottom -= 10;
+    }
+    return r;
+}
+
+TEST_F(WindowSystem, AWindowSizesItsOwnClientAreaThroughNcCalcSize)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = InsetProc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "Inset";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND plain = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200);
+    const HWND inset = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 200, "Inset");
+    ASSERT_NE(inset, 0);
+    std::vector<UINT> order{WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE};
+    EXPECT_EQ(MessagesTo(inset, {WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE}), order);
+    RECT a{}, b{};
+    GetClientRect(plain, &a);
+    GetClientRect(inset, &b);
+    EXPECT_EQ(b.right, a.right - 20);
+    EXPECT_EQ(b.bottom, a.bottom - 20);
+    POINT pa{0, 0}, pb{0, 0};
+    ClientToScreen(plain, &pa);
+    ClientToScreen(inset, &pb);
+    EXPECT_EQ(pb.x, pa.x + 10);
+    EXPECT_EQ(pb.y, pa.y + 10);
+    // A size change asks again, and WM_SIZE reports the window's own client size.
+    Messages().clear();
+    SetWindowPos(inset, 0, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(CountOf(inset, WM_NCCALCSIZE), 1);
+    SetWindowPos(plain, 0, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    GetClientRect(plain, &a);
+    GetClientRect(inset, &b);
+    EXPECT_EQ(b.right, a.right - 20);
+    bool sized = false;
+    for (const Received& r : Messages())
+        if (r.hwnd == inset && r.msg == WM_SIZE) sized = LOWORD(r.lParam) == b.right && HIWORD(r.lParam) == b.bottom;
+    EXPECT_TRUE(sized);
+    // A move alone keeps the answer without asking.
+    Messages().clear();
+    SetWindowPos(inset, 0, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(CountOf(inset, WM_NCCALCSIZE), 0);
+    GetClientRect(inset, &b);
+    EXPECT_EQ(b.right, a.right - 20);
+    // What the window draws at its client origin lands inside its margin.
+    const HDC dc = GetDC(inset);
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    ReleaseDC(inset, dc);
+    pb = POINT{0, 0};
+    ClientToScreen(inset, &pb);
+    EXPECT_EQ(ts::gdi::ReadPixel(ts::gdi::Screen(), pb.x, pb.y), RGB(255, 0, 0));
+    EXPECT_NE(ts::gdi::ReadPixel(ts::gdi::Screen(), pb.x - 1, pb.y - 1), RGB(255, 0, 0));
 }
 
 TEST_F(WindowSystem, CreateCanRefuseAndTheWindowIsDestroyed)
