@@ -206,6 +206,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (next != s.dragPos) {
             s.dragPos = next;
             Tell(hwnd, SB_THUMBTRACK, next);
+            if (HWND parent = GetParent(hwnd)) UpdateWindow(parent); // the owner scrolls live
         }
         return 0;
     }

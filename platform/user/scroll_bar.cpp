@@ -135,6 +135,9 @@ void ScrollBarTrack(HWND hwnd, int bar, int sx, int sy)
             if (next != pos) {
                 pos = next;
                 SendMessage(hwnd, msg, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(pos), 0));
+                // The window scrolls live: what the move uncovered is painted
+                // now, not after the button is let go.
+                if (W(hwnd)) UpdateWindow(hwnd);
             }
             if (!W(hwnd)) return;
         }

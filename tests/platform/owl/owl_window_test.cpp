@@ -64,6 +64,28 @@ TEST_F(OwlProgram, ScrollerTurnsScrollMessagesIntoPositionsAndThePaintOrigin)
     EXPECT_NE(childPixel(2, 2), RGB(255, 0, 0));
 }
 
+TEST_F(OwlProgram, DraggingTheScrollerThumbScrollsLive)
+{
+    ts::user::WindowInfo child;
+    ASSERT_TRUE(session->FindWindow("OwlPictureView", child));
+    const int barX = child.client.right + 8;
+    const int thumbY = child.client.top + 17 + 8; // below the up arrow, at position 0
+    session->MoveMouse(barX, thumbY);
+    session->MouseDown();
+    session->MoveMouse(barX, thumbY + 4); // about 3.2 pixels of track per unit
+    EXPECT_EQ(state->scrollY, 1);
+    EXPECT_EQ(childPixel(2, 2), RGB(255, 0, 0)); // rows 8..15 of the square, moved up by 8
+    EXPECT_NE(childPixel(2, 9), RGB(255, 0, 0));
+    session->MoveMouse(barX, thumbY + 40);
+    EXPECT_GT(state->scrollY, 5);
+    for (int y = 0; y < 16; ++y) EXPECT_NE(childPixel(2, y), RGB(255, 0, 0)) << y;
+    session->MoveMouse(barX, thumbY);
+    EXPECT_EQ(state->scrollY, 0);
+    EXPECT_EQ(childPixel(2, 15), RGB(255, 0, 0));
+    session->MouseUp();
+    EXPECT_EQ(state->scrollY, 0);
+}
+
 TEST_F(OwlProgram, IdleWorkRunsOncePerEmptyQueueCycle)
 {
     int before = state->idleCalls;

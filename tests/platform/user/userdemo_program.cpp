@@ -12,6 +12,7 @@ namespace {
 std::string g_log;  // one program instance runs in the tests
 COLORREF g_fill = RGB(255, 255, 255);
 HWND g_main = 0;
+constexpr int kPixelsPerUnit = 4; // of the vertical scroll bar
 
 void Log(const char* fmt, int a = 0, int b = 0, int c = 0)
 {
@@ -67,10 +68,14 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (wParam == SB_PAGEUP) pos -= 10;
         if (wParam == SB_THUMBPOSITION) pos = LOWORD(static_cast<DWORD>(lParam));
         if (wParam == SB_THUMBTRACK) Log("TRACK %d", LOWORD(static_cast<DWORD>(lParam)));
-        if (wParam != SB_ENDSCROLL && wParam != SB_THUMBTRACK) {
-            SetScrollPos(hwnd, SB_VERT, pos, TRUE);
-            Log("VSCROLL %d %d", wParam, GetScrollPos(hwnd, SB_VERT));
-        }
+        if (wParam == SB_THUMBTRACK) pos = LOWORD(static_cast<DWORD>(lParam));
+        // The content follows the bar at once, as a viewer's does: the
+        // pixels move and only the uncovered strip is painted.
+        const int old = GetScrollPos(hwnd, SB_VERT);
+        if (wParam != SB_ENDSCROLL) SetScrollPos(hwnd, SB_VERT, pos, TRUE);
+        const int now = GetScrollPos(hwnd, SB_VERT);
+        if (now != old) ScrollWindow(hwnd, 0, (old - now) * kPixelsPerUnit, nullptr, nullptr);
+        if (wParam != SB_ENDSCROLL && wParam != SB_THUMBTRACK) Log("VSCROLL %d %d", wParam, now);
         return 0;
     }
     case WM_LBUTTONDOWN:
@@ -126,6 +131,13 @@ LRESULT DemoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         GetClientRect(hwnd, &rc);
         FillRect(hdc, &rc, b);
         DeleteObject(b);
+        // A black line every 32 rows of the content, which scrolls.
+        const int top = GetScrollPos(hwnd, SB_VERT) * kPixelsPerUnit;
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        for (int y = 31 - top % 32; y < rc.bottom; y += 32) {
+            RECT line{0, static_cast<std::int16_t>(y), rc.right, static_cast<std::int16_t>(y + 1)};
+            FillRect(hdc, &line, black);
+        }
         EndPaint(hwnd, &ps);
         return 0;
     }

@@ -323,6 +323,35 @@ TEST_F(UserDemo, DraggingTheThumbTracksAndSetsThePosition)
     EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 50);
 }
 
+TEST_F(UserDemo, TheWindowScrollsLiveWhileTheThumbMoves)
+{
+    // The content has a black line every 32 rows; 4 pixels per scroll unit.
+    auto contentIsAt = [&](int pos) {
+        for (int y = 0; y < main.client.bottom - main.client.top; ++y) {
+            const bool line = (y + 4 * pos) % 32 == 31;
+            const COLORREF c = session.Pixel(main.client.left + 100, main.client.top + y);
+            if (c != (line ? RGB(0, 0, 0) : RGB(255, 255, 255))) {
+                ADD_FAILURE() << "row " << y << " at position " << pos;
+                return false;
+            }
+        }
+        return true;
+    };
+    ASSERT_TRUE(contentIsAt(0));
+    const int barX = main.rect.right - 4 - 8;
+    const int thumbY = main.client.top + 17 + 8;
+    session.MoveMouse(barX, thumbY);
+    session.MouseDown();
+    for (int step = 1; step <= 3; ++step) {
+        session.MoveMouse(barX, thumbY + 25 * step);
+        const int pos = GetScrollPos(main.hwnd, SB_VERT);
+        EXPECT_GT(pos, 0);
+        EXPECT_TRUE(contentIsAt(pos)) << "with the button still down, step " << step;
+    }
+    session.MouseUp();
+    EXPECT_TRUE(contentIsAt(GetScrollPos(main.hwnd, SB_VERT)));
+}
+
 TEST_F(UserDemo, TrackPopupMenuFloatsAMenuAndPostsTheChoice)
 {
     session.TypeText("#");
