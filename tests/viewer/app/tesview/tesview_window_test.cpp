@@ -115,6 +115,31 @@ TEST(ViewerWindow, APictureLargerThanTheScreenScrolls)
     EXPECT_EQ(WorstScreenDifference(s, w, 200, 200, PatternAt, 6, 6, 7), 0);
 }
 
+TEST(ViewerWindow, DraggingTheThumbScrollsThePictureLive)
+{
+    Session s(WithDbcs(0));
+    MapUserRoot(s);
+    WriteHost(fs::path(s.userRoot()) / "WIDE.BMP", Bmp24(1300, 900, PatternAt));
+    ASSERT_GE(s.Start("tesview /X 0 /Y 0 C:\\WIDE.BMP"), 32u);
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(ViewerWindow(s, w));
+    const int barX = w.client.right + 8, thumbY = w.client.top + 17 + 8;
+    s.MoveMouse(barX, thumbY);
+    s.MouseDown();
+    for (int step = 1; step <= 3; ++step) {
+        s.MoveMouse(barX, thumbY + 20 * step);
+        const int pos = GetScrollPos(w.hwnd, SB_VERT);
+        EXPECT_GT(pos, 0);
+        // The whole client shows the picture at the new position, the strip
+        // the move uncovered included, while the button is still down.
+        EXPECT_EQ(WorstScreenDifference(s, w, ClientWidth(w), ClientHeight(w), PatternAt, 0, pos, 7), 0) << step;
+    }
+    s.MouseUp();
+    EXPECT_EQ(
+        WorstScreenDifference(s, w, ClientWidth(w), ClientHeight(w), PatternAt, 0, GetScrollPos(w.hwnd, SB_VERT), 7),
+        0);
+}
+
 TEST(ViewerWindow, TheAboutBoxClosesOnAnyButton)
 {
     Session s(WithDbcs(0));
