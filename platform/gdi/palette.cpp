@@ -213,6 +213,14 @@ UINT RealizePalette(HDC hdc)
         if (!(e.peFlags & PC_NOCOLLAPSE)) {
             for (std::size_t k = 0; k < sp.size() && found < 0; ++k)
                 if ((isStatic[k] || claimed[k]) && sp[k] == c) found = static_cast<int>(k);
+            // A free entry that already shows the colour is taken as it is,
+            // so a palette of standard colours leaves the screen alone (on
+            // a 4-bit screen the caption and desktop colours stay).
+            for (std::size_t k = 0; k < sp.size() && found < 0; ++k)
+                if (!isStatic[k] && !claimed[k] && sp[k] == c) {
+                    claimed[k] = 1;
+                    found = static_cast<int>(k);
+                }
         }
         if (found < 0) {
             while (nextFree < sp.size() && (isStatic[nextFree] || claimed[nextFree])) ++nextFree;

@@ -2,6 +2,7 @@
 // background realisation, and colour lookups through a selected palette.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/palette.h"
 #include "tests/platform/gdi/canvas.h"
 
 namespace {
@@ -95,10 +96,13 @@ TEST_F(EightBitScreen, ForegroundRealisationTakesFreeEntriesOnce)
     SetPixel(third, 4, 0, PALETTEINDEX(199));
     EXPECT_EQ(ts::gdi::ReadPixel(ts::gdi::Screen(), 4, 0), RGB(0, 255, 255));
 
-    // Foreground realisation of the last one takes the screen over.
+    // Foreground realisation of the last one takes the screen over: the
+    // colours it already shows at 140..245 stay where they are, the other
+    // 94 take the free entries from the bottom.
     SelectPalette(third, c, FALSE);
-    EXPECT_GT(RealizePalette(third), 0u);
-    EXPECT_EQ(system(10).peGreen, 0);
+    EXPECT_EQ(RealizePalette(third), 94u);
+    EXPECT_EQ(system(140).peGreen, 0);
+    EXPECT_EQ(system(10).peGreen, 106);
     EXPECT_EQ(system(10).peBlue, 200);
 
     for (HDC d : {dc, other, third}) SelectPalette(d, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
@@ -140,6 +144,38 @@ TEST(Palettes, FourBitScreenHasSixteenEntriesAndTwoStatic)
     PALETTEENTRY e{};
     GetSystemPaletteEntries(dc, 14, 1, &e);
     EXPECT_EQ(e.peRed, 43);
+    SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteObject(p);
+    DeleteDC(dc);
+    ts::gdi::InitScreen();
+}
+
+TEST(Palettes, StandardColoursOnAFourBitScreenTakeTheEntriesThatShowThem)
+{
+    // The eight corner colours a viewer dithers to: all of them are VGA
+    // colours already, so realising them changes no entry and the window
+    // system's navy (4) and teal (6) stay.
+    ASSERT_TRUE(ts::gdi::InitScreen(16, 16, 4));
+    const HDC dc = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    std::vector<std::uint8_t> store(4 + 8 * 4);
+    auto* lp = reinterpret_cast<LOGPALETTE*>(store.data());
+    lp->palVersion = 0x300;
+    lp->palNumEntries = 8;
+    for (int i = 0; i < 8; ++i)
+        lp->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i & 4 ? 255 : 0), static_cast<BYTE>(i & 2 ? 255 : 0),
+            static_cast<BYTE>(i & 1 ? 255 : 0), 0};
+    const HPALETTE p = CreatePalette(lp);
+    SelectPalette(dc, p, FALSE);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    for (const int i : {4, 6}) {
+        PALETTEENTRY e{};
+        GetSystemPaletteEntries(dc, static_cast<UINT>(i), 1, &e);
+        const auto& vga = ts::gdi::StandardColours16()[static_cast<std::size_t>(i)];
+        EXPECT_EQ(RGB(e.peRed, e.peGreen, e.peBlue), RGB(vga.r, vga.g, vga.b)) << i;
+    }
+    // Each palette colour draws as the entry holding it: pure red is 9.
+    SetPixel(dc, 2, 2, PALETTEINDEX(4));
+    EXPECT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 2, 2), 9u);
     SelectPalette(dc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
     DeleteObject(p);
     DeleteDC(dc);

@@ -241,3 +241,19 @@ TEST(ViewerWindow, PalettedScreensShowThePictureInTheirColours)
 }
 
 } // namespace
+TEST(ViewerWindow, OnAFourBitScreenTheSystemColoursStayWithAPictureShown)
+{
+    ts::harness::Options o = WithDbcs(0);
+    o.depth = 4;
+    Session s(o);
+    MapUserRoot(s);
+    WriteHost(fs::path(s.userRoot()) / "PIC.BMP", Bmp24(320, 200, PatternAt));
+    ASSERT_GE(s.Start("tesview C:\\PIC.BMP"), 32u);
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(ViewerWindow(s, w));
+    ASSERT_EQ(GetActiveWindow(), w.hwnd);
+    // The viewer realised its display colours; the caption is still navy
+    // and the desktop teal.
+    EXPECT_EQ(s.Pixel(w.rect.left + 4 + 30, w.rect.top + 4 + 2), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(s.Pixel(w.rect.right + 20, w.rect.bottom + 20), GetSysColor(COLOR_BACKGROUND));
+}
