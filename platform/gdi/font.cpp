@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "platform/gdi/surface_dc.h"
+#include "platform/kernel/system.h"
 
 namespace ts::gdi {
 
@@ -40,9 +41,10 @@ public:
         if (FT_Init_FreeType(&lib_) != 0) lib_ = nullptr;
         const FontPaths paths;
         single_ = open(paths.singleByte);
+        latin_ = open(paths.latin);
         double_ = open(paths.doubleByte);
         outline_ = open(paths.outline);
-        for (FT_Face f : {single_, double_})
+        for (FT_Face f : {single_, latin_, double_})
             if (f) {
                 if (f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
                 FT_Set_Pixel_Sizes(f, 0, kSystemFontHeight);
@@ -52,7 +54,7 @@ public:
     ~Fonts()
     {
         if (toUnicode_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toUnicode_);
-        for (FT_Face f : {single_, double_, outline_})
+        for (FT_Face f : {single_, latin_, double_, outline_})
             if (f) FT_Done_Face(f);
         if (lib_) FT_Done_FreeType(lib_);
     }
@@ -61,18 +63,23 @@ public:
 
     const Glyph& system(std::uint16_t code)
     {
-        auto it = systemGlyphs_.find(code);
+        // Without double-byte support the two characters where JIS X 0201
+        // differs from ASCII (yen sign and overline) are the backslash and
+        // the tilde.
+        const bool ascii = (code == 0x5C || code == 0x7E) && latin_ && !kernel::DbcsEnabled();
+        const std::uint32_t key = code | (ascii ? 0x10000u : 0u);
+        auto it = systemGlyphs_.find(key);
         if (it != systemGlyphs_.end()) return it->second;
         Glyph g;
         const bool dbcs = code > 0xFF;
         g.advance = dbcs ? 2 * kSystemFontWidth : kSystemFontWidth;
-        FT_Face face = dbcs ? double_ : single_;
+        FT_Face face = dbcs ? double_ : ascii ? latin_ : single_;
         const unsigned charCode = dbcs ? SjisToJis(code) : code;
         if (face && charCode) {
             const FT_UInt gi = FT_Get_Char_Index(face, charCode);
             if (gi) render(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, g, false);
         }
-        return systemGlyphs_.emplace(code, std::move(g)).first->second;
+        return systemGlyphs_.emplace(key, std::move(g)).first->second;
     }
 
     const Glyph& outline(const FontObj& font, std::uint16_t code)
@@ -193,9 +200,9 @@ private:
     }
 
     FT_Library lib_ = nullptr;
-    FT_Face single_ = nullptr, double_ = nullptr, outline_ = nullptr;
+    FT_Face single_ = nullptr, latin_ = nullptr, double_ = nullptr, outline_ = nullptr;
     iconv_t toUnicode_ = reinterpret_cast<iconv_t>(-1);
-    std::map<std::uint16_t, Glyph> systemGlyphs_;
+    std::map<std::uint32_t, Glyph> systemGlyphs_;
     std::map<Key, Glyph> outlineGlyphs_;
     std::map<std::pair<int, bool>, FT_Size> sizes_;
 };

@@ -31,7 +31,8 @@ std::uint16_t SjisToJis(std::uint16_t sjis);
 
 // Path settings for tests; the defaults are the Debian locations.
 struct FontPaths {
-    const char* singleByte = "/usr/share/fonts/X11/misc/shnm8x16r.pcf.gz";
+    const char* singleByte = "/usr/share/fonts/X11/misc/shnm8x16r.pcf.gz"; // JIS X 0201: 0x5C is the yen sign
+    const char* latin = "/usr/share/fonts/X11/misc/shnm8x16a.pcf.gz"; // ISO 8859-1: 0x5C is the backslash
     const char* doubleByte = "/usr/share/fonts/X11/misc/shnmk16.pcf.gz";
     const char* outline = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
 };

@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/kernel/system.h"
 #include "tests/platform/gdi/canvas.h"
 
 using gdi_test::Canvas;
@@ -239,6 +240,32 @@ TEST_F(Text, ExtentsAndMetricsAnswerInLogicalUnits)
         EXPECT_EQ(tm.tmHeight, c.height) << c.what;
         EXPECT_EQ(tm.tmAscent + tm.tmDescent, tm.tmHeight) << c.what;
     }
+}
+
+TEST_F(Text, SingleByteModeDrawsTheBackslashAndTildeOfAscii)
+{
+    auto draw = [](const char* c, bool dbcs) {
+        ts::kernel::SetDbcsEnabled(dbcs);
+        Page p(8, 16);
+        TextOut(p.dc, 0, 0, c, 1);
+        ts::kernel::SetDbcsEnabled(true);
+        return p.mask(kWhite);
+    };
+    // The Japanese font's 0x5C is the yen sign, with its two bars across
+    // the stem; the backslash runs from the top left to the bottom right.
+    const std::string yen = draw("\\", true), backslash = draw("\\", false);
+    EXPECT_NE(yen, backslash);
+    int leftTop = 0, rightTop = 0, leftBottom = 0, rightBottom = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 8; ++x) {
+            if (backslash[static_cast<std::size_t>(y * 9 + x)] != '#') continue;
+            (y < 7 ? (x < 4 ? leftTop : rightTop) : (x < 4 ? leftBottom : rightBottom)) += 1;
+        }
+    EXPECT_GT(leftTop, rightTop) << backslash;
+    EXPECT_GT(rightBottom, leftBottom) << backslash;
+    EXPECT_NE(draw("~", true), draw("~", false)); // overline, tilde
+    EXPECT_EQ(draw("A", true), draw("A", false)); // the rest is the same font
+    EXPECT_EQ(draw("\xB1", true), draw("\xB1", false));
 }
 
 TEST_F(Text, OutlineFontScalesWithTheRequestedHeight)
