@@ -178,7 +178,11 @@ void ReadComboBox(HWND hwnd, ControlInfo& out)
 
 LRESULT ComboBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) Combos()[hwnd] = ComboState{};
+    if (msg == WM_NCCREATE) {
+        Combos()[hwnd] = ComboState{};
+        // The scroll bar styles are for the list; the face has no bars.
+        SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_VSCROLL | WS_HSCROLL));
+    }
     if (msg == WM_NCDESTROY) {
         auto it = Combos().find(hwnd);
         if (it != Combos().end() && IsWindow(it->second.list)) DestroyWindow(it->second.list);

@@ -31,6 +31,9 @@ struct ListState {
     bool focused = false;
     HWND notify = 0;   // the combo box a dropped list belongs to
     bool pressed = false;  // a dropped list: the button went down in it
+    // WS_VSCROLL as created: the bar comes and goes with the need for it,
+    // and the style bit goes with the bar.
+    bool scrollBar = false;
 };
 
 std::map<HWND, ListState>& Lists()
@@ -66,7 +69,7 @@ void UpdateScrollBar(HWND hwnd, ListState& s)
 {
     int maxTop = std::max(0, Count(s) - VisibleRows(hwnd, s));
     s.top = std::clamp(s.top, 0, maxTop);
-    if (StyleOf(hwnd) & WS_VSCROLL) {
+    if (s.scrollBar) {
         SetScrollRange(hwnd, SB_VERT, 0, maxTop, FALSE);
         SetScrollPos(hwnd, SB_VERT, s.top, TRUE);
     }
@@ -465,7 +468,10 @@ void SetListOwner(HWND list, HWND combo)
 
 LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_NCCREATE) Lists()[hwnd] = ListState{};
+    if (msg == WM_NCCREATE) {
+        Lists()[hwnd] = ListState{};
+        Lists()[hwnd].scrollBar = (StyleOf(hwnd) & WS_VSCROLL) != 0;
+    }
     if (msg == WM_NCDESTROY) {
         Lists().erase(hwnd);
         return DefWindowProc(hwnd, msg, wParam, lParam);
@@ -504,6 +510,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         RECT r;
         GetClientRect(hwnd, &r);
         if (s.notify && (MouseX(lParam) < 0 || MouseY(lParam) < 0 || MouseX(lParam) >= r.right || MouseY(lParam) >= r.bottom)) {
+            // A dropped list holds the capture: a press on its own scroll
+            // bar scrolls it, anywhere else outside closes it.
+            POINT at{static_cast<std::int16_t>(MouseX(lParam)), static_cast<std::int16_t>(MouseY(lParam))};
+            ClientToScreen(hwnd, &at);
+            if (SendMessage(hwnd, WM_NCHITTEST, 0, MAKELONG(at.x, at.y)) == HTVSCROLL) {
+                ScrollBarTrack(hwnd, SB_VERT, at.x, at.y);
+                return 0;
+            }
             Notify(hwnd, s, LBN_SELCANCEL);
             return 0;
         }

@@ -234,6 +234,19 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
 void EndPaint(HWND hwnd, const PAINTSTRUCT FAR* ps)
 {
     if (ps && ps->hdc) ReleaseScreenDC(ps->hdc);
+    // A parent without WS_CLIPCHILDREN has just painted over its children;
+    // their clients get their own WM_PAINT, their frames (borders, scroll
+    // bars) are drawn again here, after the parent.
+    Window* w = W(hwnd);
+    if (w && ps && !(w->style & WS_CLIPCHILDREN)) {
+        const Rect painted{ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right, ps->rcPaint.bottom};
+        const std::vector<HWND> kids = w->children;
+        for (HWND c : kids) {
+            Window* k = W(c);
+            if (!k || !(k->style & WS_VISIBLE) || Intersect(k->rect, painted).empty()) continue;
+            if (ClientRectInWindow(*k) != Rect{0, 0, k->rect.width(), k->rect.height()}) RedrawFrame(*k);
+        }
+    }
     ShowCaret(hwnd);
 }
 

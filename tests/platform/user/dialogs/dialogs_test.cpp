@@ -380,6 +380,60 @@ TEST_F(Dialogs, ComboBoxAndListByTheMouse)
     EXPECT_TRUE(Logged("STATE check=0 radio=201 list=2 scroll=3"));
 }
 
+TEST_F(Dialogs, LongListsShowAScrollBarThatWorksWithTheMouseAndFollowsTheSelection)
+{
+    session.Key('L', {VK_CONTROL});
+    const HWND d = ts::harness::FrontDialog();
+    ASSERT_NE(d, 0);
+    ControlInfo list = Item(d, 301);
+    ASSERT_EQ(list.items.size(), 20u);
+    RECT client;
+    GetClientRect(list.hwnd, &client);
+    const int rows = client.bottom / list.itemHeight;
+    ASSERT_LT(rows, 20);
+    // The bar sits at the right inside the border: its up arrow is a raised box.
+    EXPECT_TRUE(list.style & WS_VSCROLL);
+    EXPECT_EQ(client.right, list.rect.right - list.rect.left - 2 - 17);
+    const int barX = list.rect.right - 1 - 8;
+    EXPECT_EQ(session.Pixel(barX, list.rect.top + 1 + 8 + 4), GetSysColor(COLOR_BTNFACE));
+    session.Click(barX, list.rect.bottom - 1 - 8); // the down arrow
+    EXPECT_EQ(Item(d, 301).topIndex, 1);
+    session.Drag(barX, list.rect.top + 1 + 17 + 8, barX, list.rect.bottom + 30); // the thumb to the end
+    EXPECT_EQ(Item(d, 301).topIndex, 20 - rows);
+    EXPECT_EQ(GetScrollPos(list.hwnd, SB_VERT), 20 - rows);
+    // The keyboard moves the selection; the list and its thumb follow it.
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 301, 20 - rows));
+    session.Key(VK_HOME);
+    EXPECT_EQ(Item(d, 301).selection, 0);
+    EXPECT_EQ(Item(d, 301).topIndex, 0);
+    EXPECT_EQ(GetScrollPos(list.hwnd, SB_VERT), 0);
+    session.Key(VK_END);
+    EXPECT_EQ(Item(d, 301).topIndex, 20 - rows);
+    EXPECT_EQ(GetScrollPos(list.hwnd, SB_VERT), 20 - rows);
+
+    // The combo box's list drops with a bar of its own; pressing its arrow
+    // scrolls the list and leaves it open, and an item is chosen after.
+    ControlInfo combo = Item(d, 401);
+    POINT face = Session::Centre(combo.rect);
+    session.Click(face.x, face.y);
+    ASSERT_TRUE(Item(d, 401).dropped);
+    WindowInfo dropped;
+    for (const WindowInfo& w : session.Windows())
+        if (w.className == "LISTBOX" && w.visible && w.hwnd != list.hwnd) dropped = w;
+    ASSERT_NE(dropped.hwnd, 0);
+    EXPECT_LT(dropped.client.right, dropped.rect.right - 17);
+    const int downX = dropped.rect.right - 1 - 8;
+    session.Click(downX, dropped.rect.bottom - 1 - 8);
+    session.Click(downX, dropped.rect.bottom - 1 - 8);
+    EXPECT_TRUE(Item(d, 401).dropped);
+    EXPECT_EQ(SendMessage(dropped.hwnd, LB_GETTOPINDEX, 0, 0), 2);
+    const POINT item = Session::Centre(ts::user::ListItemScreenRect(dropped.hwnd, 5));
+    EXPECT_LT(item.y, dropped.rect.bottom);
+    session.Click(item.x, item.y);
+    EXPECT_EQ(Item(d, 401).text, "Item 05");
+    EXPECT_FALSE(Item(d, 401).dropped);
+}
+
 TEST_F(Dialogs, OwnerDrawnListPaintsThroughDrawItem)
 {
     session.Key(VK_F3);

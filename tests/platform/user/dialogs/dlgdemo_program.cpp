@@ -6,7 +6,8 @@
 // ask for a file: an open dialog with the program's template and a hook, a
 // save dialog, and the standard open dialog. F11 and F12 ask for help (a
 // file with a help text and one without), F1 ends it. Ctrl+P holds the
-// print conversation by DDE with an instance started with "server".
+// print conversation by DDE with an instance started with "server"; Ctrl+L
+// shows lists longer than they are high.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -136,6 +137,25 @@ LRESULT SwatchProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 const COLORREF kColours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+
+// Twenty items in a list and a combo box, more than either shows at once.
+BOOL LongListsProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM)
+{
+    if (msg == WM_INITDIALOG) {
+        for (int i = 0; i < 20; ++i) {
+            char t[16];
+            std::snprintf(t, sizeof t, "Item %02d", i);
+            SendDlgItemMessage(dlg, 301, LB_ADDSTRING, 0, PtrToLParam(t));
+            SendDlgItemMessage(dlg, 401, CB_ADDSTRING, 0, PtrToLParam(t));
+        }
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+        EndDialog(dlg, wParam);
+        return TRUE;
+    }
+    return FALSE;
+}
 
 BOOL OwnerListProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -413,6 +433,8 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == 10) WinHelp(hwnd, "C:\\HELP\\NONE.HLP", HELP_CONTEXT, 5);
         else if (wParam == 12) StartPrint(hwnd);
         else if (wParam == 13) Log("RESULT %d", DialogBox(g_instance, "BROKEN", hwnd, ControlsProc));
+        else if (wParam == 14)
+            Log("RESULT %d", DialogBox(g_instance, "LONGLISTS", hwnd, LongListsProc));
         else if (wParam == 11) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_QUIT, 0);
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
