@@ -44,5 +44,5 @@ constexpr std::int16_t DEC_NO_PROC_INSTANCE = 114;
 constexpr std::int16_t DEC_BUSY = 116;
 
 // The bilingual message ("Japanese\x01English", code page 932) a host shows
-// for a result, or null for 0, 100 and codes without a message.
+// for a result, or null for DEC_OK, DEC_CANCELLED and codes without a message.
 const char* DecodeResultMessage(std::int16_t code);

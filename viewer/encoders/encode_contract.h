@@ -12,8 +12,9 @@ using ENCODEGETPROC = std::int16_t (*)(std::int16_t x, std::int16_t y, std::int1
 
 // hwnd: owner of any dialog the format shows; path: the output file (DOS
 // path); get: the host's callback; width, height: the offered picture.
-// Returns 0 (also when the user cancels a dialog: no file), 8, 107, 111, or a
-// non-zero ENCODEGET result.
+// Returns DEC_OK (also when the user cancels a dialog: no file),
+// DEC_NO_MEMORY, DEC_DISK_FULL, DEC_OPEN_FAILED, or a non-zero ENCODEGET
+// result.
 using ENCODEPROC = std::int16_t (*)(HWND hwnd, LPCSTR path, ENCODEGETPROC get, std::int16_t width,
                                     std::int16_t height);
 

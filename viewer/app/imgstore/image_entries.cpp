@@ -20,7 +20,7 @@ std::int16_t CopyBlock(std::int16_t handle, const Block& block, BYTE* bits, bool
         PutBlock(*p, block, bits);
     else
         GetBlock(*p, block, bits);
-    return 0;
+    return DEC_OK;
 }
 
 } // namespace
@@ -52,7 +52,7 @@ std::int16_t ImageUnlock(std::int16_t handle)
     const PicturePtr p = FindPicture(handle);
     if (!p) return IMAGE_BAD_ARGUMENT;
     if (p->locks > 0) --p->locks;
-    return 0;
+    return DEC_OK;
 }
 
 std::int16_t ImagePut(std::int16_t handle, std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,

@@ -21,7 +21,7 @@
 // Bytes from one line of a picture to the next.
 constexpr std::int32_t ImageLineBytes(std::int32_t width) { return (3 * width + 3) & ~3; }
 
-// Results besides 0 (done) and DEC_NO_MEMORY (8).
+// Results besides DEC_OK (done) and DEC_NO_MEMORY.
 constexpr std::int16_t IMAGE_BAD_ARGUMENT = 1;
 
 // Mirror and rotation types of ImageEdit.

@@ -72,7 +72,7 @@ std::int16_t Rotate(Picture& p, bool left)
     GlobalUnlock(work);
     GlobalFree(work);
     std::swap(p.width, p.height);
-    return 0;
+    return DEC_OK;
 }
 
 } // namespace
@@ -80,8 +80,8 @@ std::int16_t Rotate(Picture& p, bool left)
 std::int16_t EditPicture(Picture& p, std::int16_t type)
 {
     switch (type) {
-    case IMAGE_MIRROR_X: MirrorLeftRight(p); return 0;
-    case IMAGE_MIRROR_Y: MirrorTopBottom(p); return 0;
+    case IMAGE_MIRROR_X: MirrorLeftRight(p); return DEC_OK;
+    case IMAGE_MIRROR_Y: MirrorTopBottom(p); return DEC_OK;
     case IMAGE_ROTATE_LEFT: return Rotate(p, true);
     case IMAGE_ROTATE_RIGHT: return Rotate(p, false);
     default: return IMAGE_BAD_ARGUMENT;

@@ -104,9 +104,9 @@ public:
                             lines + (static_cast<std::size_t>(j) * tw_ + x) * 3, static_cast<std::size_t>(w) * 3);
             const std::int16_t answer = put_(static_cast<std::int16_t>(x), sy, static_cast<std::int16_t>(w), sn,
                                              static_cast<std::int16_t>(w * 3), tile_.data());
-            if (answer != 0) return answer;
+            if (answer != DEC_OK) return answer;
         }
-        return 0;
+        return DEC_OK;
     }
 
 private:
@@ -123,9 +123,9 @@ std::int16_t CopyBlock(const BYTE* top, std::ptrdiff_t lineBytes, std::int32_t w
     for (std::int32_t y = 0; y < h; y += kStripLines) {
         const std::int32_t n = std::min(kStripLines, h - y);
         for (std::int32_t j = 0; j < n; ++j) std::memcpy(strip.data() + j * bytes, top + (y + j) * lineBytes, bytes);
-        if (const std::int16_t answer = sender.send(y, n, strip.data()); answer != 0) return answer;
+        if (const std::int16_t answer = sender.send(y, n, strip.data()); answer != DEC_OK) return answer;
     }
-    return 0;
+    return DEC_OK;
 }
 
 std::int16_t Scale(const BYTE* top, std::ptrdiff_t lineBytes, std::int32_t w, std::int32_t h, std::int32_t tw,
@@ -181,9 +181,9 @@ std::int16_t Scale(const BYTE* top, std::ptrdiff_t lineBytes, std::int32_t w, st
             for (std::size_t i = 0; i < samples; ++i)
                 out[i] = static_cast<BYTE>(std::min(sum[i] >> kVerticalShift, 255));
         }
-        if (const std::int16_t answer = sender.send(y, n, strip.data()); answer != 0) return answer;
+        if (const std::int16_t answer = sender.send(y, n, strip.data()); answer != DEC_OK) return answer;
     }
-    return 0;
+    return DEC_OK;
 }
 
 } // namespace

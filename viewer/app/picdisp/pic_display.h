@@ -12,9 +12,11 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "viewer/decoders/decode_contract.h"
 
-// Results besides 0.
-constexpr std::int16_t PIC_NO_BITMAP = 114;  // shown as "No GDI area."
+// Results besides DEC_OK: a handle that is not one of ours shows as "No GDI
+// area.".
+constexpr std::int16_t PIC_NO_BITMAP = DEC_NO_PROC_INSTANCE;
 
 using PICENTRYPROC = std::int16_t (*)(HWND mainWindow);
 // A new palette of the display colours; the caller deletes it.

@@ -47,7 +47,7 @@ std::int16_t PicLock(HDC, std::int16_t bitmap)
     // Realise the display colours so the dithered indices reach the
     // system palette entries that hold them.
     if (b->reduction != Reduction::None) RealizePalette(b->memory);
-    return 0;
+    return DEC_OK;
 }
 
 std::int16_t PicUnlock(std::int16_t bitmap)
@@ -56,7 +56,7 @@ std::int16_t PicUnlock(std::int16_t bitmap)
     DisplayBitmap* b = Find(bitmap);
     if (!b) return PIC_NO_BITMAP;
     if (b->locks > 0) --b->locks;
-    return 0;
+    return DEC_OK;
 }
 
 HDC PicPut(std::int16_t bitmap, std::int16_t first, std::int16_t count, BYTE FAR* lines)
@@ -74,7 +74,7 @@ std::int16_t PicRedraw(HDC dc, std::int16_t bitmap, std::int16_t x, std::int16_t
     DisplayBitmap* b = Find(bitmap);
     if (!b) return PIC_NO_BITMAP;
     if (w > 0 && h > 0) BitBlt(dc, x, y, w, h, b->memory, sx, sy, SRCCOPY);
-    return 0;
+    return DEC_OK;
 }
 
 std::int16_t PicRedrawBox(HDC dc, std::int16_t bitmap, std::int16_t left, std::int16_t top, std::int16_t w,
@@ -83,14 +83,14 @@ std::int16_t PicRedrawBox(HDC dc, std::int16_t bitmap, std::int16_t left, std::i
     std::lock_guard<std::mutex> guard(BitmapsLock());
     DisplayBitmap* b = Find(bitmap);
     if (!b) return PIC_NO_BITMAP;
-    if (w <= 0 || h <= 0) return 0;
+    if (w <= 0 || h <= 0) return DEC_OK;
     // The frame's four one-pixel sides, as FrameRect draws them.
     const int right = left + w - 1, bottom = top + h - 1;
     BitBlt(dc, left, top, w, 1, b->memory, left, top, SRCCOPY);
     BitBlt(dc, left, bottom, w, 1, b->memory, left, bottom, SRCCOPY);
     BitBlt(dc, left, top, 1, h, b->memory, left, top, SRCCOPY);
     BitBlt(dc, right, top, 1, h, b->memory, right, top, SRCCOPY);
-    return 0;
+    return DEC_OK;
 }
 
 std::int16_t PicPalette(HDC dc, HPALETTE palette)

@@ -27,28 +27,26 @@ BOOL AboutProc(HWND dialog, UINT msg, WPARAM, LPARAM)
     return FALSE;
 }
 
-int BoxWidth() { return V().box.exists() ? V().box.width() : V().displayWidth; }
-int BoxHeight() { return V().box.exists() ? V().box.height() : V().displayHeight; }
+Box AreaOf(const Viewer& v) { return CommandArea(v.crop.box, v.display.width, v.display.height); }
 
 // A packed DIB of the w x h part of the box at (x, y) of it, or 0.
-HGLOBAL MakeDib(int depth, int x, int y, int w, int h)
+HGLOBAL MakeDib(Viewer& v, int depth, int x, int y, int w, int h)
 {
-    Viewer& v = V();
-    HINSTANCE dibenc = LoadProgramLibrary("dibenc.dll");
+    HINSTANCE dibenc = LoadProgramLibrary(v.programDir, "dibenc.dll");
     if (dibenc < 32) return 0;
     HGLOBAL dib = 0;
     auto encode = reinterpret_cast<ENCODEBITMAPMPROC>(BindEntry(dibenc, "EncodeBitmapM"));
     if (encode) {
-        if (!v.lib.imageLock(v.displayImage)) {
-            ShowResult(DEC_NO_MEMORY);
+        if (!v.lib.imageLock(v.display.image)) {
+            ShowResult(v.language, DEC_NO_MEMORY);
         } else {
-            v.boxOffsetX = x;
-            v.boxOffsetY = y;
+            v.crop.bandX = x;
+            v.crop.bandY = y;
             dib = encode(static_cast<std::int16_t>(depth), static_cast<std::int16_t>(w), static_cast<std::int16_t>(h),
                          &ENCODEGET);
-            v.boxOffsetX = v.boxOffsetY = 0;
-            if (!dib) ShowResult(DEC_NO_MEMORY);
-            v.lib.imageUnlock(v.displayImage);
+            v.crop.bandX = v.crop.bandY = 0;
+            if (!dib) ShowResult(v.language, DEC_NO_MEMORY);
+            v.lib.imageUnlock(v.display.image);
         }
     }
     FreeLibrary(dibenc);
@@ -82,14 +80,14 @@ BOOL ABORTPROC_(HDC, int)
 }
 
 // The printer of WIN.INI's [windows] Device ("name,driver,port"), or 0.
-HDC OpenPrinter()
+HDC OpenPrinter(int language)
 {
     char device[160] = {};
     GetProfileString("windows", "Device", "", device, sizeof device);
     std::string d = device;
     std::size_t c1 = d.find(','), c2 = c1 == std::string::npos ? c1 : d.find(',', c1 + 1);
     if (d.empty() || c1 == std::string::npos) {
-        ShowMessage("プリンタデバイスが登録されていません\x01Printer device is not defined.");
+        ShowMessage(language, "プリンタデバイスが登録されていません\x01Printer device is not defined.");
         return 0;
     }
     std::string name = d.substr(0, c1);
@@ -106,16 +104,16 @@ void GreyPrintItems(HWND hwnd)
 }
 
 // The bands of 64 lines, each picture pixel 2 x 2 device pixels.
-void PrintBands(HDC dc, int depth, int w, int h)
+void PrintBands(HDC dc, Viewer& v, int depth, int w, int h)
 {
     for (int y = 0; y < h;) {
         int n = std::min(64, h - y);
-        HGLOBAL dib = MakeDib(depth, 0, y, w, n);
+        HGLOBAL dib = MakeDib(v, depth, 0, y, w, n);
         auto* p = dib ? static_cast<BYTE*>(GlobalLock(dib)) : nullptr;
         if (!p) {
             if (dib) {
                 GlobalFree(dib);
-                ShowResult(DEC_NO_MEMORY);
+                ShowResult(v.language, DEC_NO_MEMORY);
             }
             return;
         }
@@ -132,18 +130,18 @@ void PrintBands(HDC dc, int depth, int w, int h)
 
 } // namespace
 
-void AboutCommand(HWND hwnd) { DialogBox(V().instance, MAKEINTRESOURCE(kAboutDialog), hwnd, AboutProc); }
+void AboutCommand(HWND hwnd, const Viewer& v) { DialogBox(v.instance, MAKEINTRESOURCE(kAboutDialog), hwnd, AboutProc); }
 
-void ClipboardCommand(HWND hwnd)
+void ClipboardCommand(HWND hwnd, Viewer& v)
 {
-    Viewer& v = V();
-    if (!v.box.exists() || !(v.flags & kLoaded)) return;
+    if (!v.crop.box.exists() || !(v.flags & kLoaded)) return;
     if (!OpenClipboard(hwnd)) {
-        ShowMessage("クリップボードがオープンできません\x01Error opening the clipboard.");
+        ShowMessage(v.language, "クリップボードがオープンできません\x01Error opening the clipboard.");
         return;
     }
     HCURSOR old = SetCursor(v.waitCursor);
-    if (HGLOBAL dib = MakeDib(static_cast<int>(v.clipboardDepth & 0xFF), 0, 0, BoxWidth(), BoxHeight())) {
+    Box area = AreaOf(v);
+    if (HGLOBAL dib = MakeDib(v, static_cast<int>(v.save.clipboardDepth & 0xFF), 0, 0, area.width(), area.height())) {
         EmptyClipboard();
         SetClipboardData(CF_DIB, dib);
     }
@@ -151,35 +149,39 @@ void ClipboardCommand(HWND hwnd)
     SetCursor(old);
 }
 
-void PrintCommand(HWND hwnd, int depth)
+void PrintCommand(HWND hwnd, Viewer& v, int depth)
 {
-    Viewer& v = V();
     if ((depth != 1 && depth != 24) || !(v.flags & kLoaded)) return;
     HCURSOR old = SetCursor(v.waitCursor);
-    HDC dc = OpenPrinter();
+    HDC dc = OpenPrinter(v.language);
     if (!dc) {
         GreyPrintItems(hwnd);
         SetCursor(old);
         return;
     }
     if (!(GetDeviceCaps(dc, RASTERCAPS) & RC_BITBLT)) {
-        ShowMessage("BITBLTがサポートされていません\x01" "BITBLT is not supported.");
+        ShowMessage(v.language,
+            "BITBLTがサポートされていません\x01"
+            "BITBLT is not supported.");
         DeleteDC(dc);
         SetCursor(old);
         return;
     }
-    int w = std::min(GetDeviceCaps(dc, HORZRES) / 2, BoxWidth());
-    int h = std::min(GetDeviceCaps(dc, VERTRES) / 2, BoxHeight());
+    Box area = AreaOf(v);
+    int w = std::min(GetDeviceCaps(dc, HORZRES) / 2, area.width());
+    int h = std::min(GetDeviceCaps(dc, VERTRES) / 2, area.height());
     EnableWindow(hwnd, FALSE);
     printCancelled = false;
     SetAbortProc(dc, ABORTPROC_);
     printDialog = CreateDialog(v.instance, MAKEINTRESOURCE(kPrintDialog + v.language), hwnd, PRINTDLGPROC);
     DOCINFO info{static_cast<std::int16_t>(sizeof(DOCINFO)), "Printing", nullptr};
     if (StartDoc(dc, &info) <= 0) {
-        ShowMessage("プリントアウトが開始できません\x01" "Cannot start printing.");
+        ShowMessage(v.language,
+            "プリントアウトが開始できません\x01"
+            "Cannot start printing.");
     } else {
         StartPage(dc);
-        PrintBands(dc, depth, w, h);
+        PrintBands(dc, v, depth, w, h);
         EndDoc(dc);
     }
     EnableWindow(hwnd, TRUE);

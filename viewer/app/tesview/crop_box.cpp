@@ -6,59 +6,57 @@
 namespace tesview {
 namespace {
 
-HDC ScrolledDC(HWND hwnd)
+HDC ScrolledDC(HWND hwnd, const Libraries& lib, const DisplayState& display)
 {
     HDC dc = GetDC(hwnd);
     SetWindowOrg(dc, GetScrollPos(hwnd, SB_HORZ), GetScrollPos(hwnd, SB_VERT));
-    V().lib.picPalette(dc, V().palette);
+    lib.picPalette(dc, display.palette);
     return dc;
 }
 
-void EraseFrame(HDC dc)
+void EraseFrame(HDC dc, const Libraries& lib, const DisplayState& display, const Box& box)
 {
-    Viewer& v = V();
-    if (!v.box.exists() || v.bitmap < 0) return;
-    v.lib.picRedrawBox(dc, v.bitmap, static_cast<std::int16_t>(v.box.left), static_cast<std::int16_t>(v.box.top),
-                       static_cast<std::int16_t>(v.box.width()), static_cast<std::int16_t>(v.box.height()));
+    if (!box.exists() || display.bitmap < 0) return;
+    lib.picRedrawBox(dc, display.bitmap, static_cast<std::int16_t>(box.left), static_cast<std::int16_t>(box.top),
+        static_cast<std::int16_t>(box.width()), static_cast<std::int16_t>(box.height()));
 }
 
 // Takes the new box: erases the old frame, draws the new one, the title.
-void ChangeBox(HWND hwnd, HDC dc, const Box& next)
+void ChangeBox(HWND hwnd, HDC dc, Viewer& v, const Box& next)
 {
-    Viewer& v = V();
-    if (next == v.box) return;
-    EraseFrame(dc);
-    v.box = next;
-    DrawBoxFrame(dc);
-    UpdateTitle(hwnd);
+    Box& box = v.crop.box;
+    if (next == box) return;
+    EraseFrame(dc, v.lib, v.display, box);
+    box = next;
+    DrawBoxFrame(dc, box, v.flags);
+    UpdateTitle(hwnd, v.picture, v.display, box);
 }
 
 } // namespace
 
-void EraseBox(HWND hwnd)
+void EraseBox(HWND hwnd, const Libraries& lib, const DisplayState& display, CropState& crop)
 {
-    Viewer& v = V();
-    if (!v.box.exists()) return;
-    HDC dc = ScrolledDC(hwnd);
-    EraseFrame(dc);
+    if (!crop.box.exists()) return;
+    HDC dc = ScrolledDC(hwnd, lib, display);
+    EraseFrame(dc, lib, display, crop.box);
     ReleaseDC(hwnd, dc);
-    v.box = Box{};
+    crop.box = Box{};
 }
 
-void TrackBox(HWND hwnd, int x, int y)
+void TrackBox(HWND hwnd, Viewer& v, int x, int y)
 {
-    Viewer& v = V();
+    const DisplayState& display = v.display;
     int sx = GetScrollPos(hwnd, SB_HORZ), sy = GetScrollPos(hwnd, SB_VERT);
     x += sx;
     y += sy;
-    if (x < 0 || y < 0 || x >= v.displayWidth || y >= v.displayHeight) return;
+    if (x < 0 || y < 0 || x >= display.width || y >= display.height) return;
     SetCapture(hwnd);
-    HDC dc = ScrolledDC(hwnd);
-    BoxDrag drag = StartBoxDrag(v.box, x, y);
+    HDC dc = ScrolledDC(hwnd, v.lib, display);
+    BoxDrag drag = StartBoxDrag(v.crop.box, x, y);
     if (drag.mode == 0) {
-        EraseFrame(dc);
-        v.box = Box{};
-        UpdateTitle(hwnd);
+        EraseFrame(dc, v.lib, display, v.crop.box);
+        v.crop.box = Box{};
+        UpdateTitle(hwnd, v.picture, display, v.crop.box);
     }
     MSG m;
     bool quit = false;
@@ -66,7 +64,7 @@ void TrackBox(HWND hwnd, int x, int y)
         if (m.message != WM_MOUSEMOVE && m.message != WM_LBUTTONUP) continue;
         int px = static_cast<std::int16_t>(LOWORD(m.lParam)) + sx;
         int py = static_cast<std::int16_t>(HIWORD(m.lParam)) + sy;
-        ChangeBox(hwnd, dc, DragBox(drag, px, py, v.displayWidth, v.displayHeight));
+        ChangeBox(hwnd, dc, v, DragBox(drag, px, py, display.width, display.height));
         if (m.message == WM_LBUTTONUP) break;
     }
     ReleaseDC(hwnd, dc);

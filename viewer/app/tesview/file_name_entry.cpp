@@ -41,9 +41,9 @@ BOOL NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-std::int16_t InputFileName(HWND owner, LPCSTR title, LPSTR name, const FileTypeEntry FAR* list)
+std::int16_t InputFileName(const Viewer& v, HWND owner, LPCSTR title, LPSTR name, const FileTypeEntry FAR* list)
 {
-    HINSTANCE fileops = LoadProgramLibrary("fileops.dll");
+    HINSTANCE fileops = LoadProgramLibrary(v.programDir, "fileops.dll");
     if (fileops >= 32) {
         auto input = reinterpret_cast<INPUTNAMEPROC>(GetProcAddress(fileops, "InputName"));
         std::int16_t r = input ? input(owner, title, name, list) : 1;
@@ -51,8 +51,8 @@ std::int16_t InputFileName(HWND owner, LPCSTR title, LPSTR name, const FileTypeE
         if (input) return r;
     }
     NameRequest request{title, name};
-    int r = DialogBoxParam(V().instance, MAKEINTRESOURCE(kNameDialog + V().language), owner, NameDialogProc,
-                           PtrToLParam(&request));
+    int r = DialogBoxParam(
+        v.instance, MAKEINTRESOURCE(kNameDialog + v.language), owner, NameDialogProc, PtrToLParam(&request));
     return r == 0 ? 0 : 1;
 }
 

@@ -18,7 +18,9 @@ constexpr int kNameDialog = 1010;
 constexpr int kNameEdit = 1002;
 constexpr int kNameSize = 260;
 
+struct Viewer;
+
 // 0 with the name typed in `name` (kNameSize bytes), 1 when cancelled.
-std::int16_t InputFileName(HWND owner, LPCSTR title, LPSTR name, const FileTypeEntry FAR* list);
+std::int16_t InputFileName(const Viewer& v, HWND owner, LPCSTR title, LPSTR name, const FileTypeEntry FAR* list);
 
 } // namespace tesview

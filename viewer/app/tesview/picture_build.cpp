@@ -9,69 +9,71 @@ namespace tesview {
 namespace {
 
 // Copies lines first .. first + count - 1 of the bitmap's DC to the window.
-void DrawLines(HDC source, int first, int count)
+void DrawLines(HWND hwnd, const Libraries& lib, const DisplayState& display, HDC source, int first, int count)
 {
-    Viewer& v = V();
-    HDC dc = GetDC(v.hwnd);
-    SetWindowOrg(dc, GetScrollPos(v.hwnd, SB_HORZ), GetScrollPos(v.hwnd, SB_VERT));
-    v.lib.picPalette(dc, v.palette);
-    BitBlt(dc, 0, first, v.displayWidth, count, source, 0, first, SRCCOPY);
-    ReleaseDC(v.hwnd, dc);
+    HDC dc = GetDC(hwnd);
+    SetWindowOrg(dc, GetScrollPos(hwnd, SB_HORZ), GetScrollPos(hwnd, SB_VERT));
+    lib.picPalette(dc, display.palette);
+    BitBlt(dc, 0, first, display.width, count, source, 0, first, SRCCOPY);
+    ReleaseDC(hwnd, dc);
 }
 
 // The display bitmap and image for the display size, locked; 0 or the code
 // (a failed bitmap lock gives the display library's own code).
-std::int16_t OpenTargets(HDC dc)
+std::int16_t OpenTargets(HDC dc, const Libraries& l, DisplayState& display)
 {
-    Viewer& v = V();
-    Libraries& l = v.lib;
-    v.bitmap = l.picInit(dc, static_cast<std::int16_t>(v.displayWidth), static_cast<std::int16_t>(v.displayHeight));
-    if (v.bitmap == -1) return DEC_NO_MEMORY;
-    if (std::int16_t r = l.picLock(dc, v.bitmap)) return r;
-    if (v.displayImage < 0)
-        v.displayImage =
-            l.imageInit(static_cast<std::int16_t>(v.displayWidth), static_cast<std::int16_t>(v.displayHeight));
-    if (v.displayImage < 0) return DEC_NO_MEMORY;
-    v.lockedBits = l.imageLock(v.displayImage);
-    return v.lockedBits ? DEC_OK : DEC_NO_MEMORY;
+    auto w = static_cast<std::int16_t>(display.width), h = static_cast<std::int16_t>(display.height);
+    display.bitmap = l.picInit(dc, w, h);
+    if (display.bitmap == -1) return DEC_NO_MEMORY;
+    if (std::int16_t r = l.picLock(dc, display.bitmap)) return r;
+    if (display.image < 0) display.image = l.imageInit(w, h);
+    if (display.image < 0) return DEC_NO_MEMORY;
+    display.lockedBits = l.imageLock(display.image);
+    return display.lockedBits ? DEC_OK : DEC_NO_MEMORY;
 }
 
-void CloseTargets()
+void CloseTargets(const Libraries& l, DisplayState& display)
 {
-    Viewer& v = V();
-    if (v.lockedBits) v.lib.imageUnlock(v.displayImage);
-    v.lockedBits = nullptr;
-    if (v.bitmap >= 0) v.lib.picUnlock(v.bitmap);
+    if (display.lockedBits) l.imageUnlock(display.image);
+    display.lockedBits = nullptr;
+    if (display.bitmap >= 0) l.picUnlock(display.bitmap);
 }
 
-enum class Source { File, Resize };
+// What fills the display: the file's decoder, or a region of a stored
+// picture scaled to the display size.
+struct FillSource {
+    bool file = true;
+    SourceRegion region;
+    int width = 0, height = 0;
+};
 
-// Decodes the file or rescales `source`, x, y, w, h into the display.
-std::int16_t Fill(HWND hwnd, HDC dc, Source kind, std::int16_t source, int x, int y, int w, int h)
+// A failed or stopped fill ends the viewer (after the message of a failure).
+std::int16_t Fill(HWND hwnd, HDC dc, Viewer& v, const FillSource& from)
 {
-    Viewer& v = V();
-    std::int16_t r = OpenTargets(dc);
+    DisplayState& display = v.display;
+    std::int16_t r = OpenTargets(dc, v.lib, display);
     if (r == DEC_OK) {
         HCURSOR old = SetCursor(v.waitCursor);
         SetCapture(hwnd);
         FARPROC put = MakeProcInstance(reinterpret_cast<FARPROC>(&DECODEPUT), v.instance);
         if (!put) {
             r = DEC_NO_PROC_INSTANCE;
-        } else if (kind == Source::File) {
-            r = v.lib.decode(hwnd, v.filePath.c_str(), DECODE_PIXELS, reinterpret_cast<void FAR*>(put));
+        } else if (from.file) {
+            r = v.lib.decode(hwnd, v.picture.filePath.c_str(), DECODE_PIXELS, reinterpret_cast<void FAR*>(put));
         } else {
-            r = v.lib.imageResize(source, static_cast<std::int16_t>(x), static_cast<std::int16_t>(y),
-                                  static_cast<std::int16_t>(w), static_cast<std::int16_t>(h),
-                                  static_cast<std::int16_t>(v.displayWidth),
-                                  static_cast<std::int16_t>(v.displayHeight), reinterpret_cast<DECODEPUTPROC>(put));
+            const SourceRegion& s = from.region;
+            r = v.lib.imageResize(s.image, static_cast<std::int16_t>(s.x), static_cast<std::int16_t>(s.y),
+                static_cast<std::int16_t>(from.width), static_cast<std::int16_t>(from.height),
+                static_cast<std::int16_t>(display.width), static_cast<std::int16_t>(display.height),
+                reinterpret_cast<DECODEPUTPROC>(put));
         }
         if (put) FreeProcInstance(put);
         ReleaseCapture();
         SetCursor(old);
     }
-    CloseTargets();
+    CloseTargets(v.lib, display);
     if (r != DEC_OK) {
-        ShowResult(r);
+        ShowResult(v.language, r);
         DestroyWindow(hwnd);
     } else {
         v.flags |= kLoaded;
@@ -80,21 +82,21 @@ std::int16_t Fill(HWND hwnd, HDC dc, Source kind, std::int16_t source, int x, in
 }
 
 // The kept picture is the display image again: drawn in strips of 16 lines.
-void ShowAtOwnSize(HWND hwnd, HDC dc)
+void ShowAtOwnSize(HWND hwnd, HDC dc, Viewer& v)
 {
-    Viewer& v = V();
-    std::int16_t r = OpenTargets(dc);
+    DisplayState& display = v.display;
+    std::int16_t r = OpenTargets(dc, v.lib, display);
     if (r == DEC_OK) {
-        for (int y = 0; y < v.displayHeight; y += 16) {
-            int n = std::min(16, v.displayHeight - y);
-            if (HDC source = v.lib.picPut(v.bitmap, static_cast<std::int16_t>(y), static_cast<std::int16_t>(n),
-                                          v.lockedBits))
-                DrawLines(source, y, n);
+        for (int y = 0; y < display.height; y += 16) {
+            int n = std::min(16, display.height - y);
+            if (HDC source = v.lib.picPut(
+                    display.bitmap, static_cast<std::int16_t>(y), static_cast<std::int16_t>(n), display.lockedBits))
+                DrawLines(hwnd, v.lib, display, source, y, n);
         }
     }
-    CloseTargets();
+    CloseTargets(v.lib, display);
     if (r != DEC_OK) {
-        ShowResult(r);
+        ShowResult(v.language, r);
         DestroyWindow(hwnd);
         return;
     }
@@ -110,62 +112,68 @@ void DrawWaitText(HWND hwnd, HDC dc, const RECT& painted)
     DrawText(dc, "Drawing...", -1, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// A size change: the display is scaled anew from the kept full-size
+// picture, or shows it again at its own size.
+void RebuildFromKept(HWND hwnd, HDC dc, Viewer& v)
+{
+    PictureState& picture = v.picture;
+    DisplayState& display = v.display;
+    if (display.bitmap >= 0) v.lib.picQuit(display.bitmap);
+    display.bitmap = -1;
+    if (picture.keptImage < 0)
+        picture.keptImage = display.image;
+    else
+        v.lib.imageQuit(display.image);
+    display.image = -1;
+    if (display.width == picture.width && display.height == picture.height) {
+        display.image = picture.keptImage;
+        picture.keptImage = -1;
+        ShowAtOwnSize(hwnd, dc, v);
+        return;
+    }
+    Fill(hwnd, dc, v, {false, {picture.keptImage, 0, 0}, picture.width, picture.height});
+}
+
 } // namespace
 
-void BuildPicture(HWND hwnd, HDC dc, const RECT& painted)
+void BuildPicture(HWND hwnd, HDC dc, const RECT& painted, Viewer& v)
 {
-    Viewer& v = V();
+    PictureState& picture = v.picture;
     DrawWaitText(hwnd, dc, painted);
     if (v.flags & kFromKept) {
-        if (v.bitmap >= 0) v.lib.picQuit(v.bitmap);
-        v.bitmap = -1;
-        if (v.keptImage < 0)
-            v.keptImage = v.displayImage;
-        else
-            v.lib.imageQuit(v.displayImage);
-        v.displayImage = -1;
-        if (v.displayWidth == v.imageWidth && v.displayHeight == v.imageHeight) {
-            v.displayImage = v.keptImage;
-            v.keptImage = -1;
-            ShowAtOwnSize(hwnd, dc);
-            return;
-        }
-        Fill(hwnd, dc, Source::Resize, v.keptImage, 0, 0, v.imageWidth, v.imageHeight);
-    } else if (v.sourceImage < 0) {
-        std::int16_t r = Fill(hwnd, dc, Source::File, -1, 0, 0, 0, 0);
-        NotifyAlbum(r == DEC_CANCELLED ? kAlbumStopped : kAlbumDecoded, 0, false);
+        RebuildFromKept(hwnd, dc, v);
+    } else if (picture.source.image < 0) {
+        std::int16_t r = Fill(hwnd, dc, v, {});
+        NotifyAlbum(v.flags, r == DEC_CANCELLED ? kAlbumStopped : kAlbumDecoded, 0, false);
     } else {
-        std::int16_t source = v.sourceImage;
-        int x = v.sourceX, y = v.sourceY;
-        v.sourceImage = -1;
-        v.sourceX = v.sourceY = 0;
-        Fill(hwnd, dc, Source::Resize, source, x, y, v.imageWidth, v.imageHeight);
+        SourceRegion source = picture.source;
+        picture.source = SourceRegion{};
+        Fill(hwnd, dc, v, {false, source, picture.width, picture.height});
     }
 }
 
 std::int16_t DECODEPUT(std::int16_t x, std::int16_t y, std::int16_t width, std::int16_t height,
                        std::int16_t lineBytes, BYTE FAR* bits)
 {
-    Viewer& v = V();
-    if (v.lib.imagePut(v.displayImage, x, y, width, height, lineBytes, bits) != 0) return 0;
+    Viewer& v = TaskViewer();
+    const DisplayState& display = v.display;
+    if (v.lib.imagePut(display.image, x, y, width, height, lineBytes, bits) != DEC_OK) return DEC_OK;
     // A band split into blocks is drawn, and the queue looked at, once: when
     // its rightmost block is in.
-    if (x + width < v.displayWidth) return 0;
-    {
-        int first = std::max<int>(0, y);
-        int count = std::min<int>(y + height, v.displayHeight) - first;
-        if (count > 0) {
-            if (HDC source = v.lib.picPut(v.bitmap, static_cast<std::int16_t>(first),
-                                          static_cast<std::int16_t>(count), v.lockedBits))
-                DrawLines(source, first, count);
-        }
+    if (x + width < display.width) return DEC_OK;
+    int first = std::max<int>(0, y);
+    int count = std::min<int>(y + height, display.height) - first;
+    if (count > 0) {
+        if (HDC source = v.lib.picPut(
+                display.bitmap, static_cast<std::int16_t>(first), static_cast<std::int16_t>(count), display.lockedBits))
+            DrawLines(v.hwnd, v.lib, display, source, first, count);
     }
     MSG m;
     if (PeekMessage(&m, v.hwnd, WM_KEYDOWN, WM_LBUTTONDOWN, PM_REMOVE)) {
         if (m.message == WM_LBUTTONDOWN || (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE))
             return DEC_CANCELLED;
     }
-    return 0;
+    return DEC_OK;
 }
 
 } // namespace tesview

@@ -67,31 +67,29 @@ bool FileExists(const std::string& name)
     return OpenFile(name.c_str(), &of, OF_EXIST) != HFILE_ERROR;
 }
 
-bool AskOverwrite(HWND hwnd, const std::string& name)
+bool AskOverwrite(HWND hwnd, int language, const std::string& name)
 {
-    std::string format = Text("%s が存在し、変更されます\x01%s exists. It will be changed.");
+    std::string format = Text(language, "%s が存在し、変更されます\x01%s exists. It will be changed.");
     char text[400];
     wsprintf(text, format.c_str(), name.c_str());
-    std::string caption = Text("保存\x01Save");
+    std::string caption = Text(language, "保存\x01Save");
     return MessageBox(hwnd, text, caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
 // Writes the box through format t into a temporary file and puts it in
-// place of `name`; the result of the format (or 111 when the file could
+// place of `name`; the result of the format (or DEC_OPEN_FAILED when the file could
 // not be put in place).
-std::int16_t WriteFormat(HWND hwnd, const Manager& m, int t, const std::string& name)
+std::int16_t WriteFormat(HWND hwnd, const Viewer& v, const Manager& m, int t, const std::string& name)
 {
-    Viewer& v = V();
     std::string temporary = TemporaryNameBeside(name);
     if (temporary.empty()) return DEC_OPEN_FAILED;
     HCURSOR old = SetCursor(v.waitCursor);
     FARPROC get = MakeProcInstance(reinterpret_cast<FARPROC>(&ENCODEGET), v.instance);
-    int w = v.box.exists() ? v.box.width() : v.displayWidth;
-    int h = v.box.exists() ? v.box.height() : v.displayHeight;
-    std::int16_t r = get ? m.func(hwnd, static_cast<std::int16_t>(t), temporary.c_str(),
-                                  reinterpret_cast<ENCODEGETPROC>(get), static_cast<std::int16_t>(w),
-                                  static_cast<std::int16_t>(h))
-                         : DEC_NO_PROC_INSTANCE;
+    Box area = CommandArea(v.crop.box, v.display.width, v.display.height);
+    std::int16_t r = get
+        ? m.func(hwnd, static_cast<std::int16_t>(t), temporary.c_str(), reinterpret_cast<ENCODEGETPROC>(get),
+              static_cast<std::int16_t>(area.width()), static_cast<std::int16_t>(area.height()))
+        : DEC_NO_PROC_INSTANCE;
     if (get) FreeProcInstance(get);
     SetCursor(old);
     if (r == DEC_OK && FileExists(temporary) && !ReplaceWith(temporary, name)) r = DEC_OPEN_FAILED;
@@ -99,12 +97,11 @@ std::int16_t WriteFormat(HWND hwnd, const Manager& m, int t, const std::string& 
     return r;
 }
 
-void SaveWith(HWND hwnd, const Manager& m)
+void SaveWith(HWND hwnd, Viewer& v, const Manager& m)
 {
-    Viewer& v = V();
     int n = m.num();
     if (n <= 0) {
-        ShowMessage("作成できる形式がありません\x01No file type was specified.");
+        ShowMessage(v.language, "作成できる形式がありません\x01No file type was specified.");
         return;
     }
     std::vector<std::string> extensions;
@@ -121,49 +118,49 @@ void SaveWith(HWND hwnd, const Manager& m)
     list.push_back({0, nullptr});
 
     char typed[kNameSize] = {};
-    std::string title = Text("ファイル保存\x01Save");
-    if (InputFileName(hwnd, title.c_str(), typed, list.data()) != 0) return;
+    std::string title = Text(v.language, "ファイル保存\x01Save");
+    if (InputFileName(v, hwnd, title.c_str(), typed, list.data()) != 0) return;
 
     std::string directory, name;
     if (!SplitSavePath(typed, directory, name)) {
-        ShowMessage("パスの指定が間違っています\x01Incorrect path name.");
+        ShowMessage(v.language, "パスの指定が間違っています\x01Incorrect path name.");
         return;
     }
     if (!directory.empty() && !ChangeDirectory(directory)) {
-        ShowMessage("パスの指定が間違っています\x01Incorrect path name.");
+        ShowMessage(v.language, "パスの指定が間違っています\x01Incorrect path name.");
         return;
     }
     if (name.empty() || name.size() > 12) {
-        ShowMessage("ファイル名が間違っています\x01Incorrect file name.");
+        ShowMessage(v.language, "ファイル名が間違っています\x01Incorrect file name.");
         return;
     }
-    int t = m.type(hwnd, name.c_str(), static_cast<std::int16_t>(v.saveFormat));
+    int t = m.type(hwnd, name.c_str(), static_cast<std::int16_t>(v.save.format));
     if (t < 0) return;
-    v.saveFormat = t;
-    if (FileExists(name) && !AskOverwrite(hwnd, name)) return;
-    if (!v.lib.imageLock(v.displayImage)) {
-        ShowResult(DEC_NO_MEMORY);
+    v.save.format = t;
+    if (FileExists(name) && !AskOverwrite(hwnd, v.language, name)) return;
+    if (!v.lib.imageLock(v.display.image)) {
+        ShowResult(v.language, DEC_NO_MEMORY);
         return;
     }
-    std::int16_t r = WriteFormat(hwnd, m, t, name);
+    std::int16_t r = WriteFormat(hwnd, v, m, t, name);
     if (r == DEC_CANCELLED)
-        ShowMessage("処理を中断しました\x01Processing was terminated.");
+        ShowMessage(v.language, "処理を中断しました\x01Processing was terminated.");
     else
-        ShowResult(r);
-    v.lib.imageUnlock(v.displayImage);
+        ShowResult(v.language, r);
+    v.lib.imageUnlock(v.display.image);
     std::string full;
     if (r == DEC_OK && FileExists(name) && ts::kernel::FullDosPath(name, full)) TellAlbums(full);
 }
 
 } // namespace
 
-void SaveCommand(HWND hwnd)
+void SaveCommand(HWND hwnd, Viewer& v)
 {
-    if (!(V().flags & kLoaded)) return;
-    HINSTANCE enc = LoadProgramLibrary("enc.dll");
+    if (!(v.flags & kLoaded)) return;
+    HINSTANCE enc = LoadProgramLibrary(v.programDir, "enc.dll");
     if (enc < 32) return;
     Manager m;
-    if (BindManager(enc, m)) SaveWith(hwnd, m);
+    if (BindManager(enc, m)) SaveWith(hwnd, v, m);
     FreeLibrary(enc);
 }
 

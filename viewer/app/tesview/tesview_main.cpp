@@ -16,9 +16,8 @@ constexpr int kIcon = 1000;
 constexpr int kMenu = 1000;
 constexpr int kAccelerators = 1000;
 
-void RememberProgram(HINSTANCE instance)
+void RememberProgram(Viewer& v, HINSTANCE instance)
 {
-    Viewer& v = V();
     v.instance = instance;
     char path[260];
     int n = GetModuleFileName(instance, path, sizeof path);
@@ -28,46 +27,45 @@ void RememberProgram(HINSTANCE instance)
 }
 
 // The file's full path and bare name; the task moves to its directory.
-void TakeFile(const std::string& given)
+void TakeFile(PictureState& picture, const std::string& given)
 {
-    Viewer& v = V();
     std::string full;
     if (!ts::kernel::FullDosPath(given, full)) full = given;
-    v.filePath = full;
-    v.fileName = BareFileName(full);
-    std::string directory = full.substr(0, full.size() - v.fileName.size());
+    picture.filePath = full;
+    picture.fileName = BareFileName(full);
+    std::string directory = full.substr(0, full.size() - picture.fileName.size());
     if (directory.size() >= 2 && directory[1] == ':') DosSetDrive((directory[0] | 0x20) - 'a' + 1);
     if (directory.size() > 3 && (directory.back() == '\\')) directory.pop_back();
     if (!directory.empty()) DosChDir(directory.c_str());
 }
 
 // False after the message when there is nothing to show.
-bool TakeCommandLine(const char* line)
+bool TakeCommandLine(Viewer& v, const char* line)
 {
-    Viewer& v = V();
     CommandLine c = ParseCommandLine(line);
     if (c.album) v.flags |= kAlbum;
     if (c.hasX) v.windowX = c.x;
     if (c.hasY) v.windowY = c.y;
+    PictureState& picture = v.picture;
     if (c.hasRegion) {
         v.flags |= kFit | kAspect;
         if (RegionIsUsable(c)) {
-            v.sourceImage = static_cast<std::int16_t>(c.region[0]);
-            v.sourceX = static_cast<int>(c.region[1]);
-            v.sourceY = static_cast<int>(c.region[2]);
-            v.imageWidth = static_cast<int>(c.region[3]);
-            v.imageHeight = static_cast<int>(c.region[4]);
+            picture.source.image = static_cast<std::int16_t>(c.region[0]);
+            picture.source.x = static_cast<int>(c.region[1]);
+            picture.source.y = static_cast<int>(c.region[2]);
+            picture.width = static_cast<int>(c.region[3]);
+            picture.height = static_cast<int>(c.region[4]);
         }
     }
-    if (!c.fileName.empty()) TakeFile(c.fileName);
-    if (v.filePath.empty() && v.sourceImage < 0) {
-        ShowMessage("ファイル名が指定されていません\x01No file name was specified.");
+    if (!c.fileName.empty()) TakeFile(picture, c.fileName);
+    if (picture.filePath.empty() && picture.source.image < 0) {
+        ShowMessage(v.language, "ファイル名が指定されていません\x01No file name was specified.");
         return false;
     }
     return true;
 }
 
-bool RegisterViewerClass(HINSTANCE instance)
+bool RegisterViewerClass(HINSTANCE instance, int language)
 {
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -76,33 +74,33 @@ bool RegisterViewerClass(HINSTANCE instance)
     wc.hIcon = LoadIcon(instance, MAKEINTRESOURCE(kIcon));
     wc.hCursor = LoadCursor(0, IDC_ARROW);
     wc.hbrBackground = 0;
-    wc.lpszMenuName = MAKEINTRESOURCE(kMenu + V().language);
+    wc.lpszMenuName = MAKEINTRESOURCE(kMenu + language);
     wc.lpszClassName = kViewerClass;
     return RegisterClass(&wc) != 0;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
 {
-    RememberProgram(instance);
-    if (!TakeCommandLine(cmdLine)) return 0;
-    Viewer& v = V();
+    Viewer& v = TaskViewer();
+    RememberProgram(v, instance);
+    if (!TakeCommandLine(v, cmdLine)) return 0;
     // The first instance registers the class; one left behind by a viewer
     // that ended before points into a module that was unloaded.
     if (!previous) {
         UnregisterClass(kViewerClass, instance);
-        if (!RegisterViewerClass(instance)) return 0;
+        if (!RegisterViewerClass(instance, v.language)) return 0;
     }
     v.waitCursor = LoadCursor(0, IDC_WAIT);
     v.accelerators = LoadAccelerators(instance, MAKEINTRESOURCE(kAccelerators));
     HWND hwnd = CreateWindow(kViewerClass, "", WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX, v.windowX,
                              v.windowY, 640, 400, 0, 0, instance, nullptr);
     if (!hwnd) {
-        ReleaseLibraries();
+        ReleaseLibraries(v);
         return 0;
     }
-    v.displayWidth = v.imageWidth;
-    v.displayHeight = v.imageHeight;
-    InitialSizing(hwnd);
+    v.display.width = v.picture.width;
+    v.display.height = v.picture.height;
+    InitialSizing(hwnd, v);
     MSG m;
     PeekMessage(&m, hwnd, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE | PM_NOYIELD);
     ShowWindow(hwnd, cmdShow);
@@ -112,7 +110,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
         TranslateMessage(&m);
         DispatchMessage(&m);
     }
-    ReleaseLibraries();
+    ReleaseLibraries(v);
     return static_cast<int>(m.wParam);
 }
 

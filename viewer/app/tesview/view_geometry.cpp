@@ -6,6 +6,11 @@
 
 namespace tesview {
 
+Box CommandArea(const Box& box, int displayWidth, int displayHeight)
+{
+    return box.exists() ? box : Box{0, 0, displayWidth, displayHeight};
+}
+
 std::string ViewerTitle(const std::string& fileName, int dw, int dh, int clientWidth, const Box& box)
 {
     char text[400];

@@ -15,6 +15,9 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
+// What the commands work on: the box, or the whole display without one.
+Box CommandArea(const Box& box, int displayWidth, int displayHeight);
+
 // The caption for a client `clientWidth` wide (code page 932 bytes).
 std::string ViewerTitle(const std::string& fileName, int displayWidth, int displayHeight, int clientWidth,
                         const Box& box);

@@ -10,63 +10,62 @@
 namespace tesview {
 namespace {
 
-void Rebuild(HWND hwnd)
+void Rebuild(HWND hwnd, Viewer& v)
 {
-    V().flags |= kRebuild | kFromKept;
+    v.flags |= kRebuild | kFromKept;
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
-void EditCommand(HWND hwnd, int type)
+void EditCommand(HWND hwnd, Viewer& v, int type)
 {
-    Viewer& v = V();
+    PictureState& picture = v.picture;
+    DisplayState& display = v.display;
     auto edit = reinterpret_cast<IMAGEEDITPROC>(BindEntry(v.lib.img, "ImageEdit"));
     if (!edit) return;
     HCURSOR old = SetCursor(v.waitCursor);
-    std::int16_t r = edit(v.keptImage >= 0 ? v.keptImage : v.displayImage, static_cast<std::int16_t>(type));
+    std::int16_t r = edit(picture.keptImage >= 0 ? picture.keptImage : display.image, static_cast<std::int16_t>(type));
     SetCursor(old);
-    if (r != 0) {
-        ShowResult(r);
+    if (r != DEC_OK) {
+        ShowResult(v.language, r);
         return;
     }
-    v.box = EditedBox(v.box, type, v.displayWidth, v.displayHeight);
+    v.crop.box = EditedBox(v.crop.box, type, display.width, display.height);
     if (type == IMAGE_ROTATE_LEFT || type == IMAGE_ROTATE_RIGHT) {
-        std::swap(v.imageWidth, v.imageHeight);
-        std::swap(v.displayWidth, v.displayHeight);
-        InitialSizing(hwnd);
+        std::swap(picture.width, picture.height);
+        std::swap(display.width, display.height);
+        InitialSizing(hwnd, v);
     } else {
-        UpdateTitle(hwnd);
+        UpdateTitle(hwnd, picture, display, v.crop.box);
     }
-    Rebuild(hwnd);
+    Rebuild(hwnd, v);
 }
 
-void CutCommand()
+void CutCommand(const Viewer& v)
 {
-    Viewer& v = V();
-    if (!v.box.exists() || v.displayImage < 0) return;
+    const Box& box = v.crop.box;
+    if (!box.exists() || v.display.image < 0) return;
     char path[260];
     if (GetModuleFileName(v.instance, path, sizeof path) <= 0) return;
-    std::string line = CropCommandLine(path, v.displayImage, v.box.left, v.box.top, v.box.width(), v.box.height());
+    std::string line = CropCommandLine(path, v.display.image, box.left, box.top, box.width(), box.height());
     WinExec(line.c_str(), SW_SHOWNORMAL);
 }
 
-void OriginalSize(HWND hwnd)
+void OriginalSize(HWND hwnd, Viewer& v)
 {
-    Viewer& v = V();
-    if (v.keptImage < 0) return;
-    v.displayWidth = v.imageWidth;
-    v.displayHeight = v.imageHeight;
-    v.box = Box{};
-    InitialSizing(hwnd);
-    Rebuild(hwnd);
+    if (v.picture.keptImage < 0) return;
+    v.display.width = v.picture.width;
+    v.display.height = v.picture.height;
+    v.crop.box = Box{};
+    InitialSizing(hwnd, v);
+    Rebuild(hwnd, v);
 }
 
-void ToggleFrame(HWND hwnd)
+void ToggleFrame(HWND hwnd, Viewer& v)
 {
-    Viewer& v = V();
     v.flags ^= kDarkFrame;
     HDC dc = GetDC(hwnd);
     SetWindowOrg(dc, GetScrollPos(hwnd, SB_HORZ), GetScrollPos(hwnd, SB_VERT));
-    DrawBoxFrame(dc);
+    DrawBoxFrame(dc, v.crop.box, v.flags);
     ReleaseDC(hwnd, dc);
 }
 
@@ -79,56 +78,53 @@ std::string CropCommandLine(const std::string& programPath, int handle, int left
     return programPath + numbers;
 }
 
-void OnCommand(HWND hwnd, UINT id)
+void OnCommand(HWND hwnd, Viewer& v, UINT id)
 {
-    Viewer& v = V();
     UINT low = id & 0xFF;
     switch (id & 0xFF00) {
-    case CM_SAVE: SaveCommand(hwnd); break;
-    case CM_PRINT: PrintCommand(hwnd, low); break;
+    case CM_SAVE: SaveCommand(hwnd, v); break;
+    case CM_PRINT: PrintCommand(hwnd, v, static_cast<int>(low)); break;
     case CM_QUIT: DestroyWindow(hwnd); break;
-    case CM_ABOUT: AboutCommand(hwnd); break;
+    case CM_ABOUT: AboutCommand(hwnd, v); break;
     case CM_FIT: v.flags ^= kFit; break;
     case CM_ASPECT: v.flags ^= kAspect; break;
-    case CM_ORIGINAL: OriginalSize(hwnd); break;
-    case CM_CUT: CutCommand(); break;
+    case CM_ORIGINAL: OriginalSize(hwnd, v); break;
+    case CM_CUT: CutCommand(v); break;
     case CM_EDIT:
-        if (low <= 3 && (v.flags & kLoaded)) EditCommand(hwnd, static_cast<int>(low));
+        if (low <= IMAGE_ROTATE_RIGHT && (v.flags & kLoaded)) EditCommand(hwnd, v, static_cast<int>(low));
         break;
-    case CM_CLIPBOARD: ClipboardCommand(hwnd); break;
-    case CM_FRAME: ToggleFrame(hwnd); break;
+    case CM_CLIPBOARD: ClipboardCommand(hwnd, v); break;
+    case CM_FRAME: ToggleFrame(hwnd, v); break;
     case CM_DEPTH:
-        if (low == 1 || low == 4 || low == 8 || low == 15 || low == 16 || low == 24) v.clipboardDepth = id;
+        if (low == 1 || low == 4 || low == 8 || low == 15 || low == 16 || low == 24) v.save.clipboardDepth = id;
         break;
     default: break;
     }
 }
 
-void OnInitMenu(HMENU menu)
+void OnInitMenu(HMENU menu, const Viewer& v)
 {
-    Viewer& v = V();
     auto check = [menu](UINT item, bool on) { CheckMenuItem(menu, item, MF_BYCOMMAND | (on ? MF_CHECKED : MF_UNCHECKED)); };
     auto grey = [menu](UINT item, bool off) { EnableMenuItem(menu, item, MF_BYCOMMAND | (off ? MF_GRAYED : MF_ENABLED)); };
     check(CM_FIT, v.flags & kFit);
     check(CM_ASPECT, v.flags & kAspect);
     check(CM_FRAME, v.flags & kDarkFrame);
-    for (UINT depth : {1u, 4u, 8u, 15u, 16u, 24u}) check(CM_DEPTH + depth, v.clipboardDepth == CM_DEPTH + depth);
-    grey(CM_CUT, !v.box.exists());
-    grey(CM_CLIPBOARD, !v.box.exists());
-    grey(CM_ORIGINAL, v.keptImage < 0);
+    for (UINT depth : {1u, 4u, 8u, 15u, 16u, 24u}) check(CM_DEPTH + depth, v.save.clipboardDepth == CM_DEPTH + depth);
+    grey(CM_CUT, !v.crop.box.exists());
+    grey(CM_CLIPBOARD, !v.crop.box.exists());
+    grey(CM_ORIGINAL, v.picture.keptImage < 0);
 }
 
 std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                        BYTE FAR* bits)
 {
-    Viewer& v = V();
-    // The offset moves the origin for one band of a print.
-    int left = v.box.exists() ? v.box.left : 0, top = v.box.exists() ? v.box.top : 0;
-    left += v.boxOffsetX;
-    top += v.boxOffsetY;
-    v.lib.imageGet(v.displayImage, static_cast<std::int16_t>(x + left), static_cast<std::int16_t>(y + top), w, h,
-                   lineBytes, bits);
-    return 0;
+    const Viewer& v = TaskViewer();
+    // The band offset moves the origin for one band of a print.
+    Box area = CommandArea(v.crop.box, v.display.width, v.display.height);
+    int left = area.left + v.crop.bandX, top = area.top + v.crop.bandY;
+    v.lib.imageGet(v.display.image, static_cast<std::int16_t>(x + left), static_cast<std::int16_t>(y + top), w, h,
+        lineBytes, bits);
+    return DEC_OK;
 }
 
 } // namespace tesview

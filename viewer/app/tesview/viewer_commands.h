@@ -19,8 +19,10 @@ constexpr UINT CM_CLIPBOARD = 3584;
 constexpr UINT CM_FRAME = 3840;
 constexpr UINT CM_DEPTH = 4096;  // 4097-4120
 
-void OnCommand(HWND hwnd, UINT id);
-void OnInitMenu(HMENU menu);
+struct Viewer;
+
+void OnCommand(HWND hwnd, Viewer& v, UINT id);
+void OnInitMenu(HMENU menu, const Viewer& v);
 
 // The command line of the viewer that shows the crop region: the program's
 // own path and "/handle,left,top,width,height" (numbers only).
@@ -29,11 +31,11 @@ std::string CropCommandLine(const std::string& programPath, int handle, int left
 // Save: asks for a name, lets the encoder manager choose and write the
 // format into a temporary file beside the target, and puts it in place
 // only when the whole file was written.
-void SaveCommand(HWND hwnd);
+void SaveCommand(HWND hwnd, Viewer& v);
 // The clipboard and printing, through dibenc's packed DIB of the box.
-void ClipboardCommand(HWND hwnd);
-void PrintCommand(HWND hwnd, int depth);
-void AboutCommand(HWND hwnd);
+void ClipboardCommand(HWND hwnd, Viewer& v);
+void PrintCommand(HWND hwnd, Viewer& v, int depth);
+void AboutCommand(HWND hwnd, const Viewer& v);
 // The host side of the encoders: the box's pixels from the display image.
 std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                        BYTE FAR* bits);

@@ -16,9 +16,9 @@ bool Bind(HINSTANCE library, const char* name, T& out)
 }
 
 // The first word of the [dec] value for the file's extension.
-bool DecoderName(const std::string& path, std::string& out)
+bool DecoderName(const std::string& programDir, const std::string& path, std::string& out)
 {
-    std::string ini = V().programDir + "TESVIEW.INI";
+    std::string ini = programDir + "TESVIEW.INI";
     std::string ext = FileExtension(path);
     char value[128] = {};
     GetPrivateProfileString("dec", ext.c_str(), "", value, sizeof value, ini.c_str());
@@ -30,37 +30,36 @@ bool DecoderName(const std::string& path, std::string& out)
     return true;
 }
 
-bool BindDecoder(HWND hwnd)
+bool BindDecoder(HWND hwnd, Viewer& v)
 {
-    Viewer& v = V();
+    PictureState& picture = v.picture;
     std::string decoder;
-    if (!DecoderName(v.filePath, decoder)) {
-        ShowMessage("ファイル形式が不明です\x01Unknown format");
+    if (!DecoderName(v.programDir, picture.filePath, decoder)) {
+        ShowMessage(v.language, "ファイル形式が不明です\x01Unknown format");
         return false;
     }
-    v.lib.decoder = LoadProgramLibrary(decoder.c_str());
+    v.lib.decoder = LoadProgramLibrary(v.programDir, decoder.c_str());
     if (v.lib.decoder < 32) {
         v.lib.decoder = 0;
-        ShowResult(DEC_OPEN_FAILED);
+        ShowResult(v.language, DEC_OPEN_FAILED);
         return false;
     }
     if (!Bind(v.lib.decoder, "ImageDecode", v.lib.decode)) return false;
     DECODESIZE size{};
-    std::int16_t r = v.lib.decode(hwnd, v.filePath.c_str(), DECODE_INFO, &size);
+    std::int16_t r = v.lib.decode(hwnd, picture.filePath.c_str(), DECODE_INFO, &size);
     if (r == DEC_OK && (size.width <= 0 || size.height <= 0)) r = DEC_UNSUPPORTED;
     if (r != DEC_OK) {
-        ShowResult(r);
+        ShowResult(v.language, r);
         return false;
     }
-    v.imageWidth = size.width;
-    v.imageHeight = size.height;
+    picture.width = size.width;
+    picture.height = size.height;
     return true;
 }
 
-bool BindStore()
+bool BindStore(const std::string& programDir, Libraries& l)
 {
-    Libraries& l = V().lib;
-    l.img = LoadProgramLibrary("img.dll");
+    l.img = LoadProgramLibrary(programDir, "img.dll");
     if (l.img < 32) {
         l.img = 0;
         return false;
@@ -71,10 +70,9 @@ bool BindStore()
            Bind(l.img, "ImageResize", l.imageResize);
 }
 
-bool BindDisplay()
+bool BindDisplay(const std::string& programDir, Libraries& l)
 {
-    Libraries& l = V().lib;
-    l.pic = LoadProgramLibrary("pic.dll");
+    l.pic = LoadProgramLibrary(programDir, "pic.dll");
     if (l.pic < 32) {
         l.pic = 0;
         return false;
@@ -88,9 +86,9 @@ bool BindDisplay()
 
 } // namespace
 
-HINSTANCE LoadProgramLibrary(const char* name)
+HINSTANCE LoadProgramLibrary(const std::string& programDir, const char* name)
 {
-    std::string path = V().programDir + name;
+    std::string path = programDir + name;
     return LoadLibrary(path.c_str());
 }
 
@@ -105,35 +103,34 @@ FARPROC BindEntry(HINSTANCE library, const char* name)
     return p;
 }
 
-bool BindLibraries(HWND hwnd)
+bool BindLibraries(HWND hwnd, Viewer& v)
 {
-    Viewer& v = V();
-    if (!v.filePath.empty() && !BindDecoder(hwnd)) return false;
-    if (!BindStore() || !BindDisplay()) return false;
+    if (!v.picture.filePath.empty() && !BindDecoder(hwnd, v)) return false;
+    if (!BindStore(v.programDir, v.lib) || !BindDisplay(v.programDir, v.lib)) return false;
     if (v.lib.picEntry(hwnd) != 0) return false;
-    v.palette = v.lib.picInitPal();
+    v.display.palette = v.lib.picInitPal();
     return true;
 }
 
-void ReleaseLibraries()
+void ReleaseLibraries(Viewer& v)
 {
-    Viewer& v = V();
     Libraries& l = v.lib;
-    if (v.palette) DeleteObject(v.palette);
-    v.palette = 0;
+    DisplayState& display = v.display;
+    if (display.palette) DeleteObject(display.palette);
+    display.palette = 0;
     if (l.pic) {
-        if (l.picQuit && v.bitmap >= 0) l.picQuit(v.bitmap);
+        if (l.picQuit && display.bitmap >= 0) l.picQuit(display.bitmap);
         FreeLibrary(l.pic);
     }
-    v.bitmap = -1;
+    display.bitmap = -1;
     if (l.img) {
         if (l.imageQuit) {
-            l.imageQuit(v.displayImage);
-            l.imageQuit(v.keptImage);
+            l.imageQuit(display.image);
+            l.imageQuit(v.picture.keptImage);
         }
         FreeLibrary(l.img);
     }
-    v.displayImage = v.keptImage = -1;
+    display.image = v.picture.keptImage = -1;
     if (l.decoder) FreeLibrary(l.decoder);
     l = Libraries{};
 }

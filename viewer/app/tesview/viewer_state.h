@@ -1,5 +1,7 @@
-// The viewer's state: one instance per viewer task (each viewer runs as its
-// own task, so the state is per thread), the bound libraries and the flags.
+// The viewer's state, in the parts the code passes where they are needed:
+// the picture, what is shown, the crop box and what saving remembers, beside
+// the bound libraries and the flags. One record per viewer task (each viewer
+// runs as its own task, so the record is per thread).
 #pragma once
 
 #include <string>
@@ -53,42 +55,71 @@ struct Libraries {
     PICPALETTEPROC picPalette = nullptr;
 };
 
+// A region of a picture another viewer holds, handed over on the command
+// line; image -1 when there is none (or the first build took it).
+struct SourceRegion {
+    std::int16_t image = -1;
+    int x = 0, y = 0;
+};
+
+// The picture as the file or the hand-over gives it.
+struct PictureState {
+    std::string filePath; // full DOS path of the picture
+    std::string fileName; // name part, shown in the title
+    SourceRegion source;
+    int width = 0, height = 0; // the picture's own size
+    std::int16_t keptImage = -1; // the full-size picture while a scaled copy is shown
+};
+
+// What the window shows: the picture at display size in the store and as a
+// display bitmap.
+struct DisplayState {
+    int width = 0, height = 0; // the size at which the picture is held and shown
+    std::int16_t image = -1; // the store's picture at display size
+    std::int16_t bitmap = -1; // the display library's bitmap of it
+    HPALETTE palette = 0;
+    int clientWidth = 0; // set whenever the window is sized to the picture
+    BYTE FAR* lockedBits = nullptr; // the display image while it is filled
+};
+
+// The crop box, and the band of it that an encoder is reading.
+struct CropState {
+    Box box;
+    int bandX = 0, bandY = 0; // added to the box origin for one DIB (a band of a print)
+};
+
+// What saving and copying remember for the viewer's lifetime.
+struct SaveState {
+    int format = 0; // the last format chosen in the save dialog
+    UINT clipboardDepth = 4104;
+};
+
 struct Viewer {
     HINSTANCE instance = 0;
     HWND hwnd = 0;
     std::string programDir;  // DOS path ending in "\"
-    int language = 0;        // 0 Japanese, 1 English
-    std::string filePath;    // full DOS path of the picture
-    std::string fileName;    // name part, shown in the title
-    std::int16_t sourceImage = -1;
-    int sourceX = 0, sourceY = 0;
-    int imageWidth = 0, imageHeight = 0;
-    int displayWidth = 0, displayHeight = 0;
-    std::int16_t displayImage = -1;
-    std::int16_t keptImage = -1;
-    std::int16_t bitmap = -1;
-    HPALETTE palette = 0;
-    int clientWidth = 0;
-    int windowX = CW_USEDEFAULT, windowY = CW_USEDEFAULT;
-    Box box;
-    int boxOffsetX = 0, boxOffsetY = 0;  // added to the box origin for one DIB (printing)
-    int saveFormat = 0;
-    UINT clipboardDepth = 4104;
+    int language = 0; // 0 Japanese, 1 English
     WORD flags = kAspect;
+    int windowX = CW_USEDEFAULT, windowY = CW_USEDEFAULT;
     HCURSOR waitCursor = 0;
     HACCEL accelerators = 0;
-    BYTE FAR* lockedBits = nullptr;  // the display image while it is filled
     Libraries lib;
+    PictureState picture;
+    DisplayState display;
+    CropState crop;
+    SaveState save;
 };
 
-// The calling task's viewer.
-Viewer& V();
+// The viewer of the calling task. Only the entry points the system calls
+// (WinMain, the window procedure, the decoder and encoder callbacks) look
+// it up; they pass its parts on.
+Viewer& TaskViewer();
 
 // Shows a bilingual text (UTF-8 source form) in the "Error" box.
-void ShowMessage(const char* bilingualUtf8);
+void ShowMessage(int language, const char* bilingualUtf8);
 // Shows the message of a result code (decoder table; "Error %d" for others).
-void ShowResult(std::int16_t code);
+void ShowResult(int language, std::int16_t code);
 // The half of a bilingual UTF-8 text the language shows, in code page 932.
-std::string Text(const char* bilingualUtf8);
+std::string Text(int language, const char* bilingualUtf8);
 
 } // namespace tesview

@@ -4,17 +4,17 @@
 
 namespace tesview {
 
-Viewer& V()
+Viewer& TaskViewer()
 {
     thread_local Viewer viewer;
     return viewer;
 }
 
-std::string Text(const char* bilingualUtf8)
+std::string Text(int language, const char* bilingualUtf8)
 {
     std::string sjis;
     ts::text::Utf8ToSjis(bilingualUtf8, sjis);
-    return std::string(ts::text::BilingualText(sjis, V().language == 0));
+    return std::string(ts::text::BilingualText(sjis, language == 0));
 }
 
 namespace {
@@ -27,13 +27,13 @@ void ShowSjis(const std::string& sjis)
 
 } // namespace
 
-void ShowMessage(const char* bilingualUtf8) { ShowSjis(Text(bilingualUtf8)); }
+void ShowMessage(int language, const char* bilingualUtf8) { ShowSjis(Text(language, bilingualUtf8)); }
 
-void ShowResult(std::int16_t code)
+void ShowResult(int language, std::int16_t code)
 {
     if (code == DEC_OK || code == DEC_CANCELLED) return;
     if (const char* m = DecodeResultMessage(code)) {
-        ShowSjis(std::string(ts::text::BilingualText(m, V().language == 0)));
+        ShowSjis(std::string(ts::text::BilingualText(m, language == 0)));
         return;
     }
     char text[32];

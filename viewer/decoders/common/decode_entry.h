@@ -15,10 +15,11 @@ struct DecoderFileMarker {
     HFILE file = HFILE_ERROR;
 };
 
-// 1 for a mode above 3 (negative modes pass: only bits 0 and 1 count), 1 for
-// a null arg, 116 while a call is running (a host re-entered from inside
-// DECODEPUT), 111 when the file cannot be opened; else the reader's result,
-// with the file closed and the marker reset.
+// DEC_BAD_MODE for a mode above 3 (negative modes pass: only bits 0 and 1
+// count) and for a null arg, DEC_BUSY while a call is running (a host
+// re-entered from inside DECODEPUT), DEC_OPEN_FAILED when the file cannot be
+// opened; else the reader's result, with the file closed and the marker
+// reset.
 std::int16_t RunDecodeEntry(DecoderFileMarker& marker, LPCSTR path, std::int16_t mode, void FAR* arg,
                             DecodeReaderProc reader);
 

@@ -66,7 +66,6 @@ const char* DecodeResultMessage(std::int16_t code)
         return kOpenFailed;
     case DEC_NO_PROC_INSTANCE:
         return kNoGdiArea;
-    default:
-        return nullptr;  // 0, 100 and unknown codes show nothing
+    default: return nullptr; // DEC_OK, DEC_CANCELLED and unknown codes show nothing
     }
 }

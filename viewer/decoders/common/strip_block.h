@@ -16,7 +16,7 @@ public:
     StripBlock& operator=(const StripBlock&) = delete;
     ~StripBlock();
 
-    // False when the memory cannot be had (the reader then returns 8).
+    // False when the memory cannot be had (the reader then returns DEC_NO_MEMORY).
     bool allocate(DWORD bytes = kStripBlockBytes);
     BYTE* data() const { return bits_; }
 

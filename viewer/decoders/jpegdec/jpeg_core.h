@@ -36,8 +36,9 @@ struct DecodeRequest {
     const Kernels* kernels = nullptr;  // null: the fastest this processor runs
 };
 
-// Returns the decoder's result code (0, 102, 103, 104, 106, or the put
-// procedure's non-zero result).
+// Returns the decoder's result code (DEC_OK, DEC_EARLY_END, DEC_BAD_MARKER,
+// DEC_UNSUPPORTED, DEC_TOO_MANY_TABLES, or the put procedure's non-zero
+// result).
 std::int16_t Decode(Decoder& d, const DecodeRequest& request);
 
 } // namespace jpegdec

@@ -12,7 +12,7 @@ namespace ts::enc {
 
 struct ByteSink {
     // Writes all `count` bytes or fails: returns 0, or the result to stop
-    // the encode with (107 for a short write, a host's own value).
+    // the encode with (DEC_DISK_FULL for a short write, a host's own value).
     std::int16_t (*write)(void* context, const BYTE* bytes, std::size_t count);
     void* context;
 

@@ -1,5 +1,5 @@
 // Result codes of the encoders beyond the shared ones of the decoder
-// contract (0, 8, 107, 111).
+// contract (DEC_OK, DEC_NO_MEMORY, DEC_DISK_FULL, DEC_OPEN_FAILED).
 #pragma once
 
 #include <cstdint>

@@ -43,11 +43,12 @@ bool MakeLayout(int depth, int width, int height, DibTarget target, DibLayout& l
 std::size_t WorkBytes(const DibLayout& layout);
 
 // Writes the DIB to `sink`, working in `work` (zero-filled, WorkBytes
-// long): 0, the sink's result (107 for a short write), or a non-zero get
-// result (the host could not deliver the picture; the file would be wrong).
+// long): DEC_OK, the sink's result (DEC_DISK_FULL for a short write), or a
+// non-zero get result (the host could not deliver the picture; the file
+// would be wrong).
 std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& layout, DibTarget target,
                        BYTE* work);
-// The same in memory of its own: 8 when it cannot be had.
+// The same in memory of its own: DEC_NO_MEMORY when it cannot be had.
 std::int16_t EncodeDib(const enc::ByteSink& sink, ENCODEGETPROC get, const DibLayout& layout, DibTarget target);
 
 } // namespace ts::dibenc

@@ -29,7 +29,7 @@ bool ChangeTo(const std::string& path)
 
 bool ChooseDirectory(HWND owner)
 {
-    HINSTANCE fileops = LoadLibrary((E().programDir + "fileops.dll").c_str());
+    HINSTANCE fileops = LoadLibrary((TaskEmbedder().programDir + "fileops.dll").c_str());
     if (fileops < 32) {
         ShowError("FILEOPS.DLL not found.");
         return false;
@@ -47,7 +47,7 @@ bool ChooseDirectory(HWND owner)
             if (!changed) {
                 std::string text = Sjis("ディレクトリの変更ができません\x01" "Cannot change directory.");
                 std::size_t cut = text.find('\x01');
-                ShowError((E().language == 0 ? text.substr(0, cut) : text.substr(cut + 1)).c_str());
+                ShowError((TaskEmbedder().language == 0 ? text.substr(0, cut) : text.substr(cut + 1)).c_str());
             }
         }
     }

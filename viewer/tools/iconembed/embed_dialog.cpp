@@ -48,7 +48,7 @@ void EnableButtons(HWND dialog, bool on)
 
 void Run(HWND dialog, FileAction action)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     e.running = true;
     e.stop = false;
     e.diskFull = false;
@@ -75,7 +75,7 @@ void Centre(HWND dialog)
 
 BOOL DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     switch (msg) {
     case WM_INITDIALOG:
         e.dialog = dialog;
@@ -108,7 +108,7 @@ BOOL DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 
 bool PumpMessages()
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     MSG msg;
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -125,7 +125,7 @@ bool PumpMessages()
 
 void RunDialog()
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     DialogBox(e.instance, MAKEINTRESOURCE(kDialog + e.language), 0, DialogProc);
     e.dialog = 0;
 }

@@ -42,8 +42,8 @@ bool Write(HFILE h, const std::uint8_t* p, std::size_t n)
 {
     if (n == 0) return true;
     if (_hwrite(h, p, static_cast<LONG>(n)) == static_cast<LONG>(n)) return true;
-    E().stop = true;  // the disk is full or failing: the run ends
-    E().diskFull = true;
+    TaskEmbedder().stop = true; // the disk is full or failing: the run ends
+    TaskEmbedder().diskFull = true;
     return false;
 }
 
@@ -78,23 +78,23 @@ void Abandon(HFILE h, const std::string& temp)
 
 void ShowStatus(const char* status, const std::string& name)
 {
-    SetDlgItemText(E().dialog, kCommentText, Sjis(status).c_str());
-    SetDlgItemText(E().dialog, kFileText, name.c_str());
+    SetDlgItemText(TaskEmbedder().dialog, kCommentText, Sjis(status).c_str());
+    SetDlgItemText(TaskEmbedder().dialog, kFileText, name.c_str());
 }
 
 struct Pictures {
     std::int16_t picture = -1, thumbnail = -1;
     ~Pictures()
     {
-        E().lib.imageQuit(thumbnail);
-        E().lib.imageQuit(picture);
+        TaskEmbedder().lib.imageQuit(thumbnail);
+        TaskEmbedder().lib.imageQuit(picture);
     }
 };
 
 // Decodes the picture and shrinks it into the thumbnail picture.
 bool MakeThumbnail(const std::string& path, const DECODESIZE& size, const ThumbSize& t, Pictures& p)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     p.picture = e.lib.imageInit(size.width, size.height);
     if (p.picture < 0) return false;
     e.lib.imageLock(p.picture);
@@ -115,7 +115,7 @@ bool MakeThumbnail(const std::string& path, const DECODESIZE& size, const ThumbS
 
 FileOutcome Embed(const std::string& path, const Bytes& file, WORD date, WORD time)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     DECODESIZE size{};
     if (e.lib.decode(e.dialog, path.c_str(), DECODE_INFO, &size) != DEC_OK) return FileOutcome::Skipped;
     ThumbSize t;

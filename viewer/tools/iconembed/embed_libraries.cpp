@@ -18,7 +18,7 @@ bool Bind(HINSTANCE library, const char* name, T& out)
 
 HINSTANCE Load(const char* name, const char* missing)
 {
-    std::string path = E().programDir + name;
+    std::string path = TaskEmbedder().programDir + name;
     HINSTANCE h = LoadLibrary(path.c_str());
     if (h >= 32) return h;
     ShowError(missing);
@@ -27,11 +27,11 @@ HINSTANCE Load(const char* name, const char* missing)
 
 } // namespace
 
-void ShowError(const char* sjis) { MessageBox(E().dialog, sjis, "Error", MB_OK | MB_ICONINFORMATION); }
+void ShowError(const char* sjis) { MessageBox(TaskEmbedder().dialog, sjis, "Error", MB_OK | MB_ICONINFORMATION); }
 
 bool BindLibraries()
 {
-    Libraries& l = E().lib;
+    Libraries& l = TaskEmbedder().lib;
     l.img = Load("img.dll", "IMG.DLL not found.");
     if (!l.img) return false;
     if (!Bind(l.img, "ImageInit", l.imageInit) || !Bind(l.img, "ImageQuit", l.imageQuit) ||
@@ -47,7 +47,7 @@ bool BindLibraries()
 
 void ReleaseLibraries()
 {
-    Libraries& l = E().lib;
+    Libraries& l = TaskEmbedder().lib;
     if (l.encoder) FreeLibrary(l.encoder);
     if (l.decoder) FreeLibrary(l.decoder);
     if (l.img) FreeLibrary(l.img);
@@ -56,18 +56,18 @@ void ReleaseLibraries()
 
 void ReadSettings()
 {
-    std::string ini = E().programDir + "TESVIEW.INI";
+    std::string ini = TaskEmbedder().programDir + "TESVIEW.INI";
     char size[64] = {}, mode[16] = {}, quant[16] = {};
     GetPrivateProfileString("jpeg", "size", "", size, sizeof size, ini.c_str());
     GetPrivateProfileString("jpeg", "mode", "", mode, sizeof mode, ini.c_str());
     GetPrivateProfileString("jpeg", "quant", "", quant, sizeof quant, ini.c_str());
-    E().settings = ParseSettings(size, mode, quant);
+    TaskEmbedder().settings = ParseSettings(size, mode, quant);
 }
 
 std::int16_t DECODEPUT(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                        BYTE FAR* bits)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     e.lib.imagePut(e.target, x, y, w, h, lineBytes, bits);
     return PumpMessages() ? 0 : DEC_CANCELLED;
 }
@@ -75,7 +75,7 @@ std::int16_t DECODEPUT(std::int16_t x, std::int16_t y, std::int16_t w, std::int1
 std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                        BYTE FAR* bits)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     if (e.stop) return DEC_CANCELLED;
     e.lib.imageGet(e.thumbnail, x, y, w, h, lineBytes, bits);
     return 0;
@@ -83,7 +83,7 @@ std::int16_t ENCODEGET(std::int16_t x, std::int16_t y, std::int16_t w, std::int1
 
 std::int16_t ENCODESAVE(std::int16_t count, BYTE FAR* bytes)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     if (e.stop) return DEC_CANCELLED;
     if (count < 0) return DEC_DISK_FULL;
     e.thumbBytes += count;

@@ -56,7 +56,8 @@ struct Embedder {
     bool diskFull = false;
 };
 
-Embedder& E();
+// The embedder of the calling task (each run is a task of its own).
+Embedder& TaskEmbedder();
 
 // A text of this file (UTF-8) in code page 932.
 std::string Sjis(const char* utf8);

@@ -6,7 +6,7 @@
 
 namespace iconembed {
 
-Embedder& E()
+Embedder& TaskEmbedder()
 {
     thread_local Embedder embedder;
     return embedder;
@@ -27,7 +27,7 @@ using namespace iconembed;
 
 void RememberProgram(HINSTANCE instance)
 {
-    Embedder& e = E();
+    Embedder& e = TaskEmbedder();
     e = Embedder{};
     e.instance = instance;
     char path[260];

@@ -12,7 +12,7 @@ struct Running {
     std::string ini;
 };
 
-Running& R()
+Running& RunningApplet()
 {
     thread_local Running running;
     return running;
@@ -40,27 +40,27 @@ int LastId(const Applet& a) { return a.choices.back().id; }
 
 void Initialise(HWND dialog)
 {
-    const Applet& a = *R().applet;
+    const Applet& a = *RunningApplet().applet;
     Centre(dialog);
     char stored[64] = {};
-    GetPrivateProfileString(a.section, a.key, "", stored, a.readLimit + 1, R().ini.c_str());
+    GetPrivateProfileString(a.section, a.key, "", stored, a.readLimit + 1, RunningApplet().ini.c_str());
     CheckRadioButton(dialog, FirstId(a), LastId(a), Preselection(a, stored));
 }
 
 void Save(HWND dialog)
 {
-    const Applet& a = *R().applet;
+    const Applet& a = *RunningApplet().applet;
     for (const Choice& c : a.choices) {
         if (IsDlgButtonChecked(dialog, c.id) != BST_CHECKED) continue;
-        WritePrivateProfileString(a.section, a.key, c.value, R().ini.c_str());
-        if (a.extraKey) WritePrivateProfileString(a.section, a.extraKey, a.extraValue, R().ini.c_str());
+        WritePrivateProfileString(a.section, a.key, c.value, RunningApplet().ini.c_str());
+        if (a.extraKey) WritePrivateProfileString(a.section, a.extraKey, a.extraValue, RunningApplet().ini.c_str());
         return;
     }
 }
 
 BOOL DialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM)
 {
-    const Applet& a = *R().applet;
+    const Applet& a = *RunningApplet().applet;
     switch (msg) {
     case WM_INITDIALOG:
         Initialise(dialog);
@@ -98,8 +98,8 @@ int Preselection(const Applet& applet, const std::string& stored)
 int RunApplet(const Applet& applet, HINSTANCE instance, HINSTANCE previous)
 {
     if (previous) return 0;
-    R().applet = &applet;
-    R().ini = ProgramIni(instance);
+    RunningApplet().applet = &applet;
+    RunningApplet().ini = ProgramIni(instance);
     int language = GetSystemMetrics(SM_DBCSENABLED) ? 0 : 1;
     DialogBox(instance, MAKEINTRESOURCE(kDialog + language), 0, DialogProc);
     return 0;
