@@ -100,18 +100,27 @@ endfunction()
 
 # A GoogleTest executable registered with CTest.
 #   ts_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS targets...])
-# LABELS "slow" keeps a test out of the sanitizer run.
+# LABELS "slow" keeps a test out of the sanitizer run. A program whose cases
+# passed but some skipped shows as skipped, not as passed.
 function(ts_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tstestmain GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     TS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TS_PROGRAM_DIR="${TS_PROGRAM_DIR}"
-    TS_SHARED_DATA="${CMAKE_SOURCE_DIR}/../shared/data")
+    TS_SHARED_DATA="${TS_SHARED_DATA}")
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600)
+  ts_test_properties(${name} LABELS ${T_LABELS})
+endfunction()
+
+# The properties every registered test has: its labels, a time limit, and the
+# line by which a test program says that some of its cases skipped.
+function(ts_test_properties name)
+  cmake_parse_arguments(T "" "" "LABELS" ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT 600
+    SKIP_REGULAR_EXPRESSION "ts-test: [0-9]+ of [0-9]+ tests skipped")
 endfunction()

@@ -9,6 +9,7 @@ seconds=${1:-20}
 [[ -d fuzz ]] && ls fuzz/*.cpp >/dev/null 2>&1 || { echo "no fuzzers"; exit 0; }
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
+data=$(sed -n 's/^TS_SHARED_DATA:PATH=//p' build/fuzz/CMakeCache.txt)
 for bin in build/fuzz/fuzz/*_fuzz; do
   [[ -x "$bin" ]] || continue
   name=$(basename "$bin")
@@ -16,7 +17,7 @@ for bin in build/fuzz/fuzz/*_fuzz; do
   mkdir -p "$corpus"
   seeds=()
   [[ -f fuzz/$name.seeds ]] && while read -r d; do
-    [[ -d ../shared/data/$d ]] && seeds+=("../shared/data/$d")
+    [[ -d $data/$d ]] && seeds+=("$data/$d")
   done < "fuzz/$name.seeds"
   echo "fuzzing $name for ${seconds}s"
   "$bin" -max_total_time="$seconds" -max_len=65536 -rss_limit_mb=2048 -timeout=10 \

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the whole suite, the
 # fast tests again under the address and undefined-behaviour sanitizers, and
-# each fuzzer for a short while.
+# each fuzzer for a short while. Once the install script has run and the
+# shared test data is there, a skipped test is a broken install step or a
+# wrong path, and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler caches hit across checkouts in other folders.
@@ -10,12 +12,29 @@ scripts/install-deps.sh
 jobs=$(nproc)
 scripts/check-format.sh
 
+# run_tests BUILD_DIR [ctest options...]
+run_tests() {
+  local dir=$1 log
+  shift
+  log=$(mktemp)
+  ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@" | tee "$log"
+  local data
+  data=$(sed -n 's/^TS_SHARED_DATA:PATH=//p' "$dir/CMakeCache.txt")
+  if [[ -d "$data" ]] && grep -q '(Skipped)' "$log"; then
+    echo "Tests skipped although the tools are installed and $data is there:" >&2
+    grep '(Skipped)' "$log" >&2
+    rm -f "$log"
+    exit 1
+  fi
+  rm -f "$log"
+}
+
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs"
-ctest --test-dir build/default -j "$jobs" --output-on-failure
+run_tests build/default
 
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build/asan -j "$jobs" -LE slow --output-on-failure
+ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -LE slow
 
 scripts/fuzz.sh "${TS_FUZZ_SECONDS:-20}"

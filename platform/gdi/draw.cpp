@@ -94,8 +94,8 @@ void TraceLine(Out& out, int x0, int y0, int x1, int y1, int w, const IntRect& v
         while (a < n && pys[a] < row - w + 1 + half) ++a;
         while (b + 1 < n && pys[b + 1] <= row + half) ++b;
         if (a >= n || a > b) continue;
-        const int lo = std::min(pxs[a], pxs[b]) - half, hi = std::max(pxs[a], pxs[b]) - half + w;
-        out.span(row, lo, hi);
+        const int left = std::min(pxs[a], pxs[b]) - half, right = std::max(pxs[a], pxs[b]) - half + w;
+        out.span(row, left, right);
     }
 }
 

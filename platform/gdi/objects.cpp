@@ -264,7 +264,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ h)
         InvalidateClip(*dc);
         return old;
     }
-    case Kind::Palette: return SelectPalette(hdc, h, FALSE);
+    case Kind::LogPalette: return SelectPalette(hdc, h, FALSE);
     default: return 0;
     }
 }
@@ -281,7 +281,7 @@ BOOL UnrealizeObject(HGDIOBJ h)
 {
     Object* o = FindObject(h);
     if (!o) return FALSE;
-    if (o->kind == Kind::Palette) static_cast<PaletteObj*>(o)->realized = false;
+    if (o->kind == Kind::LogPalette) static_cast<PaletteObj*>(o)->realized = false;
     return TRUE;
 }
 
@@ -314,7 +314,7 @@ int GetObject(HGDIOBJ h, int size, void FAR* out)
         return CopyOut(&lb, sizeof lb, size, out);
     }
     case Kind::Font: return CopyOut(&static_cast<FontObj*>(o)->lf, sizeof(LOGFONT), size, out);
-    case Kind::Palette: {
+    case Kind::LogPalette: {
         const WORD n = static_cast<WORD>(static_cast<PaletteObj*>(o)->entries.size());
         return CopyOut(&n, sizeof n, size, out);
     }

@@ -12,7 +12,7 @@
 
 namespace ts::gdi {
 
-enum class Kind { Pen, Brush, Font, Bitmap, Palette, Region, DC };
+enum class Kind { Pen, Brush, Font, Bitmap, LogPalette, Region, DC };
 
 struct Object {
     explicit Object(Kind k) : kind(k) {}
@@ -61,7 +61,7 @@ struct BitmapObj : Object {
 };
 
 struct PaletteObj : Object {
-    PaletteObj() : Object(Kind::Palette) {}
+    PaletteObj() : Object(Kind::LogPalette) {}
     std::vector<PALETTEENTRY> entries;
     std::vector<std::uint8_t> map;  // entry -> system palette index after realisation
     bool realized = false;
@@ -128,7 +128,7 @@ inline PenObj* FindPen(HPEN h) { return Find<PenObj>(h, Kind::Pen); }
 inline BrushObj* FindBrush(HBRUSH h) { return Find<BrushObj>(h, Kind::Brush); }
 inline FontObj* FindFont(HFONT h) { return Find<FontObj>(h, Kind::Font); }
 inline BitmapObj* FindBitmap(HBITMAP h) { return Find<BitmapObj>(h, Kind::Bitmap); }
-inline PaletteObj* FindPalette(HPALETTE h) { return Find<PaletteObj>(h, Kind::Palette); }
+inline PaletteObj* FindPalette(HPALETTE h) { return Find<PaletteObj>(h, Kind::LogPalette); }
 inline RegionObj* FindRegion(HRGN h) { return Find<RegionObj>(h, Kind::Region); }
 
 HRGN NewRegion(Region r);

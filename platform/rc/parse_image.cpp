@@ -95,9 +95,10 @@ Bytes BmpFileToDib(const Bytes& file, std::string& error)
     dib.resize(probe.bitsOffset + probe.rowStride * rows);
     if (probe.height < 0) {
         // A top-down file: store the rows bottom-up, as every DIB we hand out is.
-        std::uint8_t* bits = dib.data() + probe.bitsOffset;
+        std::uint8_t* pixels = dib.data() + probe.bitsOffset;
         for (std::size_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom)
-            std::swap_ranges(bits + top * probe.rowStride, bits + (top + 1) * probe.rowStride, bits + bottom * probe.rowStride);
+            std::swap_ranges(pixels + top * probe.rowStride, pixels + (top + 1) * probe.rowStride,
+                pixels + bottom * probe.rowStride);
         const std::uint32_t height = static_cast<std::uint32_t>(rows);
         for (int i = 0; i < 4; ++i) dib[8 + i] = static_cast<std::uint8_t>(height >> (8 * i));
     }

@@ -11,7 +11,7 @@ OwlMdiState state;
 
 class TDocument : public TWindow {
 public:
-    TDocument(TWindowsObject* parent, int index) : TWindow(parent, index == 0 ? "Doc 1" : "Doc 2"), index(index)
+    TDocument(TWindowsObject* parent, int number) : TWindow(parent, number == 0 ? "Doc 1" : "Doc 2"), index(number)
     {
         Attr.Style |= WS_VSCROLL | WS_HSCROLL;
         Scroller = new TScroller(this, 8, 8, 50, 50);

@@ -264,12 +264,12 @@ TEST(JpegCore, HostAndSinkResultsStopTheEncode)
         std::vector<std::size_t> sizes;
         std::size_t stopAt = 1000;
     } pieces;
-    const ts::enc::ByteSink counting{[](void* context, const BYTE*, std::size_t count) -> std::int16_t {
-                                         auto& p = *static_cast<Pieces*>(context);
-                                         p.sizes.push_back(count);
-                                         return p.sizes.size() >= p.stopAt ? 107 : 0;
-                                     },
-                                     &pieces};
+    const auto countPiece = [](void* context, const BYTE*, std::size_t count) -> std::int16_t {
+        auto& seen = *static_cast<Pieces*>(context);
+        seen.sizes.push_back(count);
+        return seen.sizes.size() >= seen.stopAt ? 107 : 0;
+    };
+    const ts::enc::ByteSink counting{countPiece, &pieces};
     enctest::Offer(p);
     ASSERT_EQ(Encode(counting, enctest::HostGet, 64, 64, 3, 7, {}), 0);
     ASSERT_GE(pieces.sizes.size(), 3u);
