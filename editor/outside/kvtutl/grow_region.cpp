@@ -25,20 +25,78 @@ struct Pending {
     LONG y, x0, x1, dir;
 };
 
+// One bit per pixel of the limit rectangle: the pixels already taken.
+class SeenBits {
+public:
+    SeenBits(LONG left, LONG top, LONG width, LONG height)
+        : left_(left), top_(top), words_(std::size_t(width + 63) / 64), bits_(words_ * std::size_t(height), 0)
+    {}
+    bool test(LONG y, LONG x) const
+    {
+        const std::size_t i = std::size_t(x - left_);
+        return (row(y)[i / 64] >> (i % 64)) & 1;
+    }
+    void set(LONG y, LONG x0, LONG x1)
+    {
+        std::uint64_t* r = row(y);
+        for (std::size_t i = std::size_t(x0 - left_), end = std::size_t(x1 - left_); i < end;) {
+            const std::size_t bit = i % 64, n = std::min<std::size_t>(64 - bit, end - i);
+            r[i / 64] |= (n == 64 ? ~0ull : ((1ull << n) - 1)) << bit;
+            i += n;
+        }
+    }
+    // The first taken pixel in x0..x1 - 1, or x1.
+    LONG firstSet(LONG y, LONG x0, LONG x1) const
+    {
+        const std::uint64_t* r = row(y);
+        std::size_t i = std::size_t(x0 - left_);
+        const std::size_t end = std::size_t(x1 - left_);
+        while (i < end) {
+            const std::uint64_t w = r[i / 64] >> (i % 64);
+            if (w) return std::min(x1, LONG(i + std::size_t(__builtin_ctzll(w))) + left_);
+            i = (i / 64 + 1) * 64;
+        }
+        return x1;
+    }
+    // The last taken pixel in x0..x1 - 1, or x0 - 1.
+    LONG lastSet(LONG y, LONG x0, LONG x1) const
+    {
+        const std::uint64_t* r = row(y);
+        const std::size_t start = std::size_t(x0 - left_);
+        std::size_t i = std::size_t(x1 - left_); // one past
+        while (i > start) {
+            const std::size_t bit = (i - 1) % 64;
+            const std::uint64_t w = r[(i - 1) / 64] << (63 - bit);
+            if (w) {
+                const LONG at = LONG(i - 1 - std::size_t(__builtin_clzll(w))) + left_;
+                return at >= x0 ? at : x0 - 1;
+            }
+            i -= bit + 1;
+        }
+        return x0 - 1;
+    }
+
+private:
+    std::uint64_t* row(LONG y) { return bits_.data() + std::size_t(y - top_) * words_; }
+    const std::uint64_t* row(LONG y) const { return bits_.data() + std::size_t(y - top_) * words_; }
+    LONG left_, top_;
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
 template <int Bytes>
 class Grower {
 public:
     Grower(const WorkingImage& image, const Limit& limit, POINT seed, int tolerance)
         : image_(image),
           limit_(limit),
-          width_(limit.right - limit.left),
-          visited_(std::size_t(width_) * std::size_t(limit.bottom - limit.top), 0),
+          seen_(limit.left, limit.top, limit.right - limit.left, limit.bottom - limit.top),
           rows_(std::size_t(limit.bottom - limit.top))
     {
         const BYTE* s = image.row(seed.y) + std::size_t(seed.x) * Bytes;
         for (int i = 0; i < Bytes; ++i) {
             lo_[i] = BYTE(std::max(0, s[i] - tolerance));
-            hi_[i] = BYTE(std::min(255, s[i] + tolerance));
+            range_[i] = BYTE(std::min(255, s[i] + tolerance) - lo_[i]);
         }
     }
 
@@ -58,25 +116,43 @@ public:
     std::vector<std::vector<gdi::Span>>& rows() { return rows_; }
 
 private:
+    // lo <= v <= lo + range as one unsigned compare per byte, the same test
+    // as runEnd's.
     bool matches(const BYTE* p) const
     {
-        for (int i = 0; i < Bytes; ++i)
-            if (p[i] < lo_[i] || p[i] > hi_[i]) return false;
-        return true;
+        bool in = true;
+        for (int i = 0; i < Bytes; ++i) in &= BYTE(p[i] - lo_[i]) <= range_[i];
+        return in;
     }
-    BYTE* seen(LONG y) { return visited_.data() + std::size_t(y - limit_.top) * std::size_t(width_) - limit_.left; }
 
-    // The span through (x, y), a matching pixel not seen yet: marked and
-    // kept, its ends in x0..x1.
+    // The first pixel from x on (step +1 or -1) that does not match, or
+    // `end`. The bounds are held in locals so the bytes' tests unroll.
+    template <int Step>
+    LONG runEnd(const BYTE* row, LONG x, LONG end) const
+    {
+        if (x == end) return x;
+        BYTE lo[Bytes], range[Bytes];
+        for (int i = 0; i < Bytes; ++i) lo[i] = lo_[i], range[i] = range_[i];
+        const BYTE* p = row + std::ptrdiff_t(x) * Bytes;
+        for (; x != end; x += Step, p += Step * Bytes) {
+            bool in = true;
+#pragma GCC unroll 4
+            for (int i = 0; i < Bytes; ++i) in &= BYTE(p[i] - lo[i]) <= range[i];
+            if (!in) break;
+        }
+        return x;
+    }
+
+    // The span through (x, y), a matching pixel not taken yet: the run of
+    // matching pixels around it up to the first taken ones, marked and kept.
     void widen(LONG y, LONG x, LONG& x0, LONG& x1)
     {
         const BYTE* row = image_.row(y);
-        BYTE* mark = seen(y);
-        x0 = x;
-        while (x0 > limit_.left && !mark[x0 - 1] && matches(row + std::size_t(x0 - 1) * Bytes)) --x0;
-        x1 = x + 1;
-        while (x1 < limit_.right && !mark[x1] && matches(row + std::size_t(x1) * Bytes)) ++x1;
-        std::fill(mark + x0, mark + x1, BYTE(1));
+        const LONG left = runEnd<-1>(row, x - 1, limit_.left - 1) + 1;
+        const LONG right = runEnd<1>(row, x + 1, limit_.right);
+        x0 = seen_.lastSet(y, left, x) + 1;
+        x1 = seen_.firstSet(y, x + 1, right);
+        seen_.set(y, x0, x1);
         rows_[std::size_t(y - limit_.top)].push_back(gdi::Span{int(x0), int(x1)});
     }
 
@@ -84,9 +160,8 @@ private:
     {
         if (p.y < limit_.top || p.y >= limit_.bottom) return;
         const BYTE* row = image_.row(p.y);
-        const BYTE* mark = seen(p.y);
         for (LONG x = p.x0; x < p.x1; ++x) {
-            if (mark[x] || !matches(row + std::size_t(x) * Bytes)) continue;
+            if (seen_.test(p.y, x) || !matches(row + std::size_t(x) * Bytes)) continue;
             LONG x0, x1;
             widen(p.y, x, x0, x1);
             work_.push_back({p.y + p.dir, x0, x1, p.dir});
@@ -99,9 +174,8 @@ private:
 
     const WorkingImage& image_;
     Limit limit_;
-    LONG width_;
-    BYTE lo_[Bytes], hi_[Bytes];
-    std::vector<BYTE> visited_;
+    SeenBits seen_;
+    BYTE lo_[Bytes], range_[Bytes];
     std::vector<std::vector<gdi::Span>> rows_;
     std::vector<Pending> work_;
 };

@@ -57,6 +57,10 @@ void KvtEndStroke(WORD stroke);
 COLORREF KvtDeviceColor(
     HDC dc, WORD bytesPerPixel, WORD low, WORD high, int x, int y, const WORD FAR* depth, const BYTE FAR* threshold);
 
+// Ordinal 35: the modal dialog of the colour tolerance (0..255) shared by
+// the wand and the bucket; edits *tolerance in place. TRUE on OK.
+BOOL KvtToleranceDialog(HWND owner, WORD FAR* tolerance);
+
 // Ordinal 36: the pixels 4-connected to `seed` whose colour differs from the
 // seed's by at most `tolerance` in every byte (grey level, red, green, blue
 // or each ink), inside `limit` cut to the image (an empty limit = the whole
@@ -82,6 +86,13 @@ int KvtPenWidth(int penWidth);
 // through the 8-bit mask when one is given (blended by its value, as a
 // coverage). 0 when the rectangle is empty or a block is not usable.
 HGLOBAL KvtDrawLine(HGLOBAL dib, POINT start, POINT end, LOGPEN pen, HGLOBAL mask);
+
+// Ordinal 69: the modal brush dialog over the window's 185-byte block
+// (brush_tip.h) and the tip *tip (a default tip is made when it is 0). On OK
+// the tip takes the edited settings (in place, or a new tip replaces it)
+// and the block's values are updated; TRUE then, FALSE on Cancel or when
+// the block or the tip cannot be used.
+BOOL KvtBrushDialog(HWND owner, HGLOBAL block, WORD FAR* tip);
 
 // Ordinal 46: a new packed DIB of the rectangle (empty or null = the whole
 // image) at 1, 4, 8 or 24 bits, dithered where the depth needs it, or 0.

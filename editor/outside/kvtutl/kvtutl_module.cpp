@@ -1,6 +1,7 @@
 // KVTUTL as a loadable library, exporting its services by ordinal.
 #include "editor/outside/kvtutl/brush_tip.h"
 #include "editor/outside/kvtutl/kvtutl.h"
+#include "editor/outside/kvtutl/kvtutl_instance.h"
 #include "platform/kernel/module.h"
 
 #include <vector>
@@ -18,9 +19,16 @@ HPALETTE MakePalette(const RGBQUAD* table, int entries)
     return CreatePalette(pal);
 }
 
-int LibMain(HINSTANCE, WORD, WORD, LPSTR)
+int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
 {
+    ts::kvtutl::ModuleInstance() = instance;
     ts::kvtutl::SetPaletteMaker(&MakePalette);
+    return ts::kvtutl::RegisterTipView(instance) ? 1 : 0;
+}
+
+int Wep(int)
+{
+    ts::kvtutl::UnregisterTipView(ts::kvtutl::ModuleInstance());
     return 1;
 }
 
@@ -29,6 +37,7 @@ int LibMain(HINSTANCE, WORD, WORD, LPSTR)
 static const ts::ModuleExport kExports[] = {
     {nullptr, 4, reinterpret_cast<void*>(&KvtRowPointer)},
     {nullptr, 8, reinterpret_cast<void*>(&KvtColorTableSize)},
+    {nullptr, 35, reinterpret_cast<void*>(&KvtToleranceDialog)},
     {nullptr, 36, reinterpret_cast<void*>(&KvtGrowRegion)},
     {nullptr, 44, reinterpret_cast<void*>(&KvtDeviceColor)},
     {nullptr, 46, reinterpret_cast<void*>(&KvtConvertDepth)},
@@ -39,9 +48,10 @@ static const ts::ModuleExport kExports[] = {
     {nullptr, 59, reinterpret_cast<void*>(&KvtDrawLine)},
     {nullptr, 62, reinterpret_cast<void*>(&KvtBeginStroke)},
     {nullptr, 63, reinterpret_cast<void*>(&KvtEndStroke)},
+    {nullptr, 69, reinterpret_cast<void*>(&KvtBrushDialog)},
     {nullptr, 70, reinterpret_cast<void*>(&KvtFreeTip)},
     {nullptr, 71, reinterpret_cast<void*>(&KvtDefaultTip)},
     // The rectangle a line touches, for the painting tools that paste it.
     {"KVTLINERECT", 0, reinterpret_cast<void*>(&KvtLineRect)},
 };
-TS_LIBRARY("KVTUTL", kExports, &LibMain, nullptr)
+TS_LIBRARY("KVTUTL", kExports, &LibMain, &Wep)

@@ -35,6 +35,12 @@ TEST(OutsideModules, OrdinalsReachTheServices)
     HGLOBAL deep = depth(block, 24, nullptr, nullptr);
     EXPECT_NE(deep, 0);
     GlobalFree(deep), GlobalFree(copy), GlobalFree(block);
+    for (int ordinal : {4, 35, 36, 44, 49, 50, 58, 59, 62, 63, 69, 70, 71})
+        EXPECT_TRUE(GetProcAddress(utl, MAKEINTRESOURCE(ordinal))) << ordinal;
+    auto blend = ts::ProcAs<DWORD (*)(DWORD, DWORD, BYTE, BYTE, WORD)>(GetProcAddress(utl, MAKEINTRESOURCE(58)));
+    EXPECT_EQ(blend(0, 0xFF, 255, 255, 1), 0xFFu);
+    EXPECT_TRUE(GetProcAddress(utl, "KvtLineRect"));
+    EXPECT_TRUE(GetProcAddress(cmyk, MAKEINTRESOURCE(4)));
     FreeLibrary(utl);
     FreeLibrary(cmyk);
 }

@@ -1,0 +1,144 @@
+// A small program that opens the imaging libraries' dialogs the way the
+// editor does, bound by ordinal:
+//   F2  the tolerance dialog (KVTUTL 35) over its 16-bit tolerance;
+//   F3  the brush dialog (KVTUTL 69) over the window's 185-byte block for a
+//       stamp tool or the clone, and its tip;
+//   F4  the ink settings dialog (KVTCMYK 4).
+// What it sees goes to the state the tests read through KVTHOSTSTATE.
+#include <cstring>
+
+#include "platform/kernel/memory.h"
+#include "platform/kernel/module.h"
+#include "platform/user/user.h"
+#include "tests/editor/outside/kvthost_state.h"
+
+namespace {
+
+KvtHostState state;
+HINSTANCE gUtl = 0, gCmyk = 0;
+
+void Put(BYTE* b, int at, int v)
+{
+    WORD w = WORD(v);
+    std::memcpy(b + at, &w, 2);
+}
+int Word(const BYTE* b, int at)
+{
+    WORD w;
+    std::memcpy(&w, b + at, 2);
+    return w;
+}
+
+// The block as the document window builds it from the tip record T.
+HGLOBAL BrushBlock(const BYTE* t, bool clone)
+{
+    HGLOBAL h = GlobalAlloc(GHND, 185);
+    BYTE* b = static_cast<BYTE*>(GlobalLock(h));
+    Put(b, 0, Word(t, 0)), Put(b, 2, Word(t, 2));
+    Put(b, 4, 1), Put(b, 6, 20), Put(b, 8, 1);
+    b[10] = t[4];
+    Put(b, 11, 1);
+    if (!clone) {
+        std::strcpy(reinterpret_cast<char*>(b + 13), "\x8a\xd4\x8a\x75(&S):"); // 間隔(&S):
+        std::strcpy(reinterpret_cast<char*>(b + 55), "\x88\xb3\x97\xcd(&P):"); // 圧力(&P):
+    }
+    Put(b, 139, 1), Put(b, 141, 0), Put(b, 143, 1), Put(b, 145, clone ? 0 : 1), Put(b, 147, 0),
+        Put(b, 149, clone ? 0 : 1);
+    Put(b, 151, Word(t, 7));
+    Put(b, 155, clone ? Word(t, 11) : 100 - Word(t, 11));
+    Put(b, 157, clone ? 0 : Word(t, 13));
+    Put(b, 161, 0), Put(b, 163, 100);
+    Put(b, 169, clone ? 0 : 1), Put(b, 171, clone ? 99 : 100);
+    Put(b, 173, 0), Put(b, 175, clone ? 0 : 100);
+    Put(b, 181, 1), Put(b, 183, Word(t, 5));
+    GlobalUnlock(h);
+    return h;
+}
+
+void Tolerance(HWND hwnd)
+{
+    auto dialog = ts::ProcAs<BOOL (*)(HWND, WORD*)>(GetProcAddress(gUtl, MAKEINTRESOURCE(35)));
+    state.toleranceResult = dialog ? dialog(hwnd, &state.tolerance) : -2;
+}
+
+void Brush(HWND hwnd)
+{
+    using DefaultTip = HGLOBAL (*)(WORD, WORD, WORD, WORD, WORD, WORD, WORD, WORD, WORD);
+    auto makeTip = ts::ProcAs<DefaultTip>(GetProcAddress(gUtl, MAKEINTRESOURCE(71)));
+    auto dialog = ts::ProcAs<BOOL (*)(HWND, HGLOBAL, WORD*)>(GetProcAddress(gUtl, MAKEINTRESOURCE(69)));
+    if (!makeTip || !dialog) {
+        state.brushResult = -2;
+        return;
+    }
+    if (!state.tip)
+        state.tip = makeTip(0, 10, 0, WORD(state.spacing), 0, WORD(state.stamps), WORD(state.pressureSetting), 0, 0);
+    BYTE record[64];
+    std::memcpy(record, GlobalLock(state.tip), sizeof record);
+    GlobalUnlock(state.tip);
+    HGLOBAL block = BrushBlock(record, state.clone);
+    state.brushResult = dialog(hwnd, block, &state.tip);
+    std::memcpy(state.block, GlobalLock(block), sizeof state.block);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    std::memcpy(state.tipRecord, GlobalLock(state.tip), sizeof state.tipRecord);
+    GlobalUnlock(state.tip);
+}
+
+void Ink(HWND hwnd)
+{
+    auto dialog = ts::ProcAs<int (*)(HWND)>(GetProcAddress(gCmyk, MAKEINTRESOURCE(4)));
+    state.inkResult = dialog ? dialog(hwnd) : -2;
+}
+
+LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+        if (wParam == VK_F2)
+            Tolerance(hwnd);
+        else if (wParam == VK_F3)
+            Brush(hwnd);
+        else if (wParam == VK_F4)
+            Ink(hwnd);
+        else
+            break;
+        ++state.runs;
+        return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int cmdShow)
+{
+    gUtl = LoadLibrary("KVTUTL.DLL");
+    gCmyk = LoadLibrary("KVTCMYK.DLL");
+    if (!previous) {
+        UnregisterClass("KvtHost", instance);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = HostProc;
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursor(0, IDC_ARROW);
+        wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = "KvtHost";
+        RegisterClass(&wc);
+    }
+    HWND hwnd = CreateWindow("KvtHost", "KvtHost", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, 0, 0, instance, nullptr);
+    ShowWindow(hwnd, cmdShow);
+    MSG msg;
+    while (GetMessage(&msg, 0, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    if (gUtl >= 32) FreeLibrary(gUtl);
+    if (gCmyk >= 32) FreeLibrary(gCmyk);
+    return 0;
+}
+
+const ts::ModuleExport kExports[] = {{"KVTHOSTSTATE", 1, reinterpret_cast<void*>(&KvtHostStateOf)}};
+
+} // namespace
+
+KvtHostState* KvtHostStateOf() { return &state; }
+
+TS_PROGRAM("KVTHOST", kExports, WinMain)

@@ -1,0 +1,23 @@
+// What the imaging libraries' test program saw, read and set by the tests.
+#pragma once
+
+#include "platform/kernel/types.h"
+
+struct KvtHostState {
+    // Set by the test before a dialog.
+    WORD tolerance = 32;
+    bool clone = false; // the brush block of the clone tool
+    int spacing = 3; // the tip's spacing, pressure setting and stamp limit
+    int pressureSetting = 0;
+    int stamps = 0;
+    // Seen by the program.
+    int toleranceResult = -1; // BOOL of ordinal 35
+    int brushResult = -1; // BOOL of ordinal 69
+    WORD tip = 0; // the tip after the brush dialog
+    BYTE tipRecord[64] = {}; // its record
+    BYTE block[185] = {}; // the block after the brush dialog
+    int inkResult = -1; // result of KVTCMYK ordinal 4
+    int runs = 0;
+};
+
+KvtHostState* KvtHostStateOf();
