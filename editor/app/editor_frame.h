@@ -1,0 +1,115 @@
+// TEditorFrame: the editor's MDI frame "KVTAPP". It owns the editor's
+// clipboard images and the settings of the commands it runs, makes the tool
+// palette and the information panel, opens documents (New, Open, import,
+// drops, the command line) as TDibWindow children titled by number, routes
+// the menu's commands to the active document or to the dialogs, and keeps
+// the menu's enabling in step with the active document.
+#pragma once
+
+#include <string>
+
+#include "editor/window/TDibWindow.h"
+#include "platform/owl/mdi.h"
+
+class TToolPanel;
+class TInfoPanel;
+
+class TEditorFrame : public TMDIFrame {
+public:
+    TEditorFrame(LPCSTR title, LPCSTR menuName, TModule* module = nullptr);
+    ~TEditorFrame() override;
+
+    // --- fields, in the order of the record ---
+    std::int16_t iDocNumber = 1;
+    TToolPanel* pToolPanel = nullptr;
+    TInfoPanel* pInfoPanel = nullptr;
+    TDib* ClipDib = nullptr;
+    TDib* ClipMsk = nullptr;
+    WORD wClipFormat = 2;
+    WORD wClipDepth = 0;
+    WORD hClipPal = 0;
+    WORD bClipValid = 0;
+    LPSTR lpszInstallDir = nullptr;
+    void FAR* pDlgData = nullptr;
+    char szIniFile[13] = {};
+    char szHelpFile[13] = {};
+    std::int16_t iGreyValue = 0;
+    std::int16_t iAddOffset = 0;
+    std::int16_t iSubOffset = 0;
+    double dAddScale = 1.0;
+    double dSubScale = 1.0;
+    BYTE ucBlendRatio = 50;
+    std::int16_t iSavedTool = 1;
+    WORD bPrinting = 0;
+    WORD wDdeWait = 0;
+    HWND hDdeServer = 0;
+
+    LPCSTR GetClassName() override { return "KVTAPP"; }
+    void GetWindowClass(WNDCLASS& wc) override;
+    void SetupWindow() override;
+
+    // The active MDI child when it is a document window, else null.
+    TDibWindow* ActiveDocument();
+    // Opens one document window (the steps every opening command takes);
+    // the window, or null when it held no image and was closed again (with
+    // the too-large message when `reportNoImage`).
+    TDibWindow* OpenDocument(LPCSTR fileName, TDib* image, WORD fileFlags, bool reportNoImage = false);
+    // The menu-enabling routine.
+    void RefreshMenu();
+    // Stores tool n and gives the active document its cursor; the previous tool.
+    int SelectTool(int tool);
+    // The full DOS path of the INI file (beside the program) and of the help file.
+    std::string IniPath() const;
+    std::string HelpFilePath() const;
+    // The marching selection frame of the active document.
+    void IdleAction();
+
+    // --- commands ---
+    void CMNew(RTMessage);
+    void CMOpen(RTMessage);
+    void CMClose(RTMessage);
+    void CMImport(RTMessage);
+    void CMExport(RTMessage);
+    void CMInkSettings(RTMessage);
+    void CMZoomIn(RTMessage);
+    void CMZoomOut(RTMessage);
+    void CMZoomDialog(RTMessage);
+    void CMInformation(RTMessage);
+    void CMRotateFree(RTMessage);
+    void CMHelpIndex(RTMessage);
+    void CMHelpCommands(RTMessage);
+    void CMHelpOnHelp(RTMessage);
+    void CMAbout(RTMessage);
+    void CMColorsChanged(RTMessage);
+    void CMChooseFore(RTMessage);
+    void CMChooseBack(RTMessage);
+    void CMCreatePalette(RTMessage);
+    void CMOpenCommandLine(RTMessage);
+    void CMNoAction(RTMessage);
+    // Commands whose operations are not built into this program yet: their
+    // items stay greyed (see kAwaitingCommands).
+    void CMAwaiting(RTMessage);
+
+    // --- messages ---
+    void WMInitMenu(RTMessage);
+    void WMQueryNewPalette(RTMessage);
+    void WMPaletteChanged(RTMessage);
+    void WMDropFiles(RTMessage);
+    void WMInfoChanged(RTMessage);
+    void WMRotationReady(RTMessage);
+
+    DECLARE_RESPONSE_TABLE(TEditorFrame);
+
+protected:
+    void WMCommand(TMessage& msg) override;
+    void ChooseColour(bool background);
+    void ShowHelp(UINT command, DWORD data);
+
+private:
+    std::string programDir_;
+    // Which outside dialogs are installed (looked up once, at set-up).
+    bool hasImport_ = false, hasExport_ = false, hasInkDialog_ = false, hasColourDialog_ = false;
+};
+
+// The frame of the program running on this task, or null.
+TEditorFrame* EditorFrame();
