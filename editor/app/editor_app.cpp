@@ -50,3 +50,4 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
     if (library >= 32) FreeLibrary(library);
     return app.Status != 0 ? app.Status : app.ExitCode;
 }
+TS_PROGRAM_NO_EXPORTS("TSEDIT", WinMain)

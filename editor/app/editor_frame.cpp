@@ -19,20 +19,6 @@ thread_local TEditorFrame* taskFrame = nullptr;
 constexpr int kStringIni = 2;
 constexpr int kStringHelp = 3;
 
-// Commands of the menu whose operations belong to parts of the editor that
-// are not in this program yet. They are in the response table so that the
-// route exists; their items stay greyed until the operation is there.
-constexpr UINT kAwaitingCommands[] = {
-    CMD_REVERT, CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE, CMD_ADD_PLUGIN, CMD_CLIPBOARD_SETTINGS,  //
-    CMD_UNDO, CMD_REDO, CMD_CUT, CMD_COPY, CMD_PASTE,                                                     //
-    CMD_SPLIT, CMD_MERGE, CMD_ALPHA_EDIT, CMD_ALPHA_SELECT, CMD_MODE_GREY, CMD_MODE_RGB, CMD_MODE_CMYK,   //
-    CMD_MODE_HSL, CMD_MODE_HSB, CMD_DUPLICATE, CMD_CONSTANT, 380, 381, 382, 383, 384, 385, 386, 387, 388, //
-    CMD_INVERT, CMD_EQUALIZE, CMD_THRESHOLD, CMD_POSTERIZE, CMD_CUSTOM_MAP, CMD_LEVEL, CMD_DENSITY,       //
-    CMD_BRIGHTNESS, CMD_COLOR_BALANCE, CMD_HUE_SATURATION, CMD_HISTOGRAM, CMD_FLIP_H, CMD_FLIP_V,         //
-    CMD_ROTATE_LEFT, CMD_ROTATE_RIGHT, CMD_ROTATE_180, CMD_ROTATE_ANGLE, CMD_STRETCH, CMD_SKEW,           //
-    CMD_DISTORT, CMD_PERSPECTIVE_H, CMD_PERSPECTIVE_V, CMD_FILL_BACK, CMD_FILL_PATTERN_ADJUST,            //
-    CMD_FILL_PATTERN_PLAIN, CMD_SET_PATTERN};
-
 void Release(TDib*& image)
 {
     if (!image) return;
@@ -134,7 +120,7 @@ TDibWindow* TEditorFrame::ActiveDocument()
     TWindow* child = ClientWnd->ActiveChild();
     if (!child || !child->HWindow) return nullptr;
     char name[16] = {};
-    GetClassName(child->HWindow, name, sizeof name);
+    ::GetClassName(child->HWindow, name, sizeof name);
     if (std::strncmp(name, "KVTCHILD", 8) != 0) return nullptr;
     return dynamic_cast<TDibWindow*>(child);
 }
@@ -166,7 +152,7 @@ void TEditorFrame::RefreshMenu()
         EnableMenuItem(menu, s.item, (s.byPosition ? MF_BYPOSITION : MF_BYCOMMAND) | (s.enabled ? MF_ENABLED : MF_GRAYED));
     if (d.alphaItemText) ModifyMenu(menu, CMD_ALPHA_EDIT, MF_BYCOMMAND | MF_STRING, CMD_ALPHA_EDIT, Text(d.alphaItemText).c_str());
     // What is not there yet stays grey.
-    for (UINT id : kAwaitingCommands) EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
+    for (UINT id : AwaitingCommands()) EnableMenuItem(menu, id, MF_BYCOMMAND | MF_GRAYED);
     if (!hasImport_) EnableMenuItem(menu, CMD_IMPORT, MF_BYCOMMAND | MF_GRAYED);
     if (!hasExport_) EnableMenuItem(menu, CMD_EXPORT, MF_BYCOMMAND | MF_GRAYED);
     if (!hasInkDialog_) EnableMenuItem(menu, CMD_INK_SETTINGS, MF_BYCOMMAND | MF_GRAYED);

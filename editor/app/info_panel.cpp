@@ -7,9 +7,8 @@
 using namespace tsedit;
 
 TInfoPanel::TInfoPanel(TWindowsObject* parent, TModule* module)
-    : TDialog(parent, nullptr, module), templateName_(ResourceName("INFOMATION"))
+    : TDialog(parent, ResourceName("INFOMATION").c_str(), module)
 {
-    Attr.Name = templateName_.data();
 }
 
 TInfoPanel::~TInfoPanel()

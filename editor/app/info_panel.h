@@ -14,6 +14,4 @@ public:
     void SetupWindow() override;
     void Refresh();
 
-private:
-    std::string templateName_;
 };

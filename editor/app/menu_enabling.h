@@ -40,6 +40,11 @@ struct MenuDecision {
 
 MenuDecision DecideMenu(const MenuFacts& facts);
 
+// The commands that are routed but whose operations are not built yet: the
+// frame greys them after the routine.
+const std::vector<UINT>& AwaitingCommands();
+bool CommandAwaiting(UINT id);
+
 // The positions of the bar's popups that follow the document: Edit, Channel,
 // Image, Filter, Area.
 constexpr UINT kFirstDocumentPopup = 1;

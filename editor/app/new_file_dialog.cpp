@@ -32,9 +32,8 @@ void TakeSelection(HWND dialog, int id, WORD& field)
 } // namespace
 
 TNewFileDialog::TNewFileDialog(TWindowsObject* parent, TNewFileData* data, TModule* module)
-    : TDialog(parent, nullptr, module), data_(data), templateName_(ResourceName("NEW_FILE"))
+    : TDialog(parent, ResourceName("NEW_FILE").c_str(), module), data_(data)
 {
-    Attr.Name = templateName_.data();
 }
 
 void TNewFileDialog::SetupWindow()

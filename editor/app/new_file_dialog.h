@@ -15,5 +15,4 @@ public:
 
 private:
     TNewFileData* data_;
-    std::string templateName_;
 };

@@ -14,9 +14,8 @@ constexpr int ID_REDUCE = 103;
 } // namespace
 
 TScaleDialog::TScaleDialog(TWindowsObject* parent, int* scale, TModule* module)
-    : TDialog(parent, nullptr, module), scale_(scale), templateName_(ResourceName("Scale"))
+    : TDialog(parent, ResourceName("Scale").c_str(), module), scale_(scale)
 {
-    Attr.Name = templateName_.data();
 }
 
 void TScaleDialog::SetupWindow()

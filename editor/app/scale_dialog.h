@@ -14,5 +14,4 @@ public:
 
 private:
     int* scale_;
-    std::string templateName_;
 };

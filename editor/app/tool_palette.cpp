@@ -200,9 +200,8 @@ bool RegisterEditorControls(HINSTANCE instance)
 // --- the palette ---
 
 TToolPanel::TToolPanel(TWindowsObject* parent, TModule* module)
-    : TDialog(parent, nullptr, module), templateName_(ResourceName("KVTPANEL"))
+    : TDialog(parent, ResourceName("KVTPANEL").c_str(), module)
 {
-    Attr.Name = templateName_.data();
 }
 
 TToolPanel::~TToolPanel()
@@ -248,3 +247,13 @@ void TToolPanel::WMCommand(TMessage& msg)
     }
     TDialog::WMCommand(msg);
 }
+
+void TToolPanel::WMGetMinMaxInfo(TMessage& msg)
+{
+    DefWndProc(msg);
+    if (auto* mm = LParamToPtr<MINMAXINFO>(msg.LParam)) mm->ptMinTrackSize = POINT{kPanelWidth, std::int16_t(GetSystemMetrics(SM_CYCAPTION))};
+}
+
+DEFINE_RESPONSE_TABLE(TToolPanel, TDialog)
+    EV_MESSAGE(WM_GETMINMAXINFO, TToolPanel::WMGetMinMaxInfo),
+END_RESPONSE_TABLE(TToolPanel, TDialog);

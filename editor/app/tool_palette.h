@@ -31,7 +31,8 @@ public:
     // shared colours without one.
     void RefreshChips();
     void WMCommand(TMessage& msg) override;
+    // The palette is narrower than the system's smallest captioned window.
+    void WMGetMinMaxInfo(TMessage& msg);
+    DECLARE_RESPONSE_TABLE(TToolPanel);
 
-private:
-    std::string templateName_;
 };

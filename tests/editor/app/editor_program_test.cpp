@@ -1,0 +1,310 @@
+// The editor as a user meets it: the frame with its menus, documents opened
+// from the command line and by dropping files, the menu's enabling over the
+// kinds of documents, the tool palette and its chips, the zoom and new-file
+// dialogs, the information panel, help and the About box.
+#include "editor/app/menu_enabling.h"
+#include "tests/editor/app/editor_fixture.h"
+
+using namespace editortest;
+using ts::harness::Session;
+
+TEST_F(Editor, FrameMenuAndPaletteAtStart)
+{
+    Start();
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(session.FindWindow("KVTAPP", w));
+    EXPECT_EQ(w.text, "Tessera Edit");
+    EXPECT_TRUE(IsZoomed(frame));
+    EXPECT_EQ(BarItem(0).text, Sjis("ﾌｧｲﾙ(&F)"));
+    EXPECT_EQ(BarItem(7).text, Sjis("ﾍﾙﾌﾟ(&H)"));
+    EXPECT_EQ(Item(24325).text, Sjis("取消(&U)") + "\x08" + "GRPH+BS");
+    // The palette: beside the right edge, below the caption and the menu bar.
+    ASSERT_TRUE(session.FindWindow("KVTTOOL", w));
+    ts::user::WindowInfo chip;
+    ASSERT_TRUE(session.FindWindow("KVTCOLOR", chip));
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    HWND panel = GetParent(w.hwnd);
+    RECT r;
+    GetWindowRect(panel, &r);
+    EXPECT_EQ(r.left, GetSystemMetrics(SM_CXFULLSCREEN) - 48);
+    EXPECT_EQ(r.top, caption + GetSystemMetrics(SM_CYMENU));
+    EXPECT_EQ(r.right - r.left, 48);
+    EXPECT_EQ(r.bottom - r.top, caption + 264);
+    EXPECT_EQ(w.client.right - w.client.left, 48);
+    EXPECT_EQ(w.client.bottom - w.client.top, 216);
+    // No document: the document popups are greyed as a whole, and so are Print and Export.
+    OpenAndCloseMenu();
+    for (int pos = 1; pos <= 5; ++pos) EXPECT_TRUE(BarItem(pos).grey) << pos;
+    EXPECT_FALSE(BarItem(0).grey);
+    EXPECT_FALSE(BarItem(6).grey);
+    EXPECT_TRUE(Item(120).grey);
+    EXPECT_TRUE(Item(131).grey);
+    EXPECT_TRUE(Item(700).grey);
+    EXPECT_FALSE(Item(812).grey);
+}
+
+TEST_F(EnglishEditor, EnglishTextsWithoutDoubleByteCharacters)
+{
+    Start();
+    EXPECT_EQ(BarItem(0).text, "&File");
+    EXPECT_EQ(Item(24331).text, "&New");
+    EXPECT_EQ(Item(24321).text, "&Copy\x08" "CTRL+INS");
+}
+
+TEST_F(Editor, CommandLineNamesOpenWindowsWithConsecutiveTitles)
+{
+    std::string a = Picture("A.BMP"), b = Picture("B B.BMP");
+    Start(a + "  \"" + b + "\"");
+    auto docs = Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    std::vector<std::string> titles{docs[0].text, docs[1].text};
+    std::sort(titles.begin(), titles.end());
+    EXPECT_EQ(titles[0], "1-A.BMP");
+    EXPECT_EQ(titles[1], "2-B B.BMP");
+    // A name that cannot be read opens nothing, and the number is used up.
+    std::string missing = "C:\\NONE.BMP";
+    session.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(session.DropFiles({missing, a}, 300, 300));
+    docs = Documents();
+    ASSERT_EQ(docs.size(), 3u);
+    bool fourth = false;
+    for (const auto& d : docs) fourth |= d.text == "4-A.BMP";
+    EXPECT_TRUE(fourth);
+}
+
+TEST_F(Editor, DroppedFileOpens)
+{
+    std::string a = Picture("DROP.BMP");
+    Start();
+    EXPECT_TRUE(Documents().empty());
+    ASSERT_TRUE(session.DropFiles({a}, 400, 300));
+    auto docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].text, "1-DROP.BMP");
+    // The menu follows the new document.
+    OpenAndCloseMenu();
+    for (int pos = 1; pos <= 5; ++pos) EXPECT_FALSE(BarItem(pos).grey) << pos;
+}
+
+// Greyed as the enabling routine says, or because the command's operation is
+// not in the program yet.
+#define EXPECT_GREY(id, byRoutine) EXPECT_EQ(Item(id).grey, (byRoutine) || tsedit::CommandAwaiting(id)) << #id
+
+TEST_F(Editor, MenuEnablingOverTheDocumentKinds)
+{
+    // The HSL and HSB rows need a mode change (the channel operations); the
+    // rules' own test covers all five rows, and the CMYK row is in the New test.
+    Start(Picture("RGB.BMP") + " " + Picture("GREY.BMP", 8));
+    struct Row {
+        const char* name;
+        const char* caption;
+        bool grey, rgb, cmyk, hsl, hsb, colour;  // greyed by the routine
+    };
+    const Row rows[] = {
+        {"grey", "2-GREY.BMP", true, false, false, true, true, true},
+        {"RGB", "1-RGB.BMP", false, true, false, false, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ts::user::WindowInfo w;
+        ASSERT_TRUE(session.FindWindow("KVTCHILD", w, r.caption));
+        SendMessage(GetParent(w.hwnd), WM_MDIACTIVATE, WPARAM(w.hwnd), 0);
+        session.Run();
+        OpenAndCloseMenu();
+        EXPECT_GREY(357, r.grey);
+        EXPECT_GREY(360, r.rgb);
+        EXPECT_GREY(361, r.cmyk);
+        EXPECT_GREY(362, r.hsl);
+        EXPECT_GREY(363, r.hsb);
+        EXPECT_GREY(414, r.colour);
+        EXPECT_GREY(415, r.colour);
+        for (int pos = 1; pos <= 5; ++pos) EXPECT_FALSE(BarItem(pos).grey) << pos;
+        // No selection yet: select-none, invert, cut, copy and the transforms.
+        for (UINT id : {602u, 601u, 24320u, 24321u, 430u, 434u, 440u, 453u}) EXPECT_GREY(id, true);
+        EXPECT_GREY(24322, true);  // the editor's clipboard is empty
+        EXPECT_GREY(24325, true);  // nothing to undo
+        EXPECT_GREY(200, true);
+        EXPECT_GREY(700, false);
+        EXPECT_GREY(702, false);
+        EXPECT_GREY(100, false);
+        EXPECT_GREY(600, false);
+        EXPECT_EQ(Item(353).text, Sjis("αﾁｬﾈﾙ編集(&E)"));
+    }
+}
+
+TEST_F(Editor, NewDocumentFromTheDialogInEachMode)
+{
+    Start();
+    struct Case {
+        int mode;
+    };
+    for (Case c : {Case{0}, Case{1}, Case{2}}) {
+        Command(24331);
+        HWND d = ts::harness::FrontDialog();
+        ASSERT_TRUE(d);
+        char caption[32] = {};
+        GetWindowText(d, caption, sizeof caption);
+        EXPECT_EQ(std::string(caption), Sjis("新規作成"));
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, "40"));
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 102, "0"));  // kept: 0 is not a size
+        ASSERT_TRUE(ts::harness::ChooseItem(session, d, 114, c.mode));
+        ts::harness::ClickItem(session, d, IDOK);
+        EXPECT_EQ(Documents().size(), std::size_t(c.mode + 1));
+    }
+    EXPECT_EQ(TDibWindow::NewFileData.wWidth, 40);
+    EXPECT_EQ(TDibWindow::NewFileData.wHeight, 200);
+    // The CMYK document's mode items.
+    OpenAndCloseMenu();
+    EXPECT_GREY(357, false);
+    EXPECT_GREY(360, false);
+    EXPECT_GREY(361, true);
+    EXPECT_GREY(362, true);
+    EXPECT_GREY(363, true);
+    EXPECT_GREY(414, false);
+    bool third = false;
+    for (const auto& d : Documents()) third |= d.text == "3-Untitled";
+    EXPECT_TRUE(third);
+}
+
+TEST_F(Editor, ToolButtonsSelectTheirToolsAndCursor)
+{
+    Start(Picture("TOOLS.BMP"));
+    ts::user::WindowInfo tools;
+    ASSERT_TRUE(session.FindWindow("KVTTOOL", tools));
+    for (int cell = 0; cell < 18; ++cell) {
+        session.Click(tools.client.left + (cell % 2) * 24 + 12, tools.client.top + (cell / 2) * 24 + 12);
+        EXPECT_EQ(TDibWindow::Info.iTool, cell + 1) << cell;
+    }
+    // Below the last row and right of the second column: cell 17.
+    session.Click(tools.client.left + 47, tools.client.top + 215);
+    EXPECT_EQ(TDibWindow::Info.iTool, 18);
+    // The document shows the tool's cursor.
+    session.Click(tools.client.left + 12, tools.client.top + 4 * 24 + 12);  // tool 9
+    ts::user::WindowInfo doc;
+    ASSERT_TRUE(session.FindWindow("KVTCHILD", doc));
+    session.MoveMouse(doc.client.left + 10, doc.client.top + 10);
+    EXPECT_EQ(session.Cursor().id, 9);
+    // A double click selects on the press, then asks for the settings: the
+    // zoom tool has none, so the scale stays (zoom out stays enabled).
+    session.DoubleClick(tools.client.left + 36, tools.client.top + 2 * 24 + 12);  // tool 6
+    EXPECT_EQ(TDibWindow::Info.iTool, 6);
+    OpenAndCloseMenu();
+    EXPECT_GREY(700, false);
+    EXPECT_GREY(701, false);
+}
+
+TEST_F(Editor, ZoomDialogRangeMessageAndReduction)
+{
+    Start(Picture("ZOOM.BMP"));
+    session.Key('W', {VK_MENU});
+    session.Key('F');
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    ts::user::ControlInfo edit;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 101, edit));
+    EXPECT_EQ(edit.text, "1");
+    session.AnswerMessageBox(IDOK);
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, "0"));
+    session.Key(VK_RETURN);
+    ASSERT_FALSE(session.MessageBoxes().empty());
+    EXPECT_EQ(session.MessageBoxes().back().text, Sjis("1 - 16 の整数を入力して下さい。"));
+    EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("入力エラ－"));
+    ASSERT_EQ(ts::harness::FrontDialog(), d);  // still open
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, "16"));
+    ts::harness::ClickItem(session, d, 103);
+    session.Key(VK_RETURN);
+    EXPECT_FALSE(IsWindow(d));
+    // At -16 zoom out is greyed.
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(701).grey);
+    EXPECT_FALSE(Item(700).grey);
+}
+
+TEST_F(Editor, InformationPanelDuringARotationDrag)
+{
+    Start(Picture("INFO.BMP"));
+    Command(812);
+    HWND panel = WindowCaptioned(Sjis("ｲﾝﾌｫﾒｰｼｮﾝ"));
+    ASSERT_TRUE(panel);
+    ts::user::WindowInfo w;
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(812).grey);
+    Command(434);  // free rotation
+    EXPECT_EQ(TDibWindow::Info.iTool, 22);
+    ASSERT_TRUE(session.FindWindow("KVTCHILD", w));
+    POINT origin = ImageOrigin(w);
+    int x0 = origin.x, y0 = origin.y;
+    session.MoveMouse(x0, y0);
+    session.MouseDown();
+    session.MoveMouse(x0 + 5, y0 + 5);
+    session.MoveMouse(x0 + 10, y0 + 10);
+    auto text = [&](int id) {
+        ts::user::ControlInfo c;
+        return ts::harness::ReadDialogItem(panel, id, c) ? c.text : std::string("(none)");
+    };
+    EXPECT_EQ(text(203), "D");
+    EXPECT_EQ(text(204), "A");
+    EXPECT_EQ(text(101), "0");
+    EXPECT_EQ(text(102), "0");
+    EXPECT_EQ(text(103), " 14.1");
+    EXPECT_EQ(text(104), " 45.0");
+    EXPECT_EQ(text(105), "");
+    session.MouseUp();
+    // At rest over the picture: the position and the colour, in both packings.
+    session.MoveMouse(x0 + 3, y0 + 2);
+    EXPECT_EQ(text(101), "3");
+    EXPECT_EQ(text(102), "2");
+    EXPECT_EQ(text(105), "9");    // red 3 x 3
+    EXPECT_EQ(text(106), "10");   // green 2 x 5
+    EXPECT_EQ(text(107), "128");
+    EXPECT_EQ(text(203), "");
+    // Closed by the user, the panel can be opened again.
+    SendMessage(panel, WM_CLOSE, 0, 0);
+    session.Run();
+    Command(812);
+    EXPECT_TRUE(WindowCaptioned(Sjis("ｲﾝﾌｫﾒｰｼｮﾝ")));
+}
+
+TEST_F(Editor, ColourChipsWithoutTheColourDialogSayWhy)
+{
+    Start();
+    ts::user::WindowInfo chip;
+    ASSERT_TRUE(session.FindWindow("KVTCOLOR", chip));
+    EXPECT_EQ(session.Pixel(chip.client.left + 10, chip.client.top + 10), TDibWindow::Info.crFore);
+    if (HINSTANCE art = LoadLibrary("KVTART.DLL"); art >= 32) {
+        FreeLibrary(art);
+        GTEST_SKIP() << "the colour dialog is installed";
+    }
+    session.AnswerMessageBox(IDOK);
+    std::size_t before = session.MessageBoxes().size();
+    session.Click(chip.client.left + 10, chip.client.top + 10);
+    EXPECT_EQ(session.MessageBoxes().size(), before + 1);
+}
+
+TEST_F(Editor, HelpAndAbout)
+{
+    Start();
+    session.Key(VK_F1);
+    ASSERT_FALSE(ts::harness::HelpRequests().empty());
+    const auto& r = ts::harness::HelpRequests().back();
+    EXPECT_EQ(r.command, HELP_CONTEXT);
+    EXPECT_EQ(r.data, 0xC001u);
+    EXPECT_EQ(r.file.substr(r.file.size() - 11), "\\Tsedit.HLP");
+    Command(982);
+    EXPECT_EQ(ts::harness::HelpRequests().back().command, HELP_HELPONHELP);
+
+    Command(990);
+    HWND about = ts::harness::FrontDialog();
+    ASSERT_TRUE(about);
+    ts::user::ControlInfo logo;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(about, 101, logo));
+    int cx = (logo.rect.left + logo.rect.right) / 2, cy = (logo.rect.top + logo.rect.bottom) / 2;
+    COLORREF first = session.Pixel(cx, logo.rect.top + 2);
+    session.Click(cx, cy);
+    COLORREF second = session.Pixel(cx, logo.rect.top + 2);
+    EXPECT_NE(first, second);
+    session.Click(cx, cy);
+    EXPECT_EQ(session.Pixel(cx, logo.rect.top + 2), first);
+    ts::harness::ClickItem(session, about, 1);
+    EXPECT_FALSE(IsWindow(about));
+}
