@@ -10,14 +10,14 @@ namespace tsedit {
 enum class DocumentKind { None, Grey, Colour, Cmyk };
 
 constexpr BYTE kPickerRgb = 0;
-constexpr BYTE kPickerHueView = 1;  // RGB shown as hue, saturation and lightness or brightness
+constexpr BYTE kPickerHueView = 1; // RGB shown as hue, saturation and lightness or brightness
 constexpr BYTE kPickerCmyk = 2;
 constexpr int kPickerRecordSize = 7;
 
 struct PickerRecord {
     DWORD colour = 0;
     BYTE model = kPickerRgb;
-    WORD colourAllowed = 1;  // 0 for a grey document
+    WORD colourAllowed = 1; // 0 for a grey document
 };
 
 // The record for a document of that kind and mode, from the current colour
@@ -32,7 +32,7 @@ using RgbToCmykProc = DWORD (*)(BYTE FAR* out, BYTE r, BYTE g, BYTE b);
 struct ChosenColour {
     DWORD rgb = 0;
     DWORD cmyk = 0;
-    DWORD document = 0;  // the value for the document's dwForeColor or dwBackColor
+    DWORD document = 0; // the value for the document's dwForeColor or dwBackColor
 };
 
 // The colour the dialog left in the record, in both packings and in the

@@ -38,7 +38,7 @@ enum : UINT {
     CMD_CUT = CM_EDITCUT,
     CMD_COPY = CM_EDITCOPY,
     CMD_PASTE = CM_EDITPASTE,
-    CMD_EDIT_CLEAR = CM_EDITCLEAR,  // Ctrl+Delete: no handler
+    CMD_EDIT_CLEAR = CM_EDITCLEAR, // Ctrl+Delete: no handler
     // Channel
     CMD_SPLIT = 350,
     CMD_MERGE = 351,
@@ -53,7 +53,7 @@ enum : UINT {
     CMD_MODE_HSB = 363,
     CMD_DUPLICATE = 370,
     CMD_CONSTANT = 371,
-    CMD_CALC_FIRST = 380,  // add ... mask blend
+    CMD_CALC_FIRST = 380, // add ... mask blend
     CMD_CALC_LAST = 388,
     // Image
     CMD_INVERT = 401,
@@ -112,16 +112,16 @@ enum : UINT {
     CMD_CHOOSE_BACK = 802,
     CMD_CREATE_PALETTE = 813,
     CMD_OPEN_COMMAND_LINE = 814,
-    CMD_TOOL_FIRST = 901,  // select tool 1 ... 18
+    CMD_TOOL_FIRST = 901, // select tool 1 ... 18
     CMD_TOOL_LAST = 918,
-    CMD_TOOL_SETTINGS_FIRST = 951,  // settings of tool 1 ... 18
+    CMD_TOOL_SETTINGS_FIRST = 951, // settings of tool 1 ... 18
     CMD_TOOL_SETTINGS_LAST = 968,
 };
 
 // Messages from document windows to the frame.
-constexpr UINT WM_GRADIENT_READY = 0x0400;      // WM_USER
-constexpr UINT WM_ROTATION_READY = 0x0400 + 1;  // WM_USER + 1
-constexpr UINT WM_INFO_CHANGED = 0x0400 + 3;    // WM_USER + 3
+constexpr UINT WM_GRADIENT_READY = 0x0400; // WM_USER
+constexpr UINT WM_ROTATION_READY = 0x0400 + 1; // WM_USER + 1
+constexpr UINT WM_INFO_CHANGED = 0x0400 + 3; // WM_USER + 3
 
 // Tools the frame selects itself.
 constexpr int kToolGradient = 8;

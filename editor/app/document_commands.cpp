@@ -27,8 +27,12 @@ WORD openPreview = 0;
 std::string OpenFilters()
 {
     std::string f;
-    for (const char* part : {"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01" "Bitmaps (*.bmp;*.dib)", "*.bmp;*.dib",
-             "ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk", "すべてのﾌｧｲﾙ (*.*)\x01" "All files (*.*)", "*.*"}) {
+    for (const char* part : {"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
+                             "Bitmaps (*.bmp;*.dib)",
+             "*.bmp;*.dib", "ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk",
+             "すべてのﾌｧｲﾙ (*.*)\x01"
+             "All files (*.*)",
+             "*.*"}) {
         f += std::strchr(part, '\x01') ? Text(part) : std::string(part);
         f += '\0';
     }
@@ -48,7 +52,8 @@ TDibWindow* TEditorFrame::OpenDocument(LPCSTR fileName, TDib* image, WORD fileFl
     if (!doc->bHasImage) {
         // Only New says why: a file that cannot be read has had its own message.
         if (reportNoImage)
-            ShowMessage(HWindow, "データのサイズが大きすぎるか \r メモリー不足です。\x01The picture is too large \r or memory is short.",
+            ShowMessage(HWindow,
+                "データのサイズが大きすぎるか \r メモリー不足です。\x01The picture is too large \r or memory is short.",
                 "新規作成の失敗\x01New failed", MB_OK | MB_ICONHAND);
         doc->CloseWindow();
         return nullptr;
@@ -103,7 +108,10 @@ void TEditorFrame::CMOpen(RTMessage)
     if (!ok) {
         if (DWORD error = CommDlgExtendedError()) {
             char text[64];
-            wsprintf(text, "%s (%lu)", Text("ファイルダイアログのエラー\x01" "File dialog error").c_str(),
+            wsprintf(text, "%s (%lu)",
+                Text("ファイルダイアログのエラー\x01"
+                     "File dialog error")
+                    .c_str(),
                 (unsigned long)error);
             MessageBox(HWindow, text, Text("ｵｰﾌﾟﾝ\x01Open").c_str(), MB_OK | MB_ICONEXCLAMATION);
         }

@@ -8,8 +8,7 @@ using namespace tsedit;
 
 TInfoPanel::TInfoPanel(TWindowsObject* parent, TModule* module)
     : TDialog(parent, ResourceName("INFOMATION").c_str(), module)
-{
-}
+{}
 
 TInfoPanel::~TInfoPanel()
 {

@@ -13,5 +13,4 @@ public:
     ~TInfoPanel() override;
     void SetupWindow() override;
     void Refresh();
-
 };

@@ -88,8 +88,10 @@ void Tracking(const PointerState& s, InfoTexts& t)
 InfoTexts InfoPanelTexts(const PointerState& s)
 {
     InfoTexts t;
-    if (s.tracking) Tracking(s, t);
-    else Resting(s, t);
+    if (s.tracking)
+        Tracking(s, t);
+    else
+        Resting(s, t);
     return t;
 }
 

@@ -16,8 +16,8 @@ struct PointerState {
     POINT start{};
     POINT cursor{};
     RECT lastImage{};
-    DWORD rgbCursor = 0;   // red bits 0-7, green 8-15, blue 16-23
-    DWORD cmykCursor = 0;  // cyan bits 0-7 ... black 24-31
+    DWORD rgbCursor = 0; // red bits 0-7, green 8-15, blue 16-23
+    DWORD cmykCursor = 0; // cyan bits 0-7 ... black 24-31
 };
 
 // Value fields 101 to 111 (index 0 is 101) and the labels 203 and 204;

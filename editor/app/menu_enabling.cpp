@@ -33,16 +33,14 @@ ModeRow ModeItems(int bytesPerPixel, int mode)
 // Commands of the menu whose operations belong to parts of the editor that
 // are not in this program yet. The frame routes them, and their items stay
 // greyed until the operation is there: take an id out of this list when it is.
-static const std::vector<UINT> kAwaitingCommands = {
-    CMD_REVERT, CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE, CMD_ADD_PLUGIN, CMD_CLIPBOARD_SETTINGS,  //
-    CMD_UNDO, CMD_REDO, CMD_CUT, CMD_COPY, CMD_PASTE,                                                     //
-    CMD_SPLIT, CMD_MERGE, CMD_ALPHA_EDIT, CMD_ALPHA_SELECT, CMD_MODE_GREY, CMD_MODE_RGB, CMD_MODE_CMYK,   //
-    CMD_MODE_HSL, CMD_MODE_HSB, CMD_DUPLICATE, CMD_CONSTANT, 380, 381, 382, 383, 384, 385, 386, 387, 388, //
-    CMD_INVERT, CMD_EQUALIZE, CMD_THRESHOLD, CMD_POSTERIZE, CMD_CUSTOM_MAP, CMD_LEVEL, CMD_DENSITY,       //
-    CMD_BRIGHTNESS, CMD_COLOR_BALANCE, CMD_HUE_SATURATION, CMD_HISTOGRAM, CMD_FLIP_H, CMD_FLIP_V,         //
-    CMD_ROTATE_LEFT, CMD_ROTATE_RIGHT, CMD_ROTATE_180, CMD_ROTATE_ANGLE, CMD_ROTATE_FREE, CMD_STRETCH,    //
-    CMD_SKEW, CMD_DISTORT, CMD_PERSPECTIVE_H, CMD_PERSPECTIVE_V, CMD_FILL_BACK, CMD_FILL_PATTERN_ADJUST,  //
-    CMD_FILL_PATTERN_PLAIN, CMD_SET_PATTERN};
+static const std::vector<UINT> kAwaitingCommands = {CMD_REVERT, CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE,
+    CMD_ADD_PLUGIN, CMD_CLIPBOARD_SETTINGS, CMD_UNDO, CMD_REDO, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SPLIT, CMD_MERGE,
+    CMD_ALPHA_EDIT, CMD_ALPHA_SELECT, CMD_MODE_GREY, CMD_MODE_RGB, CMD_MODE_CMYK, CMD_MODE_HSL, CMD_MODE_HSB,
+    CMD_DUPLICATE, CMD_CONSTANT, 380, 381, 382, 383, 384, 385, 386, 387, 388, CMD_INVERT, CMD_EQUALIZE, CMD_THRESHOLD,
+    CMD_POSTERIZE, CMD_CUSTOM_MAP, CMD_LEVEL, CMD_DENSITY, CMD_BRIGHTNESS, CMD_COLOR_BALANCE, CMD_HUE_SATURATION,
+    CMD_HISTOGRAM, CMD_FLIP_H, CMD_FLIP_V, CMD_ROTATE_LEFT, CMD_ROTATE_RIGHT, CMD_ROTATE_180, CMD_ROTATE_ANGLE,
+    CMD_ROTATE_FREE, CMD_STRETCH, CMD_SKEW, CMD_DISTORT, CMD_PERSPECTIVE_H, CMD_PERSPECTIVE_V, CMD_FILL_BACK,
+    CMD_FILL_PATTERN_ADJUST, CMD_FILL_PATTERN_PLAIN, CMD_SET_PATTERN};
 
 const std::vector<UINT>& AwaitingCommands() { return kAwaitingCommands; }
 
@@ -70,7 +68,9 @@ MenuDecision DecideMenu(const MenuFacts& f)
         set(CMD_ZOOM_DIALOG, true);
         set(CMD_CLOSE, true);
         for (UINT pos = kFirstDocumentPopup; pos <= kLastDocumentPopup; ++pos) setPopup(pos, true);
-        d.alphaItemText = f.alphaShown ? "ﾒｲﾝﾁｬﾈﾙ編集(&E)\x01" "Edit &Main Channel" : "αﾁｬﾈﾙ編集(&E)\x01&Edit Alpha Channel";
+        d.alphaItemText = f.alphaShown ? "ﾒｲﾝﾁｬﾈﾙ編集(&E)\x01"
+                                         "Edit &Main Channel"
+                                       : "αﾁｬﾈﾙ編集(&E)\x01&Edit Alpha Channel";
         set(CMD_REVERT, f.canRevert);
         ModeRow row = ModeItems(f.bytesPerPixel, f.mode);
         set(CMD_MODE_GREY, row.grey);
@@ -82,8 +82,8 @@ MenuDecision DecideMenu(const MenuFacts& f)
         set(CMD_HUE_SATURATION, row.colourDialogs);
         set(CMD_EXPORT, true);
     } else {
-        for (UINT id : {CMD_ZOOM_IN, CMD_ZOOM_OUT, CMD_ZOOM_DIALOG, CMD_CLOSE, CMD_REVERT, CMD_MODE_GREY,
-                 CMD_MODE_RGB, CMD_MODE_CMYK, CMD_MODE_HSL, CMD_MODE_HSB})
+        for (UINT id : {CMD_ZOOM_IN, CMD_ZOOM_OUT, CMD_ZOOM_DIALOG, CMD_CLOSE, CMD_REVERT, CMD_MODE_GREY, CMD_MODE_RGB,
+                 CMD_MODE_CMYK, CMD_MODE_HSL, CMD_MODE_HSB})
             set(id, false);
         for (UINT pos = kFirstDocumentPopup; pos <= kLastDocumentPopup; ++pos) setPopup(pos, false);
         set(CMD_PRINT, false);

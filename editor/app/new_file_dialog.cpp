@@ -33,8 +33,7 @@ void TakeSelection(HWND dialog, int id, WORD& field)
 
 TNewFileDialog::TNewFileDialog(TWindowsObject* parent, TNewFileData* data, TModule* module)
     : TDialog(parent, ResourceName("NEW_FILE").c_str(), module), data_(data)
-{
-}
+{}
 
 void TNewFileDialog::SetupWindow()
 {

@@ -52,8 +52,10 @@ bool ColourDialog(HWND owner, BYTE record[kPickerRecordSize])
 void FreeTextBlock(HGLOBAL text)
 {
     if (!text) return;
-    if (Bound f(kArt, 9); f) f.as<void (*)(HGLOBAL)>()(text);
-    else GlobalFree(text);
+    if (Bound f(kArt, 9); f)
+        f.as<void (*)(HGLOBAL)>()(text);
+    else
+        GlobalFree(text);
 }
 
 void FreeBrushTip(HGLOBAL FAR* tip)

@@ -15,8 +15,7 @@ constexpr int ID_REDUCE = 103;
 
 TScaleDialog::TScaleDialog(TWindowsObject* parent, int* scale, TModule* module)
     : TDialog(parent, ResourceName("Scale").c_str(), module), scale_(scale)
-{
-}
+{}
 
 void TScaleDialog::SetupWindow()
 {
@@ -32,7 +31,9 @@ void TScaleDialog::Ok(TMessage& msg)
     UINT value = GetDlgItemInt(HWindow, ID_FACTOR, &parsed, FALSE);
     int scale = 0;
     if (!ScaleFromEntry(parsed != 0, value, IsDlgButtonChecked(HWindow, ID_REDUCE) != 0, scale)) {
-        ShowMessage(HWindow, "1 - 16 の整数を入力して下さい。\x01" "Enter a whole number from 1 to 16.",
+        ShowMessage(HWindow,
+            "1 - 16 の整数を入力して下さい。\x01"
+            "Enter a whole number from 1 to 16.",
             "入力エラ－\x01Input Error", MB_OK);
         return;
     }

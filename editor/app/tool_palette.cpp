@@ -15,7 +15,7 @@ namespace {
 constexpr int kPanelWidth = 48;
 constexpr int kToolHeight = 216;
 constexpr int kChipSide = 24;
-constexpr int kCellSide = 24;  // a cell of the bitmap, and its inverted square
+constexpr int kCellSide = 24; // a cell of the bitmap, and its inverted square
 
 thread_local HINSTANCE controlInstance = 0;
 
@@ -193,16 +193,14 @@ bool RegisterEditorControls(HINSTANCE instance)
 {
     controlInstance = instance;
     return RegisterOne(instance, "KVTTOOL", ToolProc, CS_DBLCLKS, 2) &&
-           RegisterOne(instance, "KVTCOLOR", ChipProc, CS_DBLCLKS, 4) &&
-           RegisterOne(instance, "BMPCTRL", LogoProc, 0, 4);
+        RegisterOne(instance, "KVTCOLOR", ChipProc, CS_DBLCLKS, 4) && RegisterOne(instance, "BMPCTRL", LogoProc, 0, 4);
 }
 
 // --- the palette ---
 
 TToolPanel::TToolPanel(TWindowsObject* parent, TModule* module)
     : TDialog(parent, ResourceName("KVTPANEL").c_str(), module)
-{
-}
+{}
 
 TToolPanel::~TToolPanel()
 {
@@ -251,9 +249,9 @@ void TToolPanel::WMCommand(TMessage& msg)
 void TToolPanel::WMGetMinMaxInfo(TMessage& msg)
 {
     DefWndProc(msg);
-    if (auto* mm = LParamToPtr<MINMAXINFO>(msg.LParam)) mm->ptMinTrackSize = POINT{kPanelWidth, std::int16_t(GetSystemMetrics(SM_CYCAPTION))};
+    if (auto* mm = LParamToPtr<MINMAXINFO>(msg.LParam))
+        mm->ptMinTrackSize = POINT{kPanelWidth, std::int16_t(GetSystemMetrics(SM_CYCAPTION))};
 }
 
 DEFINE_RESPONSE_TABLE(TToolPanel, TDialog)
-    EV_MESSAGE(WM_GETMINMAXINFO, TToolPanel::WMGetMinMaxInfo),
-END_RESPONSE_TABLE(TToolPanel, TDialog);
+EV_MESSAGE(WM_GETMINMAXINFO, TToolPanel::WMGetMinMaxInfo), END_RESPONSE_TABLE(TToolPanel, TDialog);

@@ -34,5 +34,4 @@ public:
     // The palette is narrower than the system's smallest captioned window.
     void WMGetMinMaxInfo(TMessage& msg);
     DECLARE_RESPONSE_TABLE(TToolPanel);
-
 };

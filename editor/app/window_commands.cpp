@@ -3,11 +3,11 @@
 #include "editor/app/command_ids.h"
 #include "editor/app/editor_frame.h"
 #include "editor/app/editor_texts.h"
+#include "editor/app/help_path.h"
 #include "editor/app/info_panel.h"
 #include "editor/app/outside_libraries.h"
 #include "editor/app/scale_dialog.h"
 #include "editor/app/tool_palette.h"
-#include "editor/app/help_path.h"
 #include "platform/user/help.h"
 
 using namespace tsedit;
@@ -63,15 +63,16 @@ void TEditorFrame::CMChooseBack(RTMessage) { ChooseColour(true); }
 void TEditorFrame::ChooseColour(bool background)
 {
     if (!hasColourDialog_) {
-        ShowMessage(HWindow, "色の設定ダイアログ (KVTART) がありません。\x01The colour dialog (KVTART) is not installed.",
+        ShowMessage(HWindow,
+            "色の設定ダイアログ (KVTART) がありません。\x01The colour dialog (KVTART) is not installed.",
             "Tessera Edit", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     TDibWindow* doc = ActiveDocument();
-    DocumentKind kind = !doc                         ? DocumentKind::None
-                        : doc->wBytesPerPixel == 1 ? DocumentKind::Grey
-                        : doc->wBytesPerPixel == 4 ? DocumentKind::Cmyk
-                                                   : DocumentKind::Colour;
+    DocumentKind kind = !doc       ? DocumentKind::None
+        : doc->wBytesPerPixel == 1 ? DocumentKind::Grey
+        : doc->wBytesPerPixel == 4 ? DocumentKind::Cmyk
+                                   : DocumentKind::Colour;
     TDibInfo& info = TDibWindow::Info;
     DWORD& rgb = background ? info.crBack : info.crFore;
     DWORD& cmyk = background ? info.cmykBack : info.cmykFore;

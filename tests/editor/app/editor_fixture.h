@@ -48,8 +48,10 @@ inline void WriteBmp(const std::string& path, int bits, int w, int h, const std:
         unsigned char* row = &f[54 + tableBytes + std::size_t(stride) * (h - 1 - y)];
         for (int x = 0; x < w; ++x) {
             DWORD c = colour(x, y);
-            if (bits == 24) row[3 * x] = BYTE(c >> 16), row[3 * x + 1] = BYTE(c >> 8), row[3 * x + 2] = BYTE(c);
-            else row[x] = BYTE(c);
+            if (bits == 24)
+                row[3 * x] = BYTE(c >> 16), row[3 * x + 1] = BYTE(c >> 8), row[3 * x + 2] = BYTE(c);
+            else
+                row[x] = BYTE(c);
         }
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));

@@ -48,7 +48,9 @@ TEST_F(EnglishEditor, EnglishTextsWithoutDoubleByteCharacters)
     Start();
     EXPECT_EQ(BarItem(0).text, "&File");
     EXPECT_EQ(Item(24331).text, "&New");
-    EXPECT_EQ(Item(24321).text, "&Copy\x08" "CTRL+INS");
+    EXPECT_EQ(Item(24321).text,
+        "&Copy\x08"
+        "CTRL+INS");
 }
 
 TEST_F(Editor, CommandLineNamesOpenWindowsWithConsecutiveTitles)
@@ -98,7 +100,7 @@ TEST_F(Editor, MenuEnablingOverTheDocumentKinds)
     struct Row {
         const char* name;
         const char* caption;
-        bool grey, rgb, cmyk, hsl, hsb, colour;  // greyed by the routine
+        bool grey, rgb, cmyk, hsl, hsb, colour; // greyed by the routine
     };
     const Row rows[] = {
         {"grey", "2-GREY.BMP", true, false, false, true, true, true},
@@ -121,8 +123,8 @@ TEST_F(Editor, MenuEnablingOverTheDocumentKinds)
         for (int pos = 1; pos <= 5; ++pos) EXPECT_FALSE(BarItem(pos).grey) << pos;
         // No selection yet: select-none, invert, cut, copy and the transforms.
         for (UINT id : {602u, 601u, 24320u, 24321u, 430u, 434u, 440u, 453u}) EXPECT_GREY(id, true);
-        EXPECT_GREY(24322, true);  // the editor's clipboard is empty
-        EXPECT_GREY(24325, true);  // nothing to undo
+        EXPECT_GREY(24322, true); // the editor's clipboard is empty
+        EXPECT_GREY(24325, true); // nothing to undo
         EXPECT_GREY(200, true);
         EXPECT_GREY(700, false);
         EXPECT_GREY(702, false);
@@ -146,7 +148,7 @@ TEST_F(Editor, NewDocumentFromTheDialogInEachMode)
         GetWindowText(d, caption, sizeof caption);
         EXPECT_EQ(std::string(caption), Sjis("新規作成"));
         ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, "40"));
-        ASSERT_TRUE(ts::harness::FillEdit(session, d, 102, "0"));  // kept: 0 is not a size
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 102, "0")); // kept: 0 is not a size
         ASSERT_TRUE(ts::harness::ChooseItem(session, d, 114, c.mode));
         ts::harness::ClickItem(session, d, IDOK);
         EXPECT_EQ(Documents().size(), std::size_t(c.mode + 1));
@@ -179,14 +181,14 @@ TEST_F(Editor, ToolButtonsSelectTheirToolsAndCursor)
     session.Click(tools.client.left + 47, tools.client.top + 215);
     EXPECT_EQ(TDibWindow::Info.iTool, 18);
     // The document shows the tool's cursor.
-    session.Click(tools.client.left + 12, tools.client.top + 4 * 24 + 12);  // tool 9
+    session.Click(tools.client.left + 12, tools.client.top + 4 * 24 + 12); // tool 9
     ts::user::WindowInfo doc;
     ASSERT_TRUE(session.FindWindow("KVTCHILD", doc));
     session.MoveMouse(doc.client.left + 10, doc.client.top + 10);
     EXPECT_EQ(session.Cursor().id, 9);
     // A double click selects on the press, then asks for the settings: the
     // zoom tool has none, so the scale stays (zoom out stays enabled).
-    session.DoubleClick(tools.client.left + 36, tools.client.top + 2 * 24 + 12);  // tool 6
+    session.DoubleClick(tools.client.left + 36, tools.client.top + 2 * 24 + 12); // tool 6
     EXPECT_EQ(TDibWindow::Info.iTool, 6);
     OpenAndCloseMenu();
     EXPECT_GREY(700, false);
@@ -209,7 +211,7 @@ TEST_F(Editor, ZoomDialogRangeMessageAndReduction)
     ASSERT_FALSE(session.MessageBoxes().empty());
     EXPECT_EQ(session.MessageBoxes().back().text, Sjis("1 - 16 の整数を入力して下さい。"));
     EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("入力エラ－"));
-    ASSERT_EQ(ts::harness::FrontDialog(), d);  // still open
+    ASSERT_EQ(ts::harness::FrontDialog(), d); // still open
     ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, "16"));
     ts::harness::ClickItem(session, d, 103);
     session.Key(VK_RETURN);
@@ -229,7 +231,7 @@ TEST_F(Editor, InformationPanelDuringARotationDrag)
     ts::user::WindowInfo w;
     OpenAndCloseMenu();
     EXPECT_TRUE(Item(812).grey);
-    Command(434);  // free rotation
+    Command(434); // free rotation
     EXPECT_EQ(TDibWindow::Info.iTool, 22);
     ASSERT_TRUE(session.FindWindow("KVTCHILD", w));
     POINT origin = ImageOrigin(w);
@@ -254,8 +256,8 @@ TEST_F(Editor, InformationPanelDuringARotationDrag)
     session.MoveMouse(x0 + 3, y0 + 2);
     EXPECT_EQ(text(101), "3");
     EXPECT_EQ(text(102), "2");
-    EXPECT_EQ(text(105), "9");    // red 3 x 3
-    EXPECT_EQ(text(106), "10");   // green 2 x 5
+    EXPECT_EQ(text(105), "9"); // red 3 x 3
+    EXPECT_EQ(text(106), "10"); // green 2 x 5
     EXPECT_EQ(text(107), "128");
     EXPECT_EQ(text(203), "");
     // Closed by the user, the panel can be opened again.

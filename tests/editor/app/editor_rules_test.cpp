@@ -76,7 +76,7 @@ TEST(MenuEnabling, WithoutDocumentPopupsPrintAndExportAreGrey)
         EXPECT_FALSE(s[id]) << id;
     EXPECT_TRUE(s[CMD_PRINTER_SETUP]);
     EXPECT_TRUE(s[CMD_INFORMATION]);
-    EXPECT_EQ(s.count(CMD_PASTE), 0u);  // paste is left as it was
+    EXPECT_EQ(s.count(CMD_PASTE), 0u); // paste is left as it was
     EXPECT_EQ(DecideMenu(f).alphaItemText, nullptr);
 }
 
@@ -87,13 +87,13 @@ TEST(MenuEnabling, SelectionZoomUndoClipboardAndPanel)
     for (UINT id : {602u, 601u, 24320u, 24321u, 430u, 431u, 432u, 433u, 434u, 440u, 450u, 451u, 452u, 453u}) {
         EXPECT_FALSE(empty[id]) << id;
     }
-    EXPECT_FALSE(empty[CMD_PASTE]);  // only the clipboard image counts
-    EXPECT_FALSE(empty[CMD_UNDO]);   // 0xC000: nothing done, nothing undone
+    EXPECT_FALSE(empty[CMD_PASTE]); // only the clipboard image counts
+    EXPECT_FALSE(empty[CMD_UNDO]); // 0xC000: nothing done, nothing undone
     EXPECT_FALSE(empty[CMD_REDO]);
 
     f.selectionEmpty = false;
     f.clipHasImage = true;
-    f.wUndo = 0x4000 | 3;  // done: undo on, redo off
+    f.wUndo = 0x4000 | 3; // done: undo on, redo off
     f.scale = 16;
     f.printing = true;
     f.infoPanelOpen = true;
@@ -111,10 +111,12 @@ TEST(MenuEnabling, SelectionZoomUndoClipboardAndPanel)
     EXPECT_FALSE(s[CMD_PRINTER_SETUP]);
     EXPECT_FALSE(s[CMD_INFORMATION]);
     EXPECT_TRUE(s[CMD_REVERT]);
-    EXPECT_STREQ(DecideMenu(f).alphaItemText, "ﾒｲﾝﾁｬﾈﾙ編集(&E)\x01" "Edit &Main Channel");
+    EXPECT_STREQ(DecideMenu(f).alphaItemText,
+        "ﾒｲﾝﾁｬﾈﾙ編集(&E)\x01"
+        "Edit &Main Channel");
 
     f.scale = -16;
-    f.wUndo = 0x8000 | 3;  // undone: redo on, undo off
+    f.wUndo = 0x8000 | 3; // undone: redo on, undo off
     s = Settings(DecideMenu(f));
     EXPECT_TRUE(s[CMD_ZOOM_IN]);
     EXPECT_FALSE(s[CMD_ZOOM_OUT]);
@@ -212,13 +214,13 @@ TEST(InfoPanel, PointerAtRestInsideAndOutsideTheImage)
     PointerState s;
     s.lastImage = RECT{0, 0, 100, 50};
     s.cursor = POINT{99, 49};
-    s.rgbCursor = 0x00336699;   // red 0x99, green 0x66, blue 0x33
-    s.cmykCursor = 0x04030201;  // cyan 1, magenta 2, yellow 3, black 4
+    s.rgbCursor = 0x00336699; // red 0x99, green 0x66, blue 0x33
+    s.cmykCursor = 0x04030201; // cyan 1, magenta 2, yellow 3, black 4
     InfoTexts t = InfoPanelTexts(s);
     const char* expected[11] = {"99", "49", "", "", "153", "102", "51", "1", "2", "3", "4"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(t.field[i], expected[i]) << 101 + i;
     EXPECT_EQ(t.label203, "");
-    s.cursor = POINT{100, 10};  // the right edge is outside
+    s.cursor = POINT{100, 10}; // the right edge is outside
     t = InfoPanelTexts(s);
     for (int i = 0; i < 11; ++i) EXPECT_EQ(t.field[i], "") << 101 + i;
 }
@@ -229,8 +231,8 @@ TEST(ToolPalette, CellsOfClicksClampedToTheGrid)
         int x, y, cell;
     };
     // A 48 x 216 control: cells 24 x 24.
-    const Case cases[] = {{0, 0, 0}, {23, 23, 0}, {24, 0, 1}, {47, 215, 17}, {60, 10, 1}, {10, 300, 16},
-        {100, 400, 17}, {0, 24, 2}, {30, 100, 9}};
+    const Case cases[] = {{0, 0, 0}, {23, 23, 0}, {24, 0, 1}, {47, 215, 17}, {60, 10, 1}, {10, 300, 16}, {100, 400, 17},
+        {0, 24, 2}, {30, 100, 9}};
     for (const Case& c : cases) EXPECT_EQ(ToolCellAt(c.x, c.y, 48, 216), c.cell) << c.x << "," << c.y;
     // A client too small for the grid still answers within it.
     EXPECT_EQ(ToolCellAt(5, 5, 1, 1), 11);
@@ -257,8 +259,8 @@ TEST(NewFileDialog, NumbersTakenOnlyWhenPositive)
         UINT value;
         WORD expected;
     };
-    const Case cases[] = {{true, 640, 640}, {true, 0, 320}, {false, 0, 320}, {true, 32767, 32767},
-        {true, 32768, 320}, {true, 65535, 320}};
+    const Case cases[] = {{true, 640, 640}, {true, 0, 320}, {false, 0, 320}, {true, 32767, 32767}, {true, 32768, 320},
+        {true, 65535, 320}};
     for (const Case& c : cases) {
         WORD field = 320;
         TakeNewFileNumber(c.parsed, c.value, field);
@@ -268,7 +270,10 @@ TEST(NewFileDialog, NumbersTakenOnlyWhenPositive)
 
 namespace {
 
-DWORD FakeToRgb(BYTE c, BYTE m, BYTE y, BYTE k) { return DWORD(255 - c - k) | DWORD(255 - m - k) << 8 | DWORD(255 - y - k) << 16; }
+DWORD FakeToRgb(BYTE c, BYTE m, BYTE y, BYTE k)
+{
+    return DWORD(255 - c - k) | DWORD(255 - m - k) << 8 | DWORD(255 - y - k) << 16;
+}
 DWORD FakeToCmyk(BYTE FAR* out, BYTE r, BYTE g, BYTE b)
 {
     BYTE k = BYTE(255 - std::max({r, g, b}));
