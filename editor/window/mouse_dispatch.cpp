@@ -7,9 +7,11 @@
 // drag left running (the window deactivated, the capture taken away) ends
 // through the tool's own release, so a stroke is always counted and its
 // drawing objects and capture given back.
+#include <algorithm>
 #include <cstdlib>
 
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
+#include "editor/outside/kvtutl/kvtutl.h"
 #include "editor/window/TDibWindow.h"
 #include "platform/owl/application.h"
 
@@ -109,8 +111,10 @@ void TDibWindow::DragLine(POINT p)
     ClientInImage(&client);
     CheckScroll(&client, Scroller, &p);
     Info.ptEnd = p;
+    // Cut to the picture; a horizontal or vertical line keeps its flat rectangle.
     MakeRectfromPoint(&rcDrag, Info.ptStart, p);
-    IntersectRect(&rcDrag, &rcDrag, &rcImage);
+    rcDrag.left = std::max(rcDrag.left, rcImage.left), rcDrag.top = std::max(rcDrag.top, rcImage.top);
+    rcDrag.right = std::min(rcDrag.right, rcImage.right), rcDrag.bottom = std::min(rcDrag.bottom, rcImage.bottom);
     XorLine(*this, hDC, Info.ptStart, Info.ptEnd);
 }
 
@@ -217,6 +221,14 @@ void TDibWindow::WandLButtonDown(TMessage& msg, POINT p)
     SelectObject(dc, pen);
     SetROP2(dc, rop);
     ReleaseDC(HWindow, dc);
+}
+
+// The pixels around p within the colour tolerance, over the whole picture.
+HRGN TDibWindow::GrowRegion(POINT p)
+{
+    HRGN region = 0;
+    if (!KvtGrowRegion(HWindow, Dib->hDib, 0, p, wMagic, rcImage, &region)) return 0;
+    return region;
 }
 
 void TDibWindow::ReleaseTool(TMessage& msg, POINT p, bool ending)

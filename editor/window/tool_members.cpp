@@ -1,7 +1,7 @@
 // The tool members the dispatch reaches, as the window has them before the
 // painting, retouch, selection, edit and transform tools take them over:
-// they do nothing, except that the rubber line's releases end the line and
-// a stroke's release ends the drag it stands for.
+// they do nothing, except that the rubber line's releases end the line and a
+// stroke's release ends the drag it stands for.
 #include "editor/window/TDibWindow.h"
 
 void TDibWindow::LineLButtonUP(TMessage&, POINT) { EndRubberLine(); }
@@ -24,7 +24,6 @@ void TDibWindow::MakeRegion(HRGN region)
 {
     if (region) DeleteObject(region);
 }
-HRGN TDibWindow::GrowRegion(POINT) { return 0; }
 void TDibWindow::ToleranceDialog() {}
 
 void TDibWindow::BucketLButtonDown(TMessage&, POINT) {}
