@@ -232,6 +232,8 @@ public:
     BOOL SetupData();
     void UpdateDDBfromDIB(RECT* r, TDib* image);
     void UpdateSelection(RECT* r);
+    // The mask made all zero (nothing selected) at the picture's size.
+    void ResetMask();
     void DrawSelection(HDC dc);
     void UniUni();
     void SetScale(int v);
@@ -362,5 +364,14 @@ protected:
     void EndRubberLine();
 
 private:
+    // The display copy reduced by k (pixel (i, j) = hDDB's (i k, j k)), so
+    // that painting a reduced picture is a plain copy too; made when first
+    // painted at that factor, refreshed with hDDB, dropped by SetupData.
+    HBITMAP ReducedCopy(int k);
+    void RefreshReduced(const RECT& r);
+    void DropReduced();
+    void SendReduced(HDC dest, HDC mem, const RECT& r, DWORD rop);
+    HBITMAP hReduced_ = 0;
+    int reducedBy_ = 0;
     char* title_ = nullptr; // the document number, kept for the caption
 };

@@ -146,6 +146,7 @@ TDibWindow::~TDibWindow()
 {
     if (hRgn) DeleteObject(hRgn);
     if (hDDB) DeleteObject(hDDB);
+    DropReduced();
     if (hPalette) DeleteObject(hPalette);
     ReleaseStash();
     Release(Dib);

@@ -79,8 +79,12 @@ void TDibWindow::CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop)
     SetViewportOrg(dc, 0, 0);
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return;
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    SendDDB(dc, mem, r, rop);
+    HBITMAP reduced = bitmap == hDDB && iScale <= -2 ? ReducedCopy(-iScale) : 0;
+    HGDIOBJ old = SelectObject(mem, reduced ? reduced : bitmap);
+    if (reduced)
+        SendReduced(dc, mem, *r, rop);
+    else
+        SendDDB(dc, mem, r, rop);
     SelectObject(mem, old);
     DeleteDC(mem);
 }
@@ -124,6 +128,75 @@ void TDibWindow::SendDDB(HDC dest, HDC mem, RECT* r, DWORD rop)
             BitBlt(dest, int(left + ox - sx), int(top + oy - sy), int(cw), int(ch), mem, int(left), int(top), rop);
         }
     }
+    if (palette) {
+        SelectPalette(mem, oldMem, TRUE);
+        SelectPalette(dest, oldDest, TRUE);
+    }
+}
+
+HBITMAP TDibWindow::ReducedCopy(int k)
+{
+    if (hReduced_ && reducedBy_ == k) return hReduced_;
+    DropReduced();
+    int w = wWidth / k, h = wHeight / k;
+    if (w < 1 || h < 1 || !hDDB) return 0;
+    HDC dc = GetDC(HWindow);
+    hReduced_ = CreateCompatibleBitmap(dc, w, h);
+    ReleaseDC(HWindow, dc);
+    if (!hReduced_) return 0;
+    reducedBy_ = k;
+    RefreshReduced(rcImage);
+    return hReduced_;
+}
+
+void TDibWindow::DropReduced()
+{
+    if (hReduced_) DeleteObject(hReduced_);
+    hReduced_ = 0;
+    reducedBy_ = 0;
+}
+
+// The reduced pixels whose source pixel lies in r (image coordinates).
+void TDibWindow::RefreshReduced(const RECT& r)
+{
+    if (!hReduced_) return;
+    LONG k = reducedBy_;
+    LONG i0 = (r.left + k - 1) / k, j0 = (r.top + k - 1) / k;
+    LONG i1 = std::min<LONG>((r.right + k - 1) / k, wWidth / k),
+         j1 = std::min<LONG>((r.bottom + k - 1) / k, wHeight / k);
+    if (i1 <= i0 || j1 <= j0) return;
+    HDC dc = GetDC(HWindow);
+    HDC from = CreateCompatibleDC(dc), to = CreateCompatibleDC(dc);
+    HGDIOBJ oldFrom = SelectObject(from, hDDB), oldTo = SelectObject(to, hReduced_);
+    SetStretchBltMode(to, COLORONCOLOR);
+    StretchBlt(to, int(i0), int(j0), int(i1 - i0), int(j1 - j0), from, int(i0 * k), int(j0 * k), int((i1 - i0) * k),
+        int((j1 - j0) * k), SRCCOPY);
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    ReleaseDC(HWindow, dc);
+}
+
+// SendDDB's reduced case, copied 1:1 from the reduced display copy.
+void TDibWindow::SendReduced(HDC dest, HDC mem, const RECT& r, DWORD rop)
+{
+    HPALETTE oldDest = 0, oldMem = 0;
+    bool palette = DevDepth <= 8 && hPalette;
+    if (palette) {
+        oldMem = SelectPalette(mem, hPalette, TRUE);
+        oldDest = SelectPalette(dest, hPalette, TRUE);
+        RealizePalette(dest);
+    }
+    LONG k = reducedBy_;
+    LONG bx = std::max<LONG>(r.left, 0) / k, by = std::max<LONG>(r.top, 0) / k;
+    LONG dw = std::min((LONG(r.right) + 1 - bx * k + k - 1) / k, LONG(wWidth) / k - bx);
+    LONG dh = std::min((LONG(r.bottom) + 1 - by * k + k - 1) / k, LONG(wHeight) / k - by);
+    LONG sx = Scroller ? Scroller->XPos * Scroller->XUnit : 0;
+    LONG sy = Scroller ? Scroller->YPos * Scroller->YUnit : 0;
+    if (dw > 0 && dh > 0)
+        BitBlt(
+            dest, int(ptOrigin.x + bx - sx), int(ptOrigin.y + by - sy), int(dw), int(dh), mem, int(bx), int(by), rop);
     if (palette) {
         SelectPalette(mem, oldMem, TRUE);
         SelectPalette(dest, oldDest, TRUE);
@@ -192,18 +265,24 @@ BOOL TDibWindow::SetupData()
     }
 
     BOOL result = TRUE;
+    DropReduced();
     {
         LockedDib b(block);
-        if (hDDB) DeleteObject(hDDB);
-        hDDB = b ? CreateCompatibleBitmap(dc, wWidth, wHeight) : 0;
-        if (hDDB)
+        // A display copy of the right size and depth is set again in place.
+        BITMAP bm{};
+        bool reuse = hDDB && GetObject(hDDB, sizeof bm, &bm) && bm.bmWidth == wWidth && bm.bmHeight == wHeight &&
+            bm.bmBitsPixel * bm.bmPlanes == GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+        if (!reuse) {
+            if (hDDB) DeleteObject(hDDB);
+            hDDB = b ? CreateCompatibleBitmap(dc, wWidth, wHeight) : 0;
+        }
+        if (hDDB && b)
             SetDIBits(dc, hDDB, 0, wHeight, b.bits, b.info, DIB_RGB_COLORS);
         else
             result = FALSE;
     }
     // A fresh mask: nothing selected.
-    MaskDib->Clear();
-    MaskDib->Allocate(8, wWidth, wHeight);
+    ResetMask();
     if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
     ReleaseDC(HWindow, dc);
     if (bDither) GlobalFree(block);
@@ -211,6 +290,22 @@ BOOL TDibWindow::SetupData()
     TakeColors();
     if (HWND frame = FrameWindow()) PostMessage(frame, WM_COMMAND, CM_COLORCHANGED, 0);
     return result;
+}
+
+void TDibWindow::ResetMask()
+{
+    bool reuse = MaskDib->hDib && MaskDib->Header.biBitCount == 8 && MaskDib->Header.biWidth == wWidth &&
+        MaskDib->Header.biHeight == wHeight;
+    if (!reuse) {
+        MaskDib->Clear();
+        MaskDib->Allocate(8, wWidth, wHeight);
+        return;
+    }
+    if (BYTE* top = MaskDib->GetLinePointer(0)) {
+        std::memset(
+            top - std::uint64_t(wHeight - 1) * MaskDib->LineBytes, 0, std::size_t(wHeight) * MaskDib->LineBytes);
+        GlobalUnlock(MaskDib->hDib);
+    }
 }
 
 void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
@@ -257,6 +352,7 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
     DeleteDC(mem);
     ReleaseDC(HWindow, dc);
     if (bDither && block) GlobalFree(block);
+    RefreshReduced(r);
 }
 
 void TDibWindow::UpdateSelection(RECT* rect)

@@ -264,6 +264,10 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
     }
     const bool rawCopy = code == 0xCC && conv.mode == Converter::Mode::Raw &&
                          (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24) && src.bpp == ds.bitsPerPixel;
+    // 8-bit indices through a table into 8 or 24 bits (grey and dithered
+    // pictures set into bitmaps and screens).
+    const bool lutCopy = code == 0xCC && conv.mode == Converter::Mode::Lut && src.bpp == 8 && conv.lut.size() == 256 &&
+        (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24);
     const int bytesPP = ds.bitsPerPixel / 8;
     const bool oneToOne = dw == sw && !flipX;
     std::vector<std::uint32_t> vals(xs.size());
@@ -292,6 +296,22 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
                     for (int i = 0; i < n; ++i) out[i] = in[xsp[i]];
                 }
                 lastSrcRow = syRow;
+                continue;
+            }
+            if (lutCopy) {
+                std::uint8_t* out = ds.row(y) + x0 * bytesPP;
+                const std::uint8_t* in = src.row(syRow);
+                const std::uint32_t* lut = conv.lut.data();
+                if (bytesPP == 1) {
+                    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(lut[in[xsp[i]]]);
+                } else {
+                    for (int i = 0; i < n; ++i, out += 3) {
+                        const std::uint32_t v = lut[in[xsp[i]]];
+                        out[0] = static_cast<std::uint8_t>(v >> 16);
+                        out[1] = static_cast<std::uint8_t>(v >> 8);
+                        out[2] = static_cast<std::uint8_t>(v);
+                    }
+                }
                 continue;
             }
             ReadRow(src, syRow, xsp, n, conv, vals.data());

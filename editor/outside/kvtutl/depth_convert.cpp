@@ -86,6 +86,15 @@ void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target
 {
     static constexpr auto kOffsets = imaging::ThresholdTable();
     LONG w = r.right - r.left, h = r.bottom - r.top;
+    if (s.bits == 24 && bits == 8 && !s.grey) {
+        // Colour pictures on 8-bit screens, the common case: the cube's
+        // tables, the same levels as DitherTarget's Cube6.
+        static const imaging::CubeDither cube(6);
+        for (LONG y = 0; y < h; ++y)
+            cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y),
+                dst + std::uint64_t(h - 1 - y) * dstLine);
+        return;
+    }
     for (LONG y = 0; y < h; ++y) {
         const BYTE* in = s.row(r.top + y);
         BYTE* out = dst + std::uint64_t(h - 1 - y) * dstLine;

@@ -99,6 +99,11 @@ public:
     void SkewMouseMove(TMessage&, POINT p) override { Record("SkewMouseMove", p); }
     void SkewLButtonUP(TMessage&, POINT p) override { EndStroke("SkewLButtonUP", p); }
     BOOL Save() override { return Record("Save"), TRUE; }
+    void Paint(HDC dc, PAINTSTRUCT& ps) override
+    {
+        state.paints.push_back(ps.rcPaint);
+        TDibWindow::Paint(dc, ps);
+    }
 };
 
 class THostFrame : public TMDIFrame {
@@ -107,8 +112,8 @@ public:
     {
         Attr.X = 0;
         Attr.Y = 0;
-        Attr.W = 1024;
-        Attr.H = 768;
+        Attr.W = GetSystemMetrics(SM_CXSCREEN);
+        Attr.H = GetSystemMetrics(SM_CYSCREEN);
     }
     void SetupWindow() override
     {

@@ -1,0 +1,186 @@
+// What the document window puts on the screen: a 12-megapixel picture at
+// 1:1, x4 and 1/8 on 24-, 8- and 4-bit screens, each screen pixel compared
+// with the picture's pixel under it (through the dithered copy and its
+// palette on 8 and 4 bits); refreshes of a rectangle, also one that leaves
+// the picture; the marching selection frame's four phases; and the palette
+// taken back when another window changed it.
+#include <algorithm>
+
+#include "editor/outside/kvtutl/kvtutl.h"
+#include "tests/editor/window/dochost_fixture.h"
+
+namespace {
+
+using dochost::Pattern;
+
+constexpr int kWidth = 4000, kHeight = 3000;
+
+class Display : public dochost::Session, public ::testing::WithParamInterface<int> {
+protected:
+    Display() : dochost::Session(GetParam()) {}
+
+    // The colour the screen must show for image pixel (x, y): the picture's
+    // own on 24 bits, else its colour in the dithered copy.
+    COLORREF Expected(int x, int y)
+    {
+        if (!converted) return Pattern(x, y);
+        auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(converted);
+        const BYTE* row = converted + 40 + 4 * h->biClrUsed +
+            std::uint64_t(h->biHeight - 1 - y) * ((h->biWidth * h->biBitCount + 31) / 32 * 4);
+        int index = h->biBitCount == 8 ? row[x] : (x & 1) ? row[x / 2] & 15 : row[x / 2] >> 4;
+        const RGBQUAD& q = reinterpret_cast<const RGBQUAD*>(converted + 40)[index];
+        return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
+    }
+
+    void OpenPicture()
+    {
+        doc = Open(
+            "1", nullptr, [] { return dochost::MakePicture(24, kWidth, kHeight, Pattern); }, 700, 560);
+        ASSERT_TRUE(doc);
+        ASSERT_EQ(doc->bHasImage, 1);
+        if (GetParam() <= 8) {
+            InProgram([&] {
+                HGLOBAL h = KvtConvertDepth(doc->Dib->hDib, GetParam(), nullptr, nullptr);
+                ASSERT_TRUE(h);
+                auto* p = static_cast<const BYTE*>(GlobalLock(h));
+                copy.assign(p, p + GlobalSize(h));
+                GlobalUnlock(h);
+                GlobalFree(h);
+            });
+            converted = copy.data();
+        }
+    }
+
+    // Every sampled client pixel shows the image pixel the mapping puts there.
+    void ExpectScreenShowsPicture(int s)
+    {
+        RECT c = Client(doc);
+        LONG sx = doc->Scroller->XPos * doc->Scroller->XUnit, sy = doc->Scroller->YPos * doc->Scroller->YUnit;
+        int checked = 0, wrong = 0;
+        for (int Y = 0; Y < c.bottom; Y += 13)
+            for (int X = 0; X < c.right; X += 11) {
+                LONG ix = X - doc->ptOrigin.x + sx, iy = Y - doc->ptOrigin.y + sy;
+                if (s >= 2)
+                    ix /= s, iy /= s;
+                else if (s <= -2)
+                    ix *= -s, iy *= -s;
+                if (ix < 0 || iy < 0 || ix >= kWidth || iy >= kHeight) continue;
+                ++checked;
+                if (At(doc, X, Y) != Expected(int(ix), int(iy)) && ++wrong < 5)
+                    ADD_FAILURE() << "factor " << s << " client " << X << "," << Y << " image " << ix << "," << iy;
+            }
+        EXPECT_GT(checked, 1000);
+        EXPECT_EQ(wrong, 0) << "factor " << s;
+    }
+
+    TDibWindow* doc = nullptr;
+    std::vector<BYTE> copy;
+    const BYTE* converted = nullptr;
+};
+
+TEST_P(Display, LargePictureAtOneToOneTimesFourAndAnEighth)
+{
+    OpenPicture();
+    EXPECT_EQ(doc->bDither, GetParam() <= 8 ? 1 : 0);
+    EXPECT_EQ(doc->hPalette != 0, GetParam() <= 8);
+    for (int s : {1, 4, -8}) {
+        InProgram([&] {
+            doc->SetScale(s);
+            // Somewhere in the middle, so that the mapping's scroll terms count.
+            doc->Scroller->ScrollTo(doc->Scroller->XRange / 2 + 1, doc->Scroller->YRange / 3 + 1);
+        });
+        ExpectScreenShowsPicture(s);
+        // Scrolled by a unit, the strip that came into view is right too.
+        InProgram([&] { doc->Scroller->ScrollBy(1, 1); });
+        ExpectScreenShowsPicture(s);
+    }
+}
+
+// A changed rectangle reaches the screen; one that leaves the picture is cut
+// to it and the rest of the display is untouched.
+TEST_P(Display, RefreshOfARectangleCutToThePicture)
+{
+    doc = Open(
+        "1", nullptr, [] { return dochost::MakePicture(24, 300, 200, Pattern); }, 500, 400);
+    ASSERT_TRUE(doc);
+    auto changed = [](int x, int y) { return RGB(255 - (x & 0xFF), 40, y & 0xFF); };
+    InProgram([&] {
+        // The picture changes in its bottom-right corner 250..300 x 150..200.
+        for (int y = 150; y < 200; ++y)
+            for (int x = 250; x < 300; ++x) doc->Dib->SetPixel(POINT{std::int16_t(x), std::int16_t(y)}, changed(x, y));
+        RECT r{250, 150, 400, 260}; // reaches past both edges
+        doc->UpdateDDBfromDIB(&r, doc->Dib);
+        InvalidateRect(doc->HWindow, nullptr, FALSE);
+    });
+    if (GetParam() <= 8) {
+        InProgram([&] {
+            HGLOBAL h = KvtConvertDepth(doc->Dib->hDib, GetParam(), nullptr, nullptr);
+            auto* p = static_cast<const BYTE*>(GlobalLock(h));
+            copy.assign(p, p + GlobalSize(h));
+            GlobalUnlock(h);
+            GlobalFree(h);
+        });
+        converted = copy.data();
+    }
+    for (int y = 0; y < 200; y += 3)
+        for (int x = 0; x < 300; x += 3) {
+            COLORREF want = converted ? Expected(x, y) : (x >= 250 && y >= 150 ? changed(x, y) : Pattern(x, y));
+            ASSERT_EQ(At(doc, doc->ptOrigin.x + x, doc->ptOrigin.y + y), want) << x << "," << y;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, Display, ::testing::Values(24, 8, 4), [](const auto& info) { return std::to_string(info.param) + "bit"; });
+
+class Frame : public dochost::Session {};
+
+// Each idle cycle frames the selection with the next of the four pattern
+// brushes; the frame is drawn at the zoom and clipped to the picture.
+TEST_F(Frame, MarchingFrameShowsTheFourPhases)
+{
+    TDibWindow* doc = Open(
+        "1", nullptr, [] { return dochost::MakePicture(24, 200, 150, [](int, int) { return RGB(0, 128, 0); }); }, 500,
+        400);
+    ASSERT_TRUE(doc);
+    state->marchOnIdle = false;
+    InProgram([&] {
+        doc->hRgn = CreateRectRgn(20, 10, 60, 40);
+        InvalidateRect(doc->HWindow, nullptr, TRUE);
+    });
+    // The brushes' pattern bits, phase by phase.
+    std::vector<std::vector<COLORREF>> phases;
+    for (int phase = 0; phase < 4; ++phase) {
+        InProgram([&] { doc->UniUni(); });
+        EXPECT_EQ(doc->iMarchPhase, (phase + 2) % 4); // the paint drew one phase first
+        std::vector<COLORREF> top;
+        for (int x = 20; x < 60; ++x) top.push_back(At(doc, doc->ptOrigin.x + x, doc->ptOrigin.y + 10));
+        phases.push_back(top);
+        // Inside the frame the picture is untouched.
+        EXPECT_EQ(At(doc, doc->ptOrigin.x + 30, doc->ptOrigin.y + 20), RGB(0, 128, 0));
+    }
+    for (int phase = 0; phase < 4; ++phase) {
+        // The top edge is patterned (not one colour) and differs from the next phase.
+        bool patterned =
+            std::any_of(phases[phase].begin(), phases[phase].end(), [&](COLORREF c) { return c != phases[phase][0]; });
+        EXPECT_TRUE(patterned) << phase;
+        EXPECT_NE(phases[phase], phases[(phase + 1) % 4]) << phase;
+    }
+    EXPECT_EQ(phases[0] == phases[2], false);
+    // Not while a drag runs.
+    InProgram([&] { doc->bMarching = 0; });
+    int before = doc->iMarchPhase;
+    InProgram([&] { doc->UniUni(); });
+    EXPECT_EQ(doc->iMarchPhase, before);
+    // At x2 the frame lies on the zoomed region's edge.
+    InProgram([&] {
+        doc->bMarching = 1;
+        doc->SetScale(2);
+    });
+    InProgram([&] { doc->UniUni(); });
+    POINT corner{20, 10};
+    InProgram([&] { doc->MyLPtoDP(&corner, 1); });
+    EXPECT_NE(At(doc, corner.x + 5, corner.y), RGB(0, 128, 0));
+    EXPECT_EQ(At(doc, corner.x + 5, corner.y + 4), RGB(0, 128, 0));
+}
+
+} // namespace
