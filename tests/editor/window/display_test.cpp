@@ -130,7 +130,7 @@ TEST_P(Display, RefreshOfARectangleCutToThePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Screens, Display, ::testing::Values(24, 8, 4), [](const auto& info) { return std::to_string(info.param) + "bit"; });
+    Screens, Display, ::testing::Values(24, 8, 4), [](const auto& p) { return std::to_string(p.param) + "bit"; });
 
 class Frame : public dochost::Session {};
 
