@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "editor/core/busy_cursor.h"
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "platform/gdi/gdi.h"
 #include "platform/user/user.h"
@@ -40,6 +41,8 @@ int StartTsdib(HINSTANCE instance, LibraryShared& shared)
     SetProgressHooks({&SystemBusyCursor, &ShowCursorShape, &WindowExists});
     // The editor calls the depth conversion directly: give it palette objects.
     kvtutl::SetPaletteMaker(&PaletteOfTable);
+    // The ink conversions follow the black generation the user last set.
+    kvtcmyk::LoadSettings();
     return 1;
 }
 

@@ -222,6 +222,15 @@ TEST_P(OutsideDialogs, TheInkDialogSetsTheBlackGenerationAndKeepsIt)
     char stored[8] = {};
     GetPrivateProfileString("Ink", "BlackGeneration", "", stored, sizeof stored, "KVTCMYK.INI");
     EXPECT_EQ(std::string(stored), "0");
+    // The editor's library start takes it from there, held to 0..100.
+    ts::kvtcmyk::SetBlackGeneration(100);
+    ts::kvtcmyk::LoadSettings();
+    EXPECT_EQ(ts::kvtcmyk::BlackGeneration(), 0);
+    WritePrivateProfileString("Ink", "BlackGeneration", "900", "KVTCMYK.INI");
+    ts::kvtcmyk::LoadSettings();
+    EXPECT_EQ(ts::kvtcmyk::BlackGeneration(), 100);
+    WritePrivateProfileString("Ink", "BlackGeneration", "0", "KVTCMYK.INI");
+    ts::kvtcmyk::LoadSettings();
 
     d = Open(VK_F4);
     EXPECT_EQ(Item(d, 201), "0");
