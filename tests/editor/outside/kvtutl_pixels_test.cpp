@@ -259,7 +259,10 @@ TEST(KvtDeviceColour, EveryPixelOfAMixedPictureMatchesItsConversion)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const BYTE a = BYTE(x * 13 + y), b = BYTE(y * 11), c = BYTE((x + y) * 5);
-                d.SetPixel(Pt(x, y), bits == 8 ? a : bits == 24 ? RGB(a, b, c) : DWORD(a) | b << 8 | c << 16 | (x % 3) << 24);
+                d.SetPixel(Pt(x, y),
+                    bits == 8        ? a
+                        : bits == 24 ? RGB(a, b, c)
+                                     : DWORD(a) | b << 8 | c << 16 | (x % 3) << 24);
             }
         for (WORD depth : {8, 4, 1}) {
             SCOPED_TRACE(testing::Message() << bits << " bits on a screen of " << depth);
@@ -274,14 +277,14 @@ TEST(KvtDeviceColour, EveryPixelOfAMixedPictureMatchesItsConversion)
             for (int y = 0; y < h; ++y) {
                 const BYTE* row = p + 40 + 4 * hd.biClrUsed + std::size_t(h - 1 - y) * line;
                 for (int x = 0; x < w; ++x) {
-                    const int i = depth == 8   ? row[x]
-                                  : depth == 4 ? (x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4)
-                                               : (row[x / 8] >> (7 - x % 8)) & 1;
+                    const int i = depth == 8 ? row[x]
+                        : depth == 4         ? (x & 1 ? row[x / 2] & 15 : row[x / 2] >> 4)
+                                             : (row[x / 8] >> (7 - x % 8)) & 1;
                     const DWORD v = d.GetPixel(Pt(x, y)) & (bits == 8 ? 0xFF : 0xFFFFFFFF);
                     const WORD low = WORD((v & 0xFF) | ((v >> 24) << 8));
                     const WORD high = WORD(((v >> 16) & 0xFF) | (((v >> 8) & 0xFF) << 8));
                     wrong += KvtDeviceColor(0, WORD(bits / 8), low, high, x, y, &depth, nullptr) !=
-                             RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
+                        RGB(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue);
                 }
             }
             EXPECT_EQ(wrong, 0);
