@@ -333,7 +333,7 @@ int DosMkDir(LPCSTR path)
     const int error = fs::ResolveDosPath(path, r);
     if (error) return error;
     if (r.exists || r.dos.names.empty()) return DOSERR_ACCESS_DENIED;
-    return ::mkdir(r.host.c_str(), 0777) == 0 ? 0 : fs::DosErrorFromErrno(errno);
+    return ::mkdir(r.host.c_str(), fs::NewFolderMode(r.drive)) == 0 ? 0 : fs::DosErrorFromErrno(errno);
 }
 
 int DosRmDir(LPCSTR path)

@@ -60,8 +60,25 @@ bool DosNameToHost(std::string_view dos, std::string& host);
 
 // --- Shared helpers ---
 
+// Opens a host file that must be a regular file. The open never waits (a
+// FIFO without a writer, a device): it is made with O_NONBLOCK, checked with
+// fstat, and only then switched to blocking. Returns the descriptor, -1 with
+// errno set, or kNotRegularFile for a FIFO, device, socket or directory.
+constexpr int kNotRegularFile = -2;
+int OpenRegularFile(const std::string& host, int flags, unsigned mode = 0);
+
+// Modes of what the platform creates on a drive. C: is the user's own root
+// (settings, pictures, printed pages): owner-only there, as per-user data
+// folders are; elsewhere the host's umask decides.
+unsigned NewFileMode(char drive, bool readOnly = false);
+unsigned NewFolderMode(char drive);
+
 // DOS error for a host errno.
 int DosErrorFromErrno(int err);
+// A file handle for a host descriptor opened by another kernel part (the
+// handle owns it from now on); HFILE_ERROR, with the descriptor closed,
+// when the table is full.
+HFILE AdoptHostFile(int fd, char drive);
 // The host descriptor behind a file handle and the drive it lives on;
 // -1 for a bad handle.
 int HostFdOf(HFILE h, char* drive = nullptr);

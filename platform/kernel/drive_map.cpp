@@ -159,3 +159,19 @@ void GiveDriveBytes(char letter, std::uint64_t bytes)
 
 } // namespace fs
 } // namespace ts::kernel
+
+namespace ts::kernel::fs {
+
+namespace {
+bool IsUserRoot(char drive) { return std::toupper(static_cast<unsigned char>(drive)) == 'C'; }
+} // namespace
+
+unsigned NewFileMode(char drive, bool readOnly)
+{
+    if (IsUserRoot(drive)) return readOnly ? 0400 : 0600;
+    return readOnly ? 0444 : 0666;
+}
+
+unsigned NewFolderMode(char drive) { return IsUserRoot(drive) ? 0700 : 0777; }
+
+} // namespace ts::kernel::fs

@@ -154,4 +154,43 @@ bool FullDosPath(const std::string& dosPath, std::string& full);
 // holds it wins; Z: maps the host root by default.
 bool HostToDosPath(const std::string& hostPath, std::string& dosPath);
 
+// Replacing a file by a new copy, the one way every program does it: the
+// copy is written under a temporary name in the target's folder, committed
+// to the disk, then renamed over the target in one step, so an interrupted
+// or failed save leaves the old file either as it was or wholly replaced.
+//
+//   std::string temp;
+//   if (int e = CheckReplaceable(target)) return e;   // before any work
+//   HFILE h = CreateTemporaryBeside(target, namer, temp);
+//   ... write through h (or close it and let a library write `temp`) ...
+//   _lclose(h);
+//   if (int e = CommitReplacement(temp, target)) return e;  // temp is gone
+//
+// The drive's free-space accounting sees the copy while it is written and
+// gets the old file's bytes back when it is replaced.
+
+// 0 when `target` (a DOS path) may be replaced: it does not exist yet, or is
+// a writable regular file. DOSERR_ACCESS_DENIED for a read-only file, a
+// folder, a FIFO or a device; DOSERR_PATH_NOT_FOUND or DOSERR_INVALID_DRIVE
+// when its folder is not there.
+int CheckReplaceable(const std::string& target);
+
+// The caller's own temporary names: `attempt` counts from 0 until a name is
+// free; an empty name gives up. A bare name goes in the target's folder.
+using TemporaryNamer = std::string (*)(const std::string& targetName, int attempt);
+
+// Creates a new, empty file in the folder of `target` under the first name
+// `namer` gives that names no file yet (made exclusively, never over an
+// existing file). Returns its handle and its full DOS path in `temporary`,
+// or HFILE_ERROR.
+HFILE CreateTemporaryBeside(const std::string& target, TemporaryNamer namer, std::string& temporary);
+
+// Commits the closed file `temporary` to the disk and puts it in the place
+// of `target` (keeping the target's permissions). 0, or a DOS error; on any
+// error the temporary file is deleted and the target left as it was.
+int CommitReplacement(const std::string& temporary, const std::string& target);
+
+// Deletes a temporary file after a failed write (its handle closed).
+void DiscardTemporary(const std::string& temporary);
+
 } // namespace ts::kernel

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/kernel/dos_fs.h"
 
@@ -56,3 +57,61 @@ int DosReplaceFile(LPCSTR from, LPCSTR to)
     }
     return 0;
 }
+
+namespace ts::kernel {
+
+int CheckReplaceable(const std::string& target)
+{
+    fs::DosPath parsed;
+    if (!fs::ParseDosPath(target, parsed)) return DOSERR_INVALID_DRIVE;
+    if (parsed.names.empty()) return DOSERR_ACCESS_DENIED; // a drive's root
+    fs::Resolved r;
+    if (int e = fs::ResolveDosPath(target, r)) return e;
+    if (!r.exists) return 0;
+    struct stat st {};
+    if (::stat(r.host.c_str(), &st) != 0) return fs::DosErrorFromErrno(errno);
+    // Read-only files are never replaced, as they are never deleted.
+    if (!S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0) return DOSERR_ACCESS_DENIED;
+    return 0;
+}
+
+HFILE CreateTemporaryBeside(const std::string& target, TemporaryNamer namer, std::string& temporary)
+{
+    fs::DosPath folder;
+    if (!namer || !fs::ParseDosPath(target, folder) || folder.names.empty()) return HFILE_ERROR;
+    const std::string targetName = folder.names.back();
+    folder.names.pop_back();
+    std::string prefix = fs::JoinDosPath(folder);
+    if (prefix.back() != '\\') prefix += '\\';
+    for (int attempt = 0;; ++attempt) {
+        const std::string name = namer(targetName, attempt);
+        if (name.empty()) return HFILE_ERROR;
+        fs::Resolved r;
+        if (fs::ResolveDosPath(prefix + name, r) != 0) return HFILE_ERROR;
+        if (r.exists) continue;
+        const int fd = fs::OpenRegularFile(r.host, O_RDWR | O_CREAT | O_EXCL, fs::NewFileMode(r.drive));
+        if (fd < 0 && errno == EEXIST) continue; // made meanwhile by someone else
+        if (fd < 0) return HFILE_ERROR;
+        const HFILE h = fs::AdoptHostFile(fd, r.drive);
+        if (h == HFILE_ERROR) {
+            ::unlink(r.host.c_str());
+            return HFILE_ERROR;
+        }
+        temporary = prefix + name;
+        return h;
+    }
+}
+
+int CommitReplacement(const std::string& temporary, const std::string& target)
+{
+    const HFILE h = _lopen(temporary.c_str(), OF_READ);
+    int error = h == HFILE_ERROR ? DOSERR_FILE_NOT_FOUND : DosCommitFile(h);
+    if (h != HFILE_ERROR) _lclose(h);
+    if (error == 0) error = DosReplaceFile(temporary.c_str(), target.c_str());
+    if (error != 0) DiscardTemporary(temporary);
+    return error;
+}
+
+void DiscardTemporary(const std::string& temporary) { DosDelete(temporary.c_str()); }
+
+} // namespace ts::kernel

@@ -64,19 +64,23 @@ bool Lookup(HFILE h, HostFile& out)
 
 bool IsReadOnly(const struct stat& st) { return (st.st_mode & S_IWUSR) == 0; }
 
-// Opens an existing file; 0 or a DOS error.
+// DOS error of a failed fs::OpenRegularFile.
+int OpenError(int fd) { return fd == fs::kNotRegularFile ? DOSERR_ACCESS_DENIED : fs::DosErrorFromErrno(errno); }
+
+// Opens an existing file; 0 or a DOS error. Only regular files open: a
+// FIFO or a device would wait or never end.
 int OpenExisting(const fs::Resolved& r, int mode, int& fd)
 {
     if (!r.exists) return DOSERR_FILE_NOT_FOUND;
     struct stat st {};
     if (::stat(r.host.c_str(), &st) != 0) return fs::DosErrorFromErrno(errno);
-    if (S_ISDIR(st.st_mode)) return DOSERR_ACCESS_DENIED;
+    if (!S_ISREG(st.st_mode)) return DOSERR_ACCESS_DENIED;
     const int access = mode & 3;
     if (access > OF_READWRITE) return DOSERR_ACCESS_DENIED;
     if (access != OF_READ && IsReadOnly(st)) return DOSERR_ACCESS_DENIED;
     const int flags = access == OF_READ ? O_RDONLY : access == OF_WRITE ? O_WRONLY : O_RDWR;
-    fd = ::open(r.host.c_str(), flags | O_CLOEXEC);
-    return fd < 0 ? fs::DosErrorFromErrno(errno) : 0;
+    fd = fs::OpenRegularFile(r.host, flags);
+    return fd < 0 ? OpenError(fd) : 0;
 }
 
 // Creates or truncates; 0 or a DOS error. The freed bytes of a truncated
@@ -86,12 +90,12 @@ int CreateFile(const fs::Resolved& r, int access, bool readOnly, int& fd)
     struct stat st {};
     std::uint64_t oldSize = 0;
     if (::stat(r.host.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return DOSERR_ACCESS_DENIED;
+        if (!S_ISREG(st.st_mode) || IsReadOnly(st)) return DOSERR_ACCESS_DENIED;
         oldSize = static_cast<std::uint64_t>(st.st_size);
     }
     const int flags = access == OF_WRITE ? O_WRONLY : O_RDWR;
-    fd = ::open(r.host.c_str(), flags | O_CREAT | O_TRUNC | O_CLOEXEC, readOnly ? 0444 : 0666);
-    if (fd < 0) return fs::DosErrorFromErrno(errno);
+    fd = fs::OpenRegularFile(r.host, flags | O_CREAT | O_TRUNC, fs::NewFileMode(r.drive, readOnly));
+    if (fd < 0) return OpenError(fd);
     fs::GiveDriveBytes(r.drive, oldSize);
     return 0;
 }
@@ -176,6 +180,24 @@ void FillOfstruct(OFSTRUCT* of, const std::string& fullPath, char drive, int err
 } // namespace
 
 namespace fs {
+
+int OpenRegularFile(const std::string& host, int flags, unsigned mode)
+{
+    const int fd = ::open(host.c_str(), flags | O_NONBLOCK | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return errno == ENXIO ? kNotRegularFile : -1; // ENXIO: a FIFO without a reader
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return known ? kNotRegularFile : -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+HFILE AdoptHostFile(int fd, char drive) { return AddFile(fd, drive); }
 
 int HostFdOf(HFILE h, char* drive)
 {

@@ -3,9 +3,9 @@
 // The file is read whole on every call and kept as its lines, each with its
 // own line ending, so a rewrite changes only the lines it must: comments,
 // blank lines, unknown keys and the order stay as they were. Values are bytes
-// (Shift-JIS) and are never reinterpreted. A write goes to a temporary file
-// beside the old one, is flushed, then renamed over it; any failure on the
-// way removes the temporary file and leaves the old one as it was.
+// (Shift-JIS) and are never reinterpreted. A write replaces the file as every
+// save does (file.h): any failure on the way removes the temporary file and
+// leaves the old one as it was.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -158,7 +158,7 @@ void AddUnique(std::vector<std::string>& names, std::string_view name)
 // --- The file on the host.
 
 struct Location {
-    char drive = 0;
+    std::string dos; // the full DOS path
     std::string host;
 };
 
@@ -169,7 +169,7 @@ bool Locate(LPCSTR file, Location& where)
     if (path.find_first_of("\\/:") == std::string::npos) path = std::string(kWindowsDir) + "\\" + path;
     fs::Resolved r;
     if (fs::ResolveDosPath(path, r) != 0) return false;
-    where = {r.drive, r.host};
+    where = {fs::JoinDosPath(r.dos), r.host};
     return true;
 }
 
@@ -178,10 +178,13 @@ enum class ReadResult { Ok, Missing, Failed };
 ReadResult ReadHost(const std::string& host, std::string& content)
 {
     content.clear();
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // A FIFO or a device in the place of an INI file holds no settings (and
+    // reading it could wait for ever).
+    const int fd = fs::OpenRegularFile(host, O_RDONLY);
+    if (fd == fs::kNotRegularFile) return ReadResult::Missing;
     if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > kMaxIniBytes) {
+    if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_size) > kMaxIniBytes) {
         ::close(fd);
         return ReadResult::Failed;
     }
@@ -200,57 +203,30 @@ ReadResult ReadHost(const std::string& host, std::string& content)
     return ReadResult::Ok;
 }
 
-bool WriteAll(int fd, std::string_view data)
-{
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-void SyncDirectory(const std::string& dir)
-{
-    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-// Replaces the file with `content` through a temporary file beside it.
-bool ReplaceHost(const Location& where, const std::string& content)
+// ".WIN.INI.1234.0.tmp": hidden, and unique to this process and write.
+std::string ProfileTemporaryName(const std::string& targetName, int attempt)
 {
     static std::atomic<unsigned> counter{0};
-    const std::size_t slash = where.host.rfind('/');
-    const std::string dir = slash == 0 ? "/" : where.host.substr(0, slash);
-    const std::string temp = where.host.substr(0, slash + 1) + "." + where.host.substr(slash + 1) + "." +
-                             std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+    if (attempt >= 100) return {};
+    return "." + targetName + "." + std::to_string(::getpid()) + "." + std::to_string(counter++) + ".tmp";
+}
 
-    struct stat old {};
-    const bool existed = ::stat(where.host.c_str(), &old) == 0;
-    if (existed && (!S_ISREG(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
-
-    const std::uint64_t size = content.size();
-    const std::uint64_t granted = fs::TakeDriveBytes(where.drive, size);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, existed ? (old.st_mode & 07777) : 0666);
-    if (fd < 0) {
-        fs::GiveDriveBytes(where.drive, granted);
-        return false;
-    }
+// Replaces the file with `content` through the kernel's one replacement
+// path: a temporary file beside it, flushed, then renamed over it.
+bool ReplaceFile(const Location& where, const std::string& content)
+{
+    if (CheckReplaceable(where.dos) != 0) return false;
+    std::string temp;
+    const HFILE h = CreateTemporaryBeside(where.dos, ProfileTemporaryName, temp);
+    if (h == HFILE_ERROR) return false;
+    const auto size = static_cast<LONG>(content.size());
     // A drive without room for the whole file takes what it has, then fails.
-    const bool written = WriteAll(fd, std::string_view(content).substr(0, granted)) && granted == size;
-    const bool flushed = written && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!flushed || !closed || ::rename(temp.c_str(), where.host.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        fs::GiveDriveBytes(where.drive, granted);
+    const bool written = content.empty() || _hwrite(h, content.data(), size) == size;
+    if (_lclose(h) != 0 || !written) {
+        DiscardTemporary(temp);
         return false;
     }
-    SyncDirectory(dir);
-    if (existed) fs::GiveDriveBytes(where.drive, static_cast<std::uint64_t>(old.st_size));
-    return true;
+    return CommitReplacement(temp, where.dos) == 0;
 }
 
 std::mutex& ProfileLock()
@@ -465,7 +441,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         // An unchanged file is not rewritten; a new one is made even if empty.
         if (!key || !value || ::stat(where.host.c_str(), &st) == 0) return TRUE;
     }
-    return ReplaceHost(where, after) ? TRUE : FALSE;
+    return ReplaceFile(where, after) ? TRUE : FALSE;
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size)

@@ -255,4 +255,57 @@ TEST_F(FileIoTest, RemovableDriveIsNoFixedDisk)
     EXPECT_EQ(of.fFixedDisk, 0);
 }
 
+// A FIFO or a device where a file is expected opens as nothing, at once:
+// an open that waited for a writer would hang the program for ever.
+TEST_F(FileIoTest, OnlyRegularFilesOpen)
+{
+    ASSERT_EQ(::mkfifo((root_ + "/pipe.bmp").c_str(), 0600), 0);
+    ASSERT_TRUE(ts::kernel::MapDrive('A', "/dev"));
+    for (const char* path : {"C:\\PIPE.BMP", "A:\\NULL", "A:\\ZERO"}) {
+        SCOPED_TRACE(path);
+        EXPECT_EQ(_lopen(path, OF_READ), HFILE_ERROR);
+        EXPECT_EQ(_lopen(path, OF_READWRITE), HFILE_ERROR);
+        OFSTRUCT of{};
+        EXPECT_EQ(OpenFile(path, &of, OF_READ), HFILE_ERROR);
+        EXPECT_EQ(of.nErrCode, static_cast<UINT>(DOSERR_ACCESS_DENIED));
+        EXPECT_EQ(OpenFile(path, &of, OF_CREATE | OF_WRITE), HFILE_ERROR);
+    }
+    EXPECT_EQ(_lcreat("C:\\PIPE.BMP", 0), HFILE_ERROR);
+    struct stat st {};
+    ASSERT_EQ(::stat((root_ + "/pipe.bmp").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+// C: is the user's own root: what the platform makes there is the owner's
+// only; other drives follow the host's umask.
+TEST_F(FileIoTest, FilesAndFoldersMadeOnTheUserRootAreTheOwnersOnly)
+{
+    const stdfs::path other = stdfs::path(root_) / "other";
+    stdfs::create_directories(other);
+    ASSERT_TRUE(ts::kernel::MapDrive('A', other.string()));
+    const mode_t mask = ::umask(022);
+    EXPECT_NE(_lclose(_lcreat("C:\\NEW.TXT", 0)), HFILE_ERROR);
+    EXPECT_EQ(DosMkDir("C:\\PRINT"), 0);
+    OFSTRUCT of{};
+    EXPECT_NE(_lclose(OpenFile("C:\\PRINT\\PAGE.PNG", &of, OF_CREATE | OF_WRITE)), HFILE_ERROR);
+    EXPECT_NE(_lclose(_lcreat("A:\\SHARED.TXT", 0)), HFILE_ERROR);
+    EXPECT_EQ(DosMkDir("A:\\DIR"), 0);
+    ::umask(mask);
+    struct Case {
+        stdfs::path path;
+        unsigned mode;
+    } cases[] = {
+        {stdfs::path(root_) / "NEW.TXT", 0600},
+        {stdfs::path(root_) / "PRINT", 0700},
+        {stdfs::path(root_) / "PRINT" / "PAGE.PNG", 0600},
+        {other / "SHARED.TXT", 0644},
+        {other / "DIR", 0755},
+    };
+    for (const Case& c : cases) {
+        struct stat st {};
+        ASSERT_EQ(::stat(c.path.c_str(), &st), 0) << c.path;
+        EXPECT_EQ(st.st_mode & 0777, c.mode) << c.path;
+    }
+}
+
 } // namespace

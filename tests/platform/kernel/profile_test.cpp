@@ -3,6 +3,8 @@
 // old file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -308,6 +310,32 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced)
     EXPECT_EQ(read("a", "b", "<def>", 256, "C:\\App\\dir.ini"), "<def>");
     EXPECT_FALSE(WritePrivateProfileString("a", "b", "c", "C:\\App\\dir.ini"));
     EXPECT_TRUE(stdfs::is_directory(root_ + "/App/dir.ini"));
+}
+
+TEST_F(ProfileTest, AFifoOrDeviceReadsAsNoFileAtOnce)
+{
+    // Nobody writes the FIFO: a read that opened it blocking would wait for ever.
+    ASSERT_EQ(::mkfifo((root_ + "/WINDOWS/WIN.INI").c_str(), 0600), 0);
+    char value[32] = {};
+    EXPECT_EQ(GetProfileString("tessera", "Backend", "auto", value, sizeof value), 4);
+    EXPECT_STREQ(value, "auto");
+    EXPECT_EQ(GetProfileInt("tessera", "ScreenDepth", 24), 24u);
+    EXPECT_FALSE(WriteProfileString("tessera", "Backend", "sdl"));
+    EXPECT_TRUE(stdfs::is_fifo(root_ + "/WINDOWS/WIN.INI"));
+    EXPECT_EQ(filesIn("WINDOWS"), (std::vector<std::string>{"WIN.INI"}));
+    ASSERT_TRUE(ts::kernel::MapDrive('D', "/dev"));
+    EXPECT_EQ(read("a", "b", "<def>", 256, "D:\\ZERO"), "<def>");
+    ts::kernel::UnmapDrive('D');
+}
+
+TEST_F(ProfileTest, ANewFileOnTheUserRootIsTheOwnersOnly)
+{
+    const mode_t mask = ::umask(022);
+    EXPECT_TRUE(WritePrivateProfileString("a", "b", "c", "C:\\App\\fresh.ini"));
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::stat((root_ + "/App/fresh.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

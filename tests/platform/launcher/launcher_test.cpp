@@ -1,5 +1,6 @@
 // The launchers as a user starts them: WIN.INI's [tessera] settings, the
-// user's own folder.
+// user's own folder, and a clean exit of every deliverable (under the
+// sanitizers too, leaks checked).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -102,6 +103,24 @@ TEST_F(Launcher, UserFolderIsTheOwnersOnly)
         struct stat st {};
         ASSERT_EQ(::stat(folder.c_str(), &st), 0) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+}
+
+TEST_F(Launcher, WinIniThatIsAFifoDoesNotBlock)
+{
+    fs::create_directories(root() + "/WINDOWS");
+    ASSERT_EQ(::mkfifo((root() + "/WINDOWS/WIN.INI").c_str(), 0600), 0);
+    // Nobody writes the FIFO: reading it would wait for ever.
+    const Outcome r = run("", "tesview", "", "timeout 20");
+    EXPECT_EQ(r.status, 0) << r.errors;
+}
+
+TEST_F(Launcher, EveryDeliverableStartsAndExitsClean)
+{
+    for (const char* program : {"tesview", "albumsetup", "pcdsetup", "iconembed"}) {
+        const Outcome r = run("", program, "--backend headless");
+        EXPECT_EQ(r.status, 0) << program << "\n" << r.errors;
+        EXPECT_EQ(r.errors, "") << program;
     }
 }
 
