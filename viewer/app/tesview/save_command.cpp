@@ -76,13 +76,41 @@ bool AskOverwrite(HWND hwnd, int language, const std::string& name)
     return MessageBox(hwnd, text, caption.c_str(), MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
 }
 
+bool WroteSomething(const std::string& path)
+{
+    const HFILE h = _lopen(path.c_str(), OF_READ);
+    if (h == HFILE_ERROR) return false;
+    const LONG size = _llseek(h, 0, SEEK_END_);
+    _lclose(h);
+    return size > 0;
+}
+
+// A target that is read-only, a folder or a device is never replaced: says
+// so and returns true.
+bool RefuseUnreplaceable(HWND hwnd, int language, const std::string& name)
+{
+    if (ts::kernel::CheckReplaceable(name) != DOSERR_ACCESS_DENIED) return false;
+    BYTE attributes = 0;
+    const bool folder = DosGetAttributes(name.c_str(), &attributes) == 0 && (attributes & FA_DIREC);
+    std::string format = Text(language,
+        folder ? "%s はフォルダです\x01%s is a folder."
+               : "%s は読み取り専用のため変更できません\x01%s is read-only: access denied.");
+    char text[400];
+    wsprintf(text, format.c_str(), name.c_str());
+    std::string caption = Text(language, "保存\x01Save");
+    MessageBox(hwnd, text, caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 // Writes the box through format t into a temporary file and puts it in
 // place of `name`; the result of the format (or DEC_OPEN_FAILED when the file could
 // not be put in place).
 std::int16_t WriteFormat(HWND hwnd, const Viewer& v, const Manager& m, int t, const std::string& name)
 {
-    std::string temporary = TemporaryNameBeside(name);
-    if (temporary.empty()) return DEC_OPEN_FAILED;
+    std::string temporary;
+    const HFILE reserved = ts::kernel::CreateTemporaryBeside(name, ViewerTemporaryName, temporary);
+    if (reserved == HFILE_ERROR) return DEC_OPEN_FAILED;
+    _lclose(reserved); // the format writes it by name
     HCURSOR old = SetCursor(v.waitCursor);
     FARPROC get = MakeProcInstance(reinterpret_cast<FARPROC>(&ENCODEGET), v.instance);
     Box area = CommandArea(v.crop.box, v.display.width, v.display.height);
@@ -92,8 +120,12 @@ std::int16_t WriteFormat(HWND hwnd, const Viewer& v, const Manager& m, int t, co
         : DEC_NO_PROC_INSTANCE;
     if (get) FreeProcInstance(get);
     SetCursor(old);
-    if (r == DEC_OK && FileExists(temporary) && !ReplaceWith(temporary, name)) r = DEC_OPEN_FAILED;
-    if (r != DEC_OK && FileExists(temporary)) DosDelete(temporary.c_str());
+    // A format that wrote nothing (its dialog cancelled) leaves the target.
+    if (r == DEC_OK && WroteSomething(temporary)) {
+        if (ts::kernel::CommitReplacement(temporary, name) != 0) r = DEC_OPEN_FAILED;
+    } else {
+        ts::kernel::DiscardTemporary(temporary);
+    }
     return r;
 }
 
@@ -137,6 +169,7 @@ void SaveWith(HWND hwnd, Viewer& v, const Manager& m)
     int t = m.type(hwnd, name.c_str(), static_cast<std::int16_t>(v.save.format));
     if (t < 0) return;
     v.save.format = t;
+    if (RefuseUnreplaceable(hwnd, v.language, name)) return;
     if (FileExists(name) && !AskOverwrite(hwnd, v.language, name)) return;
     if (!v.lib.imageLock(v.display.image)) {
         ShowResult(v.language, DEC_NO_MEMORY);

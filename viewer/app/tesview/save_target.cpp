@@ -30,28 +30,12 @@ bool ChangeDirectory(const std::string& directory)
     return DosChDir(d.c_str()) == 0;
 }
 
-std::string TemporaryNameBeside(const std::string& target)
+std::string ViewerTemporaryName(const std::string&, int attempt)
 {
-    std::string name = BareFileName(target);
-    std::string directory = target.substr(0, target.size() - name.size());
-    for (int i = 0; i < 1000; ++i) {
-        char temp[16];
-        std::snprintf(temp, sizeof temp, "~TV%05d.TMP", (static_cast<int>(GetCurrentTask()) * 7 + i) % 100000);
-        std::string candidate = directory + temp;
-        OFSTRUCT of{};
-        if (OpenFile(candidate.c_str(), &of, OF_EXIST) == HFILE_ERROR) return candidate;
-    }
-    return {};
-}
-
-bool ReplaceWith(const std::string& temporary, const std::string& target)
-{
-    std::string fullTemporary, fullTarget, hostTemporary, hostTarget;
-    if (!ts::kernel::FullDosPath(temporary, fullTemporary) || !ts::kernel::FullDosPath(target, fullTarget)) return false;
-    if (!ts::kernel::DosToHostPath(fullTemporary, hostTemporary)) return false;
-    // A new file: its host name comes from the DOS name as it is written.
-    if (!ts::kernel::DosToHostPath(fullTarget, hostTarget)) return false;
-    return std::rename(hostTemporary.c_str(), hostTarget.c_str()) == 0;
+    if (attempt >= 1000) return {};
+    char temp[16];
+    std::snprintf(temp, sizeof temp, "~TV%05d.TMP", (static_cast<int>(GetCurrentTask()) * 7 + attempt) % 100000);
+    return temp;
 }
 
 } // namespace tesview

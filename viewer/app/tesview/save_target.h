@@ -1,5 +1,6 @@
-// The file side of saving: the typed path split into directory and name, a
-// temporary name beside the target, and the replacement of the target.
+// The file side of saving: the typed path split into directory and name,
+// and the names of the temporary file that replaces the target (through the
+// kernel's one commit-and-replace).
 #pragma once
 
 #include <string>
@@ -11,11 +12,8 @@ namespace tesview {
 bool SplitSavePath(const std::string& path, std::string& directory, std::string& name);
 // Changes the task's drive and directory; false when it does not exist.
 bool ChangeDirectory(const std::string& directory);
-// A name in the target's directory that names no file yet ("" when none
-// could be found).
-std::string TemporaryNameBeside(const std::string& target);
-// Renames `temporary` over `target` in one step (the old target stays until
-// the new file is in place); false when that failed.
-bool ReplaceWith(const std::string& temporary, const std::string& target);
+// The viewer's temporary names beside a target: "~TV00007.TMP" and on
+// (for ts::kernel::CreateTemporaryBeside).
+std::string ViewerTemporaryName(const std::string& targetName, int attempt);
 
 } // namespace tesview

@@ -197,6 +197,32 @@ TEST_F(ViewerCommands, AFailedSaveKeepsTheExistingFile)
     EXPECT_EQ(files, 2) << "PIC.BMP and KEEP.RGB only";
 }
 
+TEST_F(ViewerCommands, ASaveNeverReplacesAReadOnlyFileOrAFolder)
+{
+    const fs::path locked = fs::path(s.userRoot()) / "KEEP.RGB";
+    const Bytes old = {'o', 'l', 'd'};
+    WriteHost(locked, old);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read);
+    fs::create_directory(fs::path(s.userRoot()) / "DIR.RGB");
+    s.AnswerMessageBox(IDOK);
+    s.AnswerMessageBox(IDOK);
+    for (const char* name : {"KEEP.RGB", "DIR.RGB"}) {
+        s.Key('S');
+        s.TypeText(name);
+        s.Key(VK_RETURN);
+    }
+    // Refused at once, without asking to replace.
+    ASSERT_EQ(s.MessageBoxes().size(), 2u);
+    EXPECT_EQ(s.MessageBoxes()[0].text, "KEEP.RGB is read-only: access denied.");
+    EXPECT_EQ(s.MessageBoxes()[1].text, "DIR.RGB is a folder.");
+    EXPECT_EQ(ReadHost(locked), old);
+    EXPECT_EQ(fs::status(locked).permissions() & fs::perms::owner_write, fs::perms::none);
+    EXPECT_TRUE(fs::is_directory(fs::path(s.userRoot()) / "DIR.RGB"));
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(s.userRoot())) files += e.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 2) << "PIC.BMP and KEEP.RGB only";
+}
+
 TEST_F(ViewerCommands, SaveRefusesLongNamesAndACancelledQualityDialogLeavesNoFile)
 {
     s.AnswerMessageBox(IDOK);
