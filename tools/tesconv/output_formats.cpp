@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace {
 
@@ -24,8 +23,10 @@ const OutputFormat kOutputFormats[] = {
 
 std::string LowerExtension(const std::string& name)
 {
-    std::string ext = std::filesystem::path(name).extension().string();
-    if (!ext.empty()) ext.erase(0, 1);
+    // The extension of the last name ("a.b/picture" has none).
+    const std::size_t base = name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1;
+    const std::size_t dot = name.rfind('.');
+    std::string ext = dot == std::string::npos || dot < base || dot == base ? "" : name.substr(dot + 1);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext;
 }

@@ -6,11 +6,10 @@
 // exit with 1; a wrong command line exits with 2.
 #include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
@@ -20,16 +19,22 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr char kProgramDrive = 'P';
 constexpr const char* kIniPath = "P:\\TESVIEW.INI";
 
+std::string CurrentDirectory()
+{
+    char cwd[PATH_MAX];
+    return ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+}
+
 std::string ProgramDirectory()
 {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path().string() : exe.parent_path().string();
+    char exe[PATH_MAX];
+    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) return CurrentDirectory();
+    const std::string path(exe, static_cast<std::size_t>(n));
+    return path.substr(0, path.find_last_of('/'));
 }
 
 // The English half of a result's message, or "" for codes without one.
@@ -53,11 +58,32 @@ int Usage()
     return 2;
 }
 
+// Relative paths start from the host's current folder; "." and ".." fold.
 bool ToDosPath(const std::string& host, std::string& dos)
 {
-    std::error_code ec;
-    fs::path absolute = fs::absolute(host, ec);
-    return !ec && ts::kernel::HostToDosPath(absolute.lexically_normal().string(), dos);
+    return !host.empty() && ts::kernel::HostToDosPath(host, dos);
+}
+
+// What is wrong with the output file, from the platform's DOS error.
+int FailOutput(const std::string& output, const std::string& dosOutput, int dosError)
+{
+    BYTE attributes = 0;
+    const bool folder = DosGetAttributes(dosOutput.c_str(), &attributes) == 0 && (attributes & FA_DIREC);
+    const char* what = folder               ? "is a folder"
+        : dosError == DOSERR_ACCESS_DENIED  ? "is read-only or not a file: access denied"
+        : dosError == DOSERR_PATH_NOT_FOUND ? "its folder does not exist"
+        : dosError == DOSERR_INVALID_DRIVE  ? "not a path the platform can reach"
+                                            : "cannot be replaced";
+    std::fprintf(stderr, "tesconv: %s: %s (DOS error %d)\n", output.c_str(), what, dosError);
+    return 1;
+}
+
+// "out.ppm.tesconv-1234", then "out.ppm.tesconv-1234-1" and on.
+std::string TesconvTemporaryName(const std::string& targetName, int attempt)
+{
+    if (attempt >= 100) return {};
+    std::string name = targetName + ".tesconv-" + std::to_string(::getpid());
+    return attempt == 0 ? name : name + "-" + std::to_string(attempt);
 }
 
 int Info(const DecoderBinding& decoder, const std::string& dosInput)
@@ -69,21 +95,26 @@ int Info(const DecoderBinding& decoder, const std::string& dosInput)
     return 0;
 }
 
-// Writes beside the output and renames over it, so a failed write never
-// destroys an older file of that name.
+// Writes beside the output and puts the copy in its place only when it is
+// whole, so a failed write never destroys an older file of that name.
 int Convert(const DecoderBinding& decoder, const std::string& dosInput, const std::string& output, PictureWriter write)
 {
+    std::string dosOutput;
+    if (!ToDosPath(output, dosOutput)) return FailOutput(output, "", DOSERR_INVALID_DRIVE);
+    // A target that cannot be replaced is refused before the decode.
+    if (int e = ts::kernel::CheckReplaceable(dosOutput)) return FailOutput(output, dosOutput, e);
     Picture picture;
     if (std::int16_t r = DecodePicture(decoder.decode, dosInput.c_str(), picture))
         return Fail(r);
-    const std::string temporary = output + ".tesconv-" + std::to_string(::getpid());
-    std::int16_t r = write(picture, temporary);
-    std::error_code ec;
-    if (r == DEC_OK) fs::rename(temporary, output, ec);
-    if (r != DEC_OK || ec) {
-        fs::remove(temporary, ec);
-        return Fail(r != DEC_OK ? r : DEC_DISK_FULL);
+    std::string temporary;
+    const HFILE reserved = ts::kernel::CreateTemporaryBeside(dosOutput, TesconvTemporaryName, temporary);
+    if (reserved == HFILE_ERROR) return Fail(DEC_OPEN_FAILED);
+    _lclose(reserved);
+    if (std::int16_t r = write(picture, temporary)) {
+        ts::kernel::DiscardTemporary(temporary);
+        return Fail(r);
     }
+    if (int e = ts::kernel::CommitReplacement(temporary, dosOutput)) return FailOutput(output, dosOutput, e);
     return 0;
 }
 

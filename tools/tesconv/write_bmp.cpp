@@ -1,10 +1,9 @@
 // A 24-bit DIB file with a 40-byte information header, rows bottom-up and
 // padded to 4 bytes.
 #include <algorithm>
-#include <cstdio>
-#include <memory>
 #include <vector>
 
+#include "tools/tesconv/output_file.h"
 #include "tools/tesconv/output_formats.h"
 
 namespace {
@@ -23,7 +22,7 @@ void Put32(std::vector<BYTE>& b, std::uint32_t v)
 
 } // namespace
 
-std::int16_t WriteBmp(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteBmp(const Picture& picture, const std::string& dosPath)
 {
     const std::uint64_t stride = (picture.lineBytes() + 3) & ~std::uint64_t{3};
     const std::uint64_t bitsBytes = stride * static_cast<std::uint64_t>(picture.height);
@@ -46,14 +45,12 @@ std::int16_t WriteBmp(const Picture& picture, const std::string& hostPath)
     Put32(header, 0);
     Put32(header, 0);
 
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(hostPath.c_str(), "wb"), std::fclose);
-    if (!out) return DEC_DISK_FULL;
-    bool ok = std::fwrite(header.data(), 1, header.size(), out.get()) == header.size();
+    OutputFile out(dosPath);
+    out.write(header.data(), header.size());
     std::vector<BYTE> row(static_cast<std::size_t>(stride), 0);
-    for (std::int32_t y = picture.height - 1; ok && y >= 0; --y) {
+    for (std::int32_t y = picture.height - 1; out.opened() && y >= 0; --y) {
         std::copy_n(&picture.bgr[y * picture.lineBytes()], picture.lineBytes(), row.begin());
-        ok = std::fwrite(row.data(), 1, row.size(), out.get()) == row.size();
+        out.write(row.data(), row.size());
     }
-    ok = ok && std::fflush(out.get()) == 0;
-    return std::fclose(out.release()) == 0 && ok ? DEC_OK : DEC_DISK_FULL;
+    return out.finish();
 }

@@ -8,12 +8,11 @@
 // plain 24-bit writer).
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
+#include "tools/tesconv/output_file.h"
 #include "tools/tesconv/output_formats.h"
 #include "viewer/encoders/encode_contract.h"
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
@@ -22,7 +21,7 @@
 namespace {
 
 const Picture* g_picture = nullptr;
-std::FILE* g_jpegFile = nullptr;
+OutputFile* g_jpegFile = nullptr;
 
 // ENCODEGET over the decoded picture; blocks beyond its edges are left as
 // they are (the encoders repeat the edge pixels themselves).
@@ -39,21 +38,21 @@ std::int16_t GetFromPicture(std::int16_t x, std::int16_t y, std::int16_t w, std:
 
 std::int16_t SaveToFile(std::int16_t count, BYTE* bytes)
 {
-    const auto n = static_cast<std::size_t>(count);
-    return std::fwrite(bytes, 1, n, g_jpegFile) == n ? DEC_OK : DEC_DISK_FULL;
+    g_jpegFile->write(bytes, static_cast<std::size_t>(count));
+    return DEC_OK; // a short write shows when the file is finished
 }
 
-// The tag before the extension of a host path ("q5" of "a.q5.jpg").
-std::string StemTag(const std::string& hostPath)
+// The tag before the extension of a DOS path ("q5" of "Z:\\A\\a.q5.jpg").
+std::string StemTag(const std::string& dosPath)
 {
-    const std::string name = std::filesystem::path(hostPath).filename().string();
-    std::string stem = name;
+    std::string stem = dosPath.substr(dosPath.find_last_of("\\") + 1);
     // The path tesconv hands over carries its temporary suffix after the
     // real extension: "out.q5.jpg.tesconv-123".
     const std::size_t temp = stem.find(".tesconv-");
     if (temp != std::string::npos)
         stem.erase(temp);
-    stem = std::filesystem::path(stem).stem().string();
+    const std::size_t extension = stem.rfind('.');
+    if (extension != std::string::npos && extension > 0) stem.erase(extension);
     const std::size_t dot = stem.rfind('.');
     std::string tag = dot == std::string::npos ? "" : stem.substr(dot + 1);
     std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -79,13 +78,9 @@ private:
 bool SizeFits(const Picture& p) { return p.width >= 1 && p.height >= 1 && p.width <= 32767 && p.height <= 32767; }
 
 // Runs a format procedure of `library` on the picture.
-std::int16_t RunFormat(const char* library, const char* procedure, const Picture& picture, const std::string& hostPath)
+std::int16_t RunFormat(const char* library, const char* procedure, const Picture& picture, const std::string& dosPath)
 {
-    if (!SizeFits(picture))
-        return DEC_UNSUPPORTED;
-    std::string dosPath;
-    if (!ts::kernel::HostToDosPath(std::filesystem::absolute(hostPath).lexically_normal().string(), dosPath))
-        return DEC_OPEN_FAILED;
+    if (!SizeFits(picture)) return DEC_UNSUPPORTED;
     Library lib(library);
     const auto encode = ts::ProcAs<ENCODEPROC>(lib.Proc(procedure));
     if (encode == nullptr)
@@ -97,9 +92,9 @@ std::int16_t RunFormat(const char* library, const char* procedure, const Picture
 
 } // namespace
 
-std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& dosPath)
 {
-    const std::string tag = StemTag(hostPath);
+    const std::string tag = StemTag(dosPath);
     int level = ts::jpegenc::kDefaultLevel;
     if (tag.size() == 2 && tag[0] == 'q' && std::isdigit(static_cast<unsigned char>(tag[1])))
         level = tag[1] - '0';
@@ -109,21 +104,20 @@ std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& hostPat
     const auto encode = ts::ProcAs<_ENCODEJPEGPROC>(lib.Proc("_EncodeJpeg"));
     if (encode == nullptr)
         return DEC_OPEN_FAILED;
-    g_jpegFile = std::fopen(hostPath.c_str(), "wb");
-    if (g_jpegFile == nullptr)
-        return DEC_OPEN_FAILED;
+    OutputFile out(dosPath);
+    if (!out.opened()) return DEC_OPEN_FAILED;
+    g_jpegFile = &out;
     g_picture = &picture;
     const ts::jpegenc::QualityLevel q = ts::jpegenc::kLevels[level];
     std::int16_t r = encode(SaveToFile, GetFromPicture, static_cast<std::int16_t>(picture.width),
-                            static_cast<std::int16_t>(picture.height), static_cast<std::int16_t>(q.mode),
-                            static_cast<std::int16_t>(q.scale));
-    if (std::fclose(g_jpegFile) != 0 && r == DEC_OK)
-        r = DEC_DISK_FULL;
+        static_cast<std::int16_t>(picture.height), static_cast<std::int16_t>(q.mode),
+        static_cast<std::int16_t>(q.scale));
     g_jpegFile = nullptr;
-    return r;
+    const std::int16_t written = out.finish();
+    return r == DEC_OK ? written : r;
 }
 
-std::int16_t WriteEncodedBmp(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteEncodedBmp(const Picture& picture, const std::string& dosPath)
 {
     struct Depth {
         const char* tag;
@@ -133,24 +127,23 @@ std::int16_t WriteEncodedBmp(const Picture& picture, const std::string& hostPath
                                     {"8bit", "BITMAPENCODE8"},   {"15bit", "BITMAPENCODE15"},
                                     {"16bit", "BITMAPENCODE16"}, {"24bit", "BITMAPENCODEF"},
                                     {"32bit", "BITMAPENCODE32"}};
-    const std::string tag = StemTag(hostPath);
+    const std::string tag = StemTag(dosPath);
     for (const Depth& d : kDepths)
-        if (tag == d.tag)
-            return RunFormat("dibenc.dll", d.procedure, picture, hostPath);
-    return WriteBmp(picture, hostPath);
+        if (tag == d.tag) return RunFormat("dibenc.dll", d.procedure, picture, dosPath);
+    return WriteBmp(picture, dosPath);
 }
 
-std::int16_t WriteRgbDot(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteRgbDot(const Picture& picture, const std::string& dosPath)
 {
-    return RunFormat("rgbenc.dll", "RGBDOTENCODE", picture, hostPath);
+    return RunFormat("rgbenc.dll", "RGBDOTENCODE", picture, dosPath);
 }
 
-std::int16_t WriteRgbLine(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteRgbLine(const Picture& picture, const std::string& dosPath)
 {
-    return RunFormat("rgbenc.dll", "RGBLINEENCODE", picture, hostPath);
+    return RunFormat("rgbenc.dll", "RGBLINEENCODE", picture, dosPath);
 }
 
-std::int16_t WriteRgbPlane(const Picture& picture, const std::string& hostPath)
+std::int16_t WriteRgbPlane(const Picture& picture, const std::string& dosPath)
 {
-    return RunFormat("rgbenc.dll", "RGBPLANEENCODE", picture, hostPath);
+    return RunFormat("rgbenc.dll", "RGBPLANEENCODE", picture, dosPath);
 }

@@ -135,6 +135,37 @@ TEST_F(TesconvTest, ErrorsPrintTheCodeAndMessageAndKeepAnOlderOutput)
         EXPECT_EQ(entry.path().filename().string().find("keep.ppm."), std::string::npos) << "left behind: " << entry.path();
 }
 
+// An output that cannot be replaced is refused with what is wrong, and left
+// as it was (a read-only file stays read-only).
+TEST_F(TesconvTest, AnOutputThatCannotBeReplacedIsRefusedAndLeft)
+{
+    auto input = Quoted(file("small.bmp", SmallDib()));
+    auto locked = file("locked.ppm", {'o', 'l', 'd'});
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_read);
+    std::filesystem::create_directories(dir.path() / "folder.ppm");
+    struct Case {
+        std::filesystem::path output;
+        const char* text;
+    } cases[] = {
+        {locked, "locked.ppm: is read-only or not a file: access denied (DOS error 5)"},
+        {dir.path() / "folder.ppm", "folder.ppm: is a folder (DOS error 5)"},
+        {dir.path() / "none" / "out.ppm", "out.ppm: its folder does not exist (DOS error 3)"},
+    };
+    for (const Case& c : cases) {
+        Outcome o = Tesconv(input + " " + Quoted(c.output));
+        EXPECT_EQ(o.status, 1) << c.output;
+        EXPECT_NE(o.output.find(c.text), std::string::npos) << o.output;
+        EXPECT_EQ(o.output.find("No disk space"), std::string::npos) << o.output;
+    }
+    EXPECT_EQ(ReadHostFile(locked), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(std::filesystem::status(locked).permissions() & std::filesystem::perms::owner_write,
+        std::filesystem::perms::none);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "folder.ppm"));
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) entries += !entry.path().empty();
+    EXPECT_EQ(entries, 3u) << "small.bmp, locked.ppm and folder.ppm only";
+}
+
 TEST_F(TesconvTest, AWrongCommandLineShowsUsage)
 {
     auto input = Quoted(file("small.bmp", SmallDib()));
