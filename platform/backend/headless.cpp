@@ -26,6 +26,7 @@ int RunHeadless(const RunOptions& o)
         std::fprintf(stderr, "cannot write '%s'\n", o.screenshotPath.c_str());
         code = 1;
     }
+    user::EndRemainingTasks();
     user::StopWindowSystem();
     return code;
 }

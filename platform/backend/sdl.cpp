@@ -292,6 +292,7 @@ int RunSdl(const RunOptions& o)
     }
     user::SetHostTextInput(false);
     user::SetHostClipboard(user::HostClipboard{});
+    user::EndRemainingTasks();
     user::StopWindowSystem();
     SDL_StopTextInput();
     SDL_DestroyTexture(p.texture);

@@ -51,14 +51,7 @@ Session::Session(const Options& options)
 Session::~Session()
 {
     if (ok_) {
-        // Programs still running are asked to quit, so their threads end
-        // rather than stay blocked for the rest of the process.
-        for (int round = 0; round < 4 && kernel::LiveTaskCount() > 0; ++round) {
-            user::CancelModes();
-            user::ClearMessageBoxScript();
-            for (HTASK t : kernel::Tasks()) PostAppMessage(t, WM_QUIT, 0, 0);
-            kernel::RunUntilIdle();
-        }
+        user::EndRemainingTasks();
         user::StopWindowSystem();
         kernel::EndSession();
     }

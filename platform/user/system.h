@@ -15,6 +15,11 @@ namespace ts::user {
 // After the session and the screen are up: installs the kernel hooks and
 // makes the desktop. The screen size comes from the graphics engine.
 bool StartWindowSystem();
+// Asks the programs still running to quit (WM_QUIT to every task, with
+// menus, tracking and scripted answers cancelled) and runs them until they
+// have ended, a few rounds at most. Call it before StopWindowSystem: a task
+// left blocked would outlive its modules' thread-local data.
+void EndRemainingTasks();
 // Forgets every window, class, menu, timer and queue (before EndSession).
 void StopWindowSystem();
 bool WindowSystemRunning();

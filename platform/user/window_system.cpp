@@ -211,6 +211,16 @@ bool StartWindowSystem()
     return true;
 }
 
+void EndRemainingTasks()
+{
+    for (int round = 0; round < 4 && kernel::LiveTaskCount() > 0; ++round) {
+        CancelModes();
+        ClearMessageBoxScript();
+        for (HTASK t : kernel::Tasks()) PostAppMessage(t, WM_QUIT, 0, 0);
+        kernel::RunUntilIdle();
+    }
+}
+
 void StopWindowSystem()
 {
     State& s = S();

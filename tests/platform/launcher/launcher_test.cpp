@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -115,9 +117,21 @@ TEST_F(Launcher, WinIniThatIsAFifoDoesNotBlock)
     EXPECT_EQ(r.status, 0) << r.errors;
 }
 
+// Every launcher of the program directory (a program NAME beside its
+// module NAME.so), run headless until it waits, then ended: under the
+// sanitizers a task left behind at exit crashed LeakSanitizer.
 TEST_F(Launcher, EveryDeliverableStartsAndExitsClean)
 {
-    for (const char* program : {"tesview", "albumsetup", "pcdsetup", "iconembed"}) {
+    std::vector<std::string> launchers;
+    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
+        const fs::path module = fs::path(e.path()).concat(".so");
+        if (e.is_regular_file() && ::access(e.path().c_str(), X_OK) == 0 && fs::exists(module))
+            launchers.push_back(e.path().filename().string());
+    }
+    std::sort(launchers.begin(), launchers.end());
+    for (const char* deliverable : {"albumsetup", "iconembed", "pcdsetup", "tesview"})
+        EXPECT_TRUE(std::binary_search(launchers.begin(), launchers.end(), deliverable)) << deliverable;
+    for (const std::string& program : launchers) {
         const Outcome r = run("", program, "--backend headless");
         EXPECT_EQ(r.status, 0) << program << "\n" << r.errors;
         EXPECT_EQ(r.errors, "") << program;
