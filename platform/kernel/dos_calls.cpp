@@ -385,6 +385,16 @@ int DosSetFileTime(HFILE h, WORD date, WORD time)
     return ::futimens(fd, times) == 0 ? 0 : fs::DosErrorFromErrno(errno);
 }
 
+BOOL DosSameFile(LPCSTR a, LPCSTR b)
+{
+    if (!a || !b) return FALSE;
+    fs::Resolved ra, rb;
+    struct stat sa {
+    }, sb{};
+    if (StatResolved(a, ra, sa) != 0 || StatResolved(b, rb, sb) != 0) return FALSE;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino ? TRUE : FALSE;
+}
+
 int DosGetAttributes(LPCSTR path, BYTE FAR* attrib)
 {
     if (!path) return DOSERR_FILE_NOT_FOUND;

@@ -104,6 +104,8 @@ int DosRmDir(LPCSTR path);
 int DosGetFileTime(HFILE h, WORD FAR* date, WORD FAR* time);
 int DosSetFileTime(HFILE h, WORD date, WORD time);
 int DosGetAttributes(LPCSTR path, BYTE FAR* attrib);  // 0 or DOS error
+// TRUE when both paths name one existing file (through any drive or case).
+BOOL DosSameFile(LPCSTR a, LPCSTR b);
 
 // Drives are numbered 1 = A: ... 26 = Z:; 0 means the current drive.
 struct DOSDISKFREE {

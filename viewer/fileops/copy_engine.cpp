@@ -66,8 +66,11 @@ Step CopyEngine::Fetch()
 Step CopyEngine::StartTransfer(bool replace)
 {
     replacing_ = replace;
+    // A read-only destination (or a folder) is never replaced.
+    if (replace)
+        if (const int error = kernel::CheckReplaceable(destination_)) return Finish(static_cast<std::int16_t>(error));
     if (move_) {
-        const int error = replace ? ReplaceByRename(source_, destination_) : DosRename(source_, destination_);
+        const int error = replace ? DosReplaceFile(source_, destination_) : DosRename(source_, destination_);
         if (error == 0) return PairDone();
         if (error != DOSERR_NOT_SAME_DEVICE) return Finish(static_cast<std::int16_t>(error));
     }
@@ -82,8 +85,7 @@ Step CopyEngine::StartCopy()
     DosFindClose(&find);
     in_ = _lopen(source_, OF_READ | OF_SHARE_DENY_WRITE);
     if (in_ == HFILE_ERROR) return Finish(FILEOPS_FILEERROR);
-    temporary_ = TemporaryBeside(destination_);
-    out_ = temporary_.empty() ? HFILE_ERROR : _lcreat(temporary_.c_str(), 0);
+    out_ = kernel::CreateTemporaryBeside(destination_, CopyTemporaryName, temporary_);
     if (out_ == HFILE_ERROR) {
         temporary_.clear();
         CloseFiles();
@@ -123,8 +125,8 @@ Step CopyEngine::CompleteCopy()
         DropTemporary();
         return Finish(FILEOPS_FILEERROR);
     }
-    const int placed = replacing_ ? ReplaceByRename(temporary_, destination_)
-                                  : DosRename(temporary_.c_str(), destination_);
+    const int placed =
+        replacing_ ? kernel::CommitReplacement(temporary_, destination_) : DosRename(temporary_.c_str(), destination_);
     if (placed != 0) {
         DropTemporary();
         return Finish(FILEOPS_FILEERROR);

@@ -210,6 +210,33 @@ TEST_F(CopyEngineTest, ExistingDestinationIsReplacedOnYesAndKeptOnNo)
     EXPECT_TRUE(names("d").empty());
 }
 
+TEST_F(CopyEngineTest, AReadOnlyDestinationIsNeverReplaced)
+{
+    for (bool move : {false, true}) {
+        for (const char* dest : {"D:\\RO.BMP", "C:\\RO.BMP"}) { // across drives and on one
+            SCOPED_TRACE(std::string(move ? "move " : "copy ") + dest);
+            const std::string destHost = dest[0] == 'D' ? "d/RO.BMP" : "c/RO.BMP";
+            put("c/pic/x.bmp", "new picture");
+            put(destHost, "kept");
+            ASSERT_EQ(::chmod(host(destHost).c_str(), 0444), 0);
+            g_pairs = {{"C:\\PIC\\X.BMP", dest}};
+            g_nextPair = 0;
+            CopyEngine e(move, NextPair, buffer_);
+            EXPECT_EQ(e.Tick(), Step::AskReplace);
+            EXPECT_EQ(run(e, {true}), DOSERR_ACCESS_DENIED);
+            EXPECT_EQ(get(destHost), "kept");
+            EXPECT_EQ(get("c/pic/x.bmp"), "new picture");
+            struct stat st {};
+            ASSERT_EQ(::stat(host(destHost).c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, 0444u);
+            ::chmod(host(destHost).c_str(), 0644);
+            stdfs::remove(host(destHost));
+        }
+    }
+    EXPECT_TRUE(names("d").empty());
+    EXPECT_EQ(names("c/pic"), std::vector<std::string>{"x.bmp"});
+}
+
 TEST_F(CopyEngineTest, CancelHalfWayLeavesNoPartialFileAndKeepsAReplacedOne)
 {
     const std::string data = bytes(50000);
