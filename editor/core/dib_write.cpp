@@ -1,7 +1,9 @@
 // Writing an image as a BMP file: the 14-byte file header, then the block
 // exactly as it lies in memory. The picture goes to a temporary file in the
-// same directory, which replaces the target only when every byte is written,
-// so a failed save never leaves a truncated file where the old one stood.
+// same directory ("PHOTO.$$$"), which replaces the target only when every
+// byte is written and committed, so a failed save never leaves a truncated
+// file where the old one stood. A read-only target is never replaced.
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -21,27 +23,17 @@ void PutLe32(BYTE* p, DWORD v) { p[0] = BYTE(v), p[1] = BYTE(v >> 8), p[2] = BYT
 
 bool WriteAll(HFILE f, const void* data, std::uint64_t n) { return _hwrite(f, data, LONG(n)) == LONG(n); }
 
-// "C:\PIC\PHOTO.BMP" -> "C:\PIC\PHOTO" + suffix.
-std::string Sibling(const char* path, const char* suffix)
+// "PHOTO.BMP" -> "PHOTO.$$$", then "PHOTO.$01" ... "PHOTO.$99" while those
+// names are taken.
+std::string DibTemporaryName(const std::string& targetName, int attempt)
 {
-    char drive[8] = {}, dir[512] = {}, name[512] = {}, ext[512] = {};
-    DosSplitPath(path, drive, dir, name, ext);
-    return std::string(drive) + dir + name + suffix;
-}
-
-// Puts the finished temporary file in the target's place.
-bool Replace(const std::string& temp, const char* target)
-{
-    if (DosRename(temp.c_str(), target) == 0) return true;
-    std::string old = Sibling(target, ".BK$");
-    DosDelete(old.c_str());
-    if (DosRename(target, old.c_str()) != 0) return false;
-    if (DosRename(temp.c_str(), target) != 0) {
-        DosRename(old.c_str(), target);
-        return false;
-    }
-    DosDelete(old.c_str());
-    return true;
+    if (attempt > 99) return {};
+    const std::size_t dot = targetName.rfind('.');
+    std::string stem = dot == std::string::npos ? targetName : targetName.substr(0, dot);
+    if (attempt == 0) return stem + ".$$$";
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, ".$%02d", attempt);
+    return stem + suffix;
 }
 
 } // namespace
@@ -51,9 +43,10 @@ int TDib::WriteFile(char* path)
     if (!hDib || !path || std::strlen(path) >= kMaxPath) return 0;
     std::uint64_t size = BlockBytes();
     if (size > GlobalSize(hDib) || size + kFileHeaderSize > 0xFFFFFFFFull) return 0;
-    if (!CheckFreeSpace(path)) return 0;  // the target is not touched
-    std::string temp = Sibling(path, ".$$$");
-    HFILE f = _lcreat(temp.c_str(), 0);
+    // A read-only target, or too little room: the target is not touched.
+    if (ts::kernel::CheckReplaceable(path) != 0 || !CheckFreeSpace(path)) return 0;
+    std::string temp;
+    HFILE f = ts::kernel::CreateTemporaryBeside(path, DibTemporaryName, temp);
     if (f == HFILE_ERROR) return 0;
     const BYTE* block = static_cast<const BYTE*>(GlobalLock(hDib));
     bool ok = block != nullptr;
@@ -77,7 +70,9 @@ int TDib::WriteFile(char* path)
         CloseWaitDlg();
     }
     ok = _lclose(f) == 0 && ok;
-    if (ok) ok = Replace(temp, path);
-    if (!ok) DosDelete(temp.c_str());
-    return ok ? 1 : 0;
+    if (!ok) {
+        ts::kernel::DiscardTemporary(temp);
+        return 0;
+    }
+    return ts::kernel::CommitReplacement(temp, path) == 0 ? 1 : 0;
 }

@@ -3,6 +3,9 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "dib_fixtures.h"
 
@@ -147,6 +150,29 @@ TEST(DibWrite, AShortWriteFailsAndKeepsTheOldFile)
     EXPECT_EQ(d.WriteFile(path.data()), 1);
     EXPECT_EQ(drive.read("PHOTO.BMP").size(), 14 + d.BlockBytes());
     EXPECT_EQ(drive.files(), std::vector<std::string>{"PHOTO.BMP"});
+    d.Clear();
+}
+
+TEST(DibWrite, AReadOnlyFileIsNeverReplacedAndAStrayTemporaryIsKept)
+{
+    TempDrive drive;
+    drive.write("LOCKED.BMP", Bytes{1, 2, 3});
+    ASSERT_EQ(::chmod(drive.host("LOCKED.BMP").c_str(), 0444), 0);
+    TDib d(8, 2, 2);
+    std::string locked = TempDrive::dos("LOCKED.BMP");
+    EXPECT_EQ(d.WriteFile(locked.data()), 0);
+    EXPECT_EQ(drive.read("LOCKED.BMP"), (Bytes{1, 2, 3}));
+    struct stat st {};
+    ASSERT_EQ(::stat(drive.host("LOCKED.BMP").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    // A file that happens to have the temporary name is not written over.
+    drive.write("PHOTO.$$$", Bytes{9});
+    std::string photo = TempDrive::dos("PHOTO.BMP");
+    EXPECT_EQ(d.WriteFile(photo.data()), 1);
+    EXPECT_EQ(drive.read("PHOTO.$$$"), Bytes{9});
+    std::vector<std::string> files = drive.files();
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"LOCKED.BMP", "PHOTO.$$$", "PHOTO.BMP"}));
     d.Clear();
 }
 
