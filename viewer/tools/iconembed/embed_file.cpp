@@ -124,7 +124,7 @@ FileOutcome Embed(const std::string& path, const Bytes& file, WORD date, WORD ti
     if (!MakeThumbnail(path, size, t, p)) return FileOutcome::Failed;
 
     std::string temp;
-    HFILE h = CreateTemporary(temp);
+    HFILE h = CreateTemporary(path, temp);
     if (h == HFILE_ERROR) return FileOutcome::Failed;
     const std::uint8_t head[] = {file[0], file[1], 0xFF, 0xE8, 0, 0};
     e.temp = h;
@@ -159,7 +159,7 @@ FileOutcome Embed(const std::string& path, const Bytes& file, WORD date, WORD ti
 FileOutcome Remove(const std::string& path, const Bytes& file, const SegmentWalk& w, WORD date, WORD time)
 {
     std::string temp;
-    HFILE h = CreateTemporary(temp);
+    HFILE h = CreateTemporary(path, temp);
     if (h == HFILE_ERROR) return FileOutcome::Failed;
     const std::size_t rest = w.app8Offset + w.app8Size;
     if (!Write(h, file.data(), w.app8Offset) || !WritePieces(h, file.data() + rest, file.size() - rest, true)) {

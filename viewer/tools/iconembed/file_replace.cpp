@@ -5,46 +5,28 @@
 namespace iconembed {
 namespace {
 
-bool Exists(const std::string& path)
+// "_C$$$__4.TMP", then "_C$$$_01.TMP" ... "_C$$$_99.TMP".
+std::string EmbedTemporaryName(const std::string&, int attempt)
 {
-    BYTE attrib = 0;
-    return DosGetAttributes(path.c_str(), &attrib) == 0;
+    if (attempt >= 100) return {};
+    if (attempt == 0) return "_C$$$__4.TMP";
+    char name[24];
+    std::snprintf(name, sizeof name, "_C$$$_%02d.TMP", attempt);
+    return name;
 }
 
 } // namespace
 
-HFILE CreateTemporary(std::string& path)
+HFILE CreateTemporary(const std::string& target, std::string& path)
 {
-    for (int i = 0; i < 100; ++i) {
-        char name[16];
-        if (i == 0) {
-            std::snprintf(name, sizeof name, "_C$$$__4.TMP");
-        } else {
-            std::snprintf(name, sizeof name, "_C$$$_%02d.TMP", i);
-        }
-        if (Exists(name)) continue;
-        std::string full;
-        if (!ts::kernel::FullDosPath(name, full)) return HFILE_ERROR;
-        HFILE h = _lcreat(full.c_str(), 0);
-        if (h == HFILE_ERROR) return HFILE_ERROR;
-        path = full;
-        return h;
-    }
-    return HFILE_ERROR;
+    return ts::kernel::CreateTemporaryBeside(target, EmbedTemporaryName, path);
 }
 
 bool ReplaceWith(const std::string& temp, const std::string& target)
 {
-    HFILE h = _lopen(temp.c_str(), OF_READ);
-    bool committed = h != HFILE_ERROR && DosCommitFile(h) == 0;
-    if (h != HFILE_ERROR) _lclose(h);
-    if (!committed || DosReplaceFile(temp.c_str(), target.c_str()) != 0) {
-        Discard(temp);
-        return false;
-    }
-    return true;
+    return ts::kernel::CommitReplacement(temp, target) == 0;
 }
 
-void Discard(const std::string& temp) { DosDelete(temp.c_str()); }
+void Discard(const std::string& temp) { ts::kernel::DiscardTemporary(temp); }
 
 } // namespace iconembed
