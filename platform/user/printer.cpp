@@ -2,8 +2,6 @@
 // one PDF in the print folder, optionally handed to the host's `lp`.
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,7 +18,8 @@ namespace {
 
 struct Job {
     std::string name;
-    std::string stem;     // host path without the page and extension
+    std::string stem; // DOS path without the page and extension
+    std::string hostStem; // the same on the host, for the records
     int pagesDone = 0;
     PdfWriter pdf;
     PrintedDocument record;
@@ -56,11 +55,21 @@ std::string DocStem(const char* name)
     return s.empty() ? "DOC" : s;
 }
 
-bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+// Through the platform's files, so the drive's rules hold (pages on the
+// user's own drive are the user's only).
+bool WriteFile(const std::string& dosPath, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
+    const HFILE h = _lcreat(dosPath.c_str(), 0);
+    if (h == HFILE_ERROR) return false;
+    const auto n = static_cast<LONG>(bytes.size());
+    const bool written = _hwrite(h, bytes.data(), n) == n;
+    return _lclose(h) == 0 && written;
+}
+
+bool IsFolder(const std::string& dos)
+{
+    BYTE attributes = 0;
+    return DosGetAttributes(dos.c_str(), &attributes) == 0 && (attributes & FA_DIREC);
 }
 
 // The page as R, G, B rows, top row first.
@@ -91,17 +100,17 @@ void SendToPrinter(const std::string& device, const std::string& pdf)
     }
 }
 
-// The host folder of a DOS folder, made (one level after another) when it
-// does not exist yet.
-bool PrintFolder(const std::string& dos, std::string& host)
+// The print folder, made (one level after another) when it does not exist
+// yet; false when it cannot be.
+bool PrintFolder(const std::string& dos)
 {
-    if (ts::kernel::DosToHostPath(dos, host) && std::filesystem::is_directory(host)) return true;
+    if (IsFolder(dos)) return true;
     for (std::size_t at = dos.find('\\', 3); ; at = dos.find('\\', at + 1)) {
         std::string part = dos.substr(0, at);
         DosMkDir(part.c_str());
         if (at == std::string::npos) break;
     }
-    return ts::kernel::DosToHostPath(dos, host) && std::filesystem::is_directory(host);
+    return IsFolder(dos);
 }
 
 int Finish(HDC hdc, bool aborted)
@@ -112,8 +121,8 @@ int Finish(HDC hdc, bool aborted)
     job.record.aborted = aborted;
     int result = 1;
     if (!aborted && job.pdf.pages() > 0) {
-        job.record.pdf = job.stem + ".pdf";
-        if (!WriteFile(job.record.pdf, job.pdf.Finish())) {
+        job.record.pdf = job.hostStem + ".pdf";
+        if (!WriteFile(job.stem + ".pdf", job.pdf.Finish())) {
             job.record.pdf.clear();
             result = SP_OUTOFDISK;
         } else if (std::string device = Setting("device", ""); !device.empty()) {
@@ -146,14 +155,18 @@ int SetAbortProc(HDC hdc, ABORTPROC proc)
 int StartDoc(HDC hdc, const DOCINFO FAR* info)
 {
     if (!ts::gdi::SurfaceOfDC(hdc) || P().jobs.count(hdc)) return SP_ERROR;
-    std::string folderDos = Setting("folder", "C:\\PRINT"), folder;
-    if (!PrintFolder(folderDos, folder)) return SP_OUTOFDISK;
+    std::string folder, hostFolder;
+    if (!ts::kernel::FullDosPath(Setting("folder", "C:\\PRINT"), folder) || !PrintFolder(folder) ||
+        !ts::kernel::DosToHostPath(folder, hostFolder))
+        return SP_OUTOFDISK;
     Job job;
     job.name = info && info->lpszDocName ? info->lpszDocName : "";
     int number = P().nextJob++;
     char tail[24];
     std::snprintf(tail, sizeof tail, "_%03d", number);
-    job.stem = (std::filesystem::path(folder) / (DocStem(job.name.c_str()) + tail)).string();
+    const std::string file = DocStem(job.name.c_str()) + tail;
+    job.stem = folder + (folder.back() == '\\' ? "" : "\\") + file;
+    job.hostStem = hostFolder + (hostFolder.back() == '/' ? "" : "/") + file;
     job.record.name = job.name;
     P().jobs[hdc] = std::move(job);
     ts::gdi::ClearPrinterPage(hdc);
@@ -175,9 +188,8 @@ int EndPage(HDC hdc)
     Job& job = it->second;
     char tail[24];
     std::snprintf(tail, sizeof tail, "_%02d.png", job.pagesDone + 1);
-    std::string png = job.stem + tail;
-    if (!ts::gdi::WritePng(*page, png)) return SP_OUTOFDISK;
-    job.record.pages.push_back(png);
+    if (!WriteFile(job.stem + tail, ts::gdi::EncodePng(*page))) return SP_OUTOFDISK;
+    job.record.pages.push_back(job.hostStem + tail);
     ts::gdi::PrinterSettings settings = ts::gdi::GetPrinterSettings();
     job.pdf.AddPage(page->width, page->height, settings.dpi > 0 ? settings.dpi : 300, RgbOf(*page));
     ++job.pagesDone;

@@ -148,6 +148,12 @@ TEST_F(Printing, TwoPagesBecomeTwoPngFilesAndOnePdfWithTheSamePixels)
     EXPECT_EQ(doc.pages[0], Host("PRINT/PRINTTES_001_01.png"));
     EXPECT_EQ(doc.pdf, Host("PRINT/PRINTTES_001.pdf"));
     for (const std::string& p : doc.pages) EXPECT_TRUE(std::filesystem::exists(p)) << p;
+    // The user's pictures on paper are the user's only: the print folder
+    // and every file in it.
+    namespace stdfs = std::filesystem;
+    const stdfs::perms others = stdfs::perms::group_all | stdfs::perms::others_all;
+    for (const std::string& p : {Host("PRINT"), doc.pages[0], doc.pages[1], doc.pdf})
+        EXPECT_EQ(stdfs::status(p).permissions() & others, stdfs::perms::none) << p;
     Pixels pdf = ReadBytes(doc.pdf);
     ASSERT_GT(pdf.size(), 100u);
     EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 8), "%PDF-1.4");
