@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static bool limited = (ts::kernel::SetGlobalMemoryLimit(256u << 20), true);
     (void)limited;
     TDib dib;
-    ts::dib::MemorySource src(data, size);
+    ts::imaging::MemorySource src(data, size);
     if (ts::dib::ReadDib(dib, src) && dib.AdjustToFullcolor()) {
         unsigned sum = 0;
         for (std::int16_t y = 0; y < dib.Header.biHeight; y = std::int16_t(y + 7))

@@ -1,8 +1,9 @@
 // Normalising a freshly read image into a working format: 1-, 4- and 8-bit
 // indexed data (plain or run-length encoded) become 8-bit grey or 24-bit RGB
-// through their colour table.
+// through their colour table, 16-bit data 24-bit RGB.
 #include <cstring>
 
+#include "common/imaging/rgb16.h"
 #include "editor/core/TDib.h"
 #include "editor/core/dib_layout.h"
 #include "editor/core/progress_text.h"
@@ -33,6 +34,20 @@ void ExpandRows(TDib& src, const BITMAPINFOHEADER& dst, BYTE* dstBits, const BYT
                 d[0] = e.rgbBlue, d[1] = e.rgbGreen, d[2] = e.rgbRed;
             }
         }
+        src.MySetCursor();
+    }
+    src.ResetCursor();
+}
+
+// 16-bit rows (5-5-5, or 5-6-5 when marked "R565") into 24-bit rows.
+void ExpandRows16(TDib& src, const BITMAPINFOHEADER& dst, BYTE* dstBits, const BYTE* srcBits)
+{
+    const DWORD width = DWORD(dst.biWidth), height = DWORD(dst.biHeight);
+    const std::uint64_t dstStep = RowBytes(width, dst.biBitCount);
+    const bool r565 = src.Header.biCompression == kCompressionR565;
+    src.InitCursor(const_cast<char*>(kTextConvert), height, 0);
+    for (DWORD row = 0; row < height; ++row, srcBits += src.LineBytes, dstBits += dstStep) {
+        UnpackRow16(srcBits, dstBits, width, r565);
         src.MySetCursor();
     }
     src.ResetCursor();
@@ -69,6 +84,9 @@ int TDib::ConvRGB(BITMAPINFOHEADER* dstHeader, BYTE* dstBits)
             // 8 to 8 maps a grey table that is not the identity ramp to levels.
             ExpandRows(*this, *dstHeader, dstBits, srcBits, table, [](const BYTE* r, DWORD x) { return r[x]; });
             break;
+        case 16:
+            if (dstDepth == 24) ExpandRows16(*this, *dstHeader, dstBits, srcBits);
+            break;
         default:
             break;  // other depths write nothing: the picture stays black
         }
@@ -92,7 +110,8 @@ int TDib::ConvertDIB(unsigned short bits)
     dstHeader->biYPelsPerMeter = Header.biYPelsPerMeter;
     BYTE* dstBits = block + kInfoHeaderSize + 4ull * fresh.Header.biClrUsed;
     switch (Header.biCompression) {
-    case kCompressionNone: ConvRGB(dstHeader, dstBits); break;
+    case kCompressionNone:
+    case kCompressionR565: ConvRGB(dstHeader, dstBits); break;
     case kCompressionRle8: ConvRLE8(dstHeader, dstBits); break;
     case kCompressionRle4: ConvRLE4(dstHeader, dstBits); break;
     default: break;

@@ -18,6 +18,8 @@ bool CompressionFits(const BITMAPINFOHEADER& h)
     case kCompressionNone: return true;
     case kCompressionRle8: return h.biBitCount == 8;
     case kCompressionRle4: return h.biBitCount == 4;
+    // 16-bit 5-6-5 data, expanded to 24 bits by AdjustToFullcolor.
+    case kCompressionR565: return h.biBitCount == 16;
     // Bitfield masks would sit between the header and the pixels, where no
     // member looks for them; the reader turns such files into plain data.
     default: return false;

@@ -10,6 +10,7 @@
 
 #include "editor/core/block_lock.h"
 #include "editor/core/dib_layout.h"
+#include "common/imaging/rgb16.h"
 #include "editor/core/progress_text.h"
 #include "platform/kernel/memory.h"
 
@@ -17,6 +18,8 @@ static_assert(std::endian::native == std::endian::little, "headers are copied as
 
 namespace ts::dib {
 namespace {
+
+using ts::imaging::BoundedReader;
 
 constexpr std::size_t kChunk = 32768;
 
@@ -34,6 +37,11 @@ struct Layout {
     std::uint64_t pixelBytes = 0;
 };
 
+bool SameMasks(const BYTE* m, const Rgb16Masks& masks)
+{
+    return Le32(m) == masks.red && Le32(m + 4) == masks.green && Le32(m + 8) == masks.blue;
+}
+
 bool ReadInfoHeader(BoundedReader& in, Layout& l)
 {
     BYTE b[40];
@@ -41,10 +49,17 @@ bool ReadInfoHeader(BoundedReader& in, Layout& l)
     BITMAPINFOHEADER& h = l.header;
     std::memcpy(&h, b, 40);
     if (h.biCompression == kCompressionBitfields && (h.biBitCount == 16 || h.biBitCount == 32)) {
-        // The three masks behind the header are not used: 32-bit data is
-        // K, Y, M, C and 16-bit data is not kept.
-        if (!in.skip(12)) return false;
+        // The three masks follow the header. 32-bit data is K, Y, M, C
+        // whatever they say; 16-bit data is read as 5-5-5 or 5-6-5, the
+        // latter marked in the block by this system's own "R565", and other
+        // masks are refused rather than shown in wrong colours.
+        BYTE masks[12];
+        if (!in.read(masks, 12)) return false;
         h.biCompression = kCompressionNone;
+        if (h.biBitCount == 16) {
+            if (SameMasks(masks, kMasks565)) h.biCompression = kCompressionR565;
+            else if (!SameMasks(masks, kMasks555)) return false;
+        }
     }
     return true;
 }
@@ -92,20 +107,28 @@ bool ReadLayout(BoundedReader& in, Layout& l)
         h.biHeight = -h.biHeight;
     }
     // Table: what the file holds, and what the block keeps (none above 8
-    // bits, where the working formats have no table; at most 256 entries).
+    // bits, where the working formats have no table). The file must hold
+    // the table it announces, at most 256 entries, all of them before the
+    // pixels and the end of the file: a table it does not hold would give a
+    // plainly wrong picture. A table shorter than the bit count allows is
+    // fine; indexes past it are black.
     l.fileEntries = TableEntries(h);
     l.tablePos = in.position();
+    if (l.fileEntries > 256) return false;
     std::uint64_t entryBytes = l.core ? 3 : 4;
-    // A table that would reach into the pixel data is cut where it begins;
-    // the missing entries are black.
-    if (offBits >= l.tablePos && (offBits - l.tablePos) / entryBytes < l.fileEntries)
+    // A count the header does not state (a core header, or 0) is the
+    // default by bit count, and the table ends where the pixels begin.
+    bool implied = l.core || h.biClrUsed == 0;
+    if (implied && offBits >= l.tablePos && (offBits - l.tablePos) / entryBytes < l.fileEntries)
         l.fileEntries = DWORD((offBits - l.tablePos) / entryBytes);
-    DWORD kept = h.biBitCount > 8 ? 0 : std::min<DWORD>(l.fileEntries, 256);
+    if (h.biBitCount <= 8 && l.fileEntries == 0) return false;  // indexes without colours
+    std::uint64_t tableBytes = std::uint64_t(l.fileEntries) * entryBytes;
+    if (offBits && offBits < l.tablePos + tableBytes) return false;
+    if (!in.has(tableBytes)) return false;
+    DWORD kept = h.biBitCount > 8 ? 0 : l.fileEntries;
     h.biClrUsed = kept;
     if (h.biBitCount > 8) h.biClrImportant = 0;
     h.biClrImportant = std::min(h.biClrImportant, kept);
-    std::uint64_t tableBytes = std::uint64_t(l.fileEntries) * entryBytes;
-    if (!in.has(tableBytes)) return false;
     l.pixelPos = offBits ? offBits : l.tablePos + tableBytes;
     if (l.pixelPos > in.remaining() + in.position()) return false;
     std::uint64_t available = in.position() + in.remaining() - l.pixelPos;
@@ -169,9 +192,9 @@ void FlipRows(BYTE* pixels, DWORD rowBytes, DWORD rows)
 
 } // namespace
 
-int ReadDib(TDib& dib, ByteSource& src)
+int ReadDib(TDib& dib, ts::imaging::ByteSource& src)
 {
-    BoundedReader in(src);
+    ts::imaging::BoundedReader in(src);
     Layout l;
     if (!ReadLayout(in, l)) return 0;
     const BITMAPINFOHEADER& h = l.header;
@@ -205,7 +228,7 @@ int ReadDib(TDib& dib, ByteSource& src)
 int TDib::ReadFile(char* path)
 {
     if (!path) return 0;
-    ts::dib::FileSource file(path);
+    ts::imaging::FileSource file(path);
     if (!file.isOpen()) return 0;
     return ts::dib::ReadDib(*this, file);
 }

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "viewer/decoders/common/file_reader.h"
+#include "common/imaging/bounded_reader.h"
 
 namespace pcd {
 
-std::optional<PacHeader> ReadPacHeader(FileReader& file)
+std::optional<PacHeader> ReadPacHeader(ts::imaging::BoundedReader& file)
 {
     constexpr std::size_t kLength = sizeof kSignature - 1;
     if (!file.holds(0, kAttributeOffset + 1))
@@ -20,7 +20,7 @@ std::optional<PacHeader> ReadPacHeader(FileReader& file)
     return PacHeader{static_cast<Turn>(attributes & 3)};
 }
 
-std::optional<LevelPlanes> ReadLevel(FileReader& file, int level)
+std::optional<LevelPlanes> ReadLevel(ts::imaging::BoundedReader& file, int level)
 {
     if (level < 0 || level >= static_cast<int>(std::size(kStoredLevels)))
         return std::nullopt;

@@ -31,7 +31,9 @@
 
 #include "platform/kernel/types.h"
 
-class FileReader;
+namespace ts::imaging {
+class BoundedReader;
+}
 
 namespace pcd {
 
@@ -77,9 +79,9 @@ struct PacHeader {
 
 
 // Reads the signature and the attributes; nothing when the file is no image pac.
-std::optional<PacHeader> ReadPacHeader(FileReader& file);
+std::optional<PacHeader> ReadPacHeader(ts::imaging::BoundedReader& file);
 // Reads level 0..2 of kStoredLevels; nothing when the file does not hold it
 // whole.
-std::optional<LevelPlanes> ReadLevel(FileReader& file, int level);
+std::optional<LevelPlanes> ReadLevel(ts::imaging::BoundedReader& file, int level);
 
 } // namespace pcd

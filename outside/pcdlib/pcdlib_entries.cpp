@@ -5,7 +5,7 @@
 #include "outside/pcdlib/pac_picture.h"
 #include "outside/pcdlib/pcdlib.h"
 #include "platform/kernel/file.h"
-#include "viewer/decoders/common/file_reader.h"
+#include "common/imaging/bounded_reader.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ std::int16_t PCDopen(LPCSTR path, WORD FAR* handle)
     HFILE file = _lopen(path, OF_READ);
     if (file == HFILE_ERROR)
         return PCD_ERR_OPEN;
-    FileReader reader(file);
+    ts::imaging::FileSource source(file);
+    ts::imaging::BoundedReader reader(source);
     std::optional<pcd::PacHeader> header = pcd::ReadPacHeader(reader);
     if (!header) {
         _lclose(file);
@@ -98,7 +99,8 @@ std::int16_t PCDloadImage(WORD handle, std::int16_t, std::int16_t, HGLOBAL FAR* 
     OpenPac* pac = PacOf(handle);
     if (pac == nullptr)
         return PCD_ERR_HANDLE;
-    FileReader reader(pac->file);
+    ts::imaging::FileSource source(pac->file);
+    ts::imaging::BoundedReader reader(source);
     std::optional<pcd::LevelPlanes> planes = pcd::ReadLevel(reader, LevelOf(pac->resolution));
     if (!planes)
         return PCD_ERR_NO_IMAGE;

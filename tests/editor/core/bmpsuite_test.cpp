@@ -31,7 +31,7 @@ enum class Expect {
     Rgb,         // 24-bit, equal to the reference
     GreyOfBlue,  // 8-bit grey: each level is the blue of the reference
     InksKept,    // 32-bit: the file's bytes kept as K, Y, M, C
-    Black,       // 24-bit black of the right size (16-bit files)
+    Rgb16,       // 24-bit, equal to the reference in the top five bits of each channel
     Refused,     // header the editor does not read
 };
 
@@ -52,9 +52,9 @@ const Good kGood[] = {
     {"pal8w125.bmp", "pal8w125.png", Expect::Rgb},      {"pal8w126.bmp", "pal8w126.png", Expect::Rgb},
     {"rgb24.bmp", "rgb24.png", Expect::Rgb},            {"rgb24pal.bmp", "rgb24.png", Expect::Rgb},
     {"rgb32.bmp", "rgb24.png", Expect::InksKept},       {"rgb32bf.bmp", "rgb24.png", Expect::InksKept},
-    {"rgb32bfdef.bmp", "rgb24.png", Expect::InksKept},  {"rgb16.bmp", "rgb16.png", Expect::Black},
-    {"rgb16-565.bmp", "rgb16-565.png", Expect::Black},  {"rgb16-565pal.bmp", "rgb16-565.png", Expect::Black},
-    {"rgb16bfdef.bmp", "rgb16.png", Expect::Black},     {"pal8v4.bmp", "pal8.png", Expect::Refused},
+    {"rgb32bfdef.bmp", "rgb24.png", Expect::InksKept},  {"rgb16.bmp", "rgb16.png", Expect::Rgb16},
+    {"rgb16-565.bmp", "rgb16-565.png", Expect::Rgb16},  {"rgb16-565pal.bmp", "rgb16-565.png", Expect::Rgb16},
+    {"rgb16bfdef.bmp", "rgb16.png", Expect::Rgb16},     {"pal8v4.bmp", "pal8.png", Expect::Refused},
     {"pal8v5.bmp", "pal8.png", Expect::Refused},
 };
 
@@ -122,13 +122,44 @@ TEST(BmpSuite, GoodFilesNormaliseToTheirReference)
                     GlobalUnlock(d.hDib);
                 }
             break;
-        case Expect::Black:
+        case Expect::Rgb16:
+            // Five bits a channel (six of green in 5-6-5): the low bits differ
+            // from the reference's scaling.
             ASSERT_EQ(kind, 3);
-            EXPECT_EQ(PixelsOf(d), Bytes(d.PixelBytes(), 0));
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const std::uint8_t* r = &ref[(std::size_t(y) * w + x) * 3];
+                    mismatches += (d.GetPixel(POINT{std::int16_t(x), std::int16_t(y)}) & 0xF8F8F8u) !=
+                                  (RGB(r[0], r[1], r[2]) & 0xF8F8F8u);
+                }
             break;
         case Expect::Refused: break;
         }
         EXPECT_EQ(mismatches, 0);
+        d.Clear();
+    }
+}
+
+// Colour tables the file does not hold fail the read; short ones that are
+// there are read.
+TEST(BmpSuite, FilesMustHoldTheirColourTables)
+{
+    if (!fs::is_directory(kSuite / "q")) GTEST_SKIP() << "no BMP Suite in the shared data";
+    struct Case {
+        const char* file;
+        int read;
+    } cases[] = {
+        {"q/pal8oversizepal.bmp", 0},  // 300 colours
+        {"q/rgb24largepal.bmp", 0},    // 300 colours
+        {"b/badpalettesize.bmp", 0},   // more colours than the file holds
+        {"q/pal8os2sp.bmp", 1},        // core header, table ends at the pixels
+        {"g/pal8w124.bmp", 1},
+        {"g/rgb16-565pal.bmp", 1},     // 16 bits with a table of 256 colours
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TDib d;
+        EXPECT_EQ(Load(d, FileBytes(kSuite / c.file)), c.read);
         d.Clear();
     }
 }

@@ -62,7 +62,7 @@ inline std::vector<std::uint32_t> GreyRamp(int n = 256)
 // Reads bytes as a file would be read; 1 on success.
 inline int Load(TDib& dib, const Bytes& b)
 {
-    ts::dib::MemorySource src(b.data(), b.size());
+    ts::imaging::MemorySource src(b.data(), b.size());
     return ts::dib::ReadDib(dib, src);
 }
 

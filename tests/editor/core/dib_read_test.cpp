@@ -116,7 +116,7 @@ TEST(DibRead, IndexedFilesBecomeGreyOrRgbThroughTheirTable)
     }
 }
 
-TEST(DibRead, DeepFilesKeepTheirBytesOrGoBlack)
+TEST(DibRead, DeepFilesKeepTheirBytes)
 {
     Bmp cmyk;
     cmyk.width = 2, cmyk.height = 1, cmyk.bits = 32, cmyk.pixels = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -136,16 +136,6 @@ TEST(DibRead, DeepFilesKeepTheirBytesOrGoBlack)
     EXPECT_EQ(f.dib.Header.biCompression, 0u);
     EXPECT_EQ(f.row(0), cmyk.pixels);
 
-    Bmp rgb16;
-    rgb16.width = 3, rgb16.height = 2, rgb16.bits = 16, rgb16.pixels = Bytes(16, 0xAB);
-    Loaded s(rgb16.bytes());
-    ASSERT_EQ(s.read, 1);
-    EXPECT_EQ(s.kind, 3);
-    EXPECT_EQ(s.dib.Header.biBitCount, 24);
-    EXPECT_EQ(s.dib.Header.biWidth, 3);
-    EXPECT_EQ(s.row(0), Bytes(9, 0));
-    EXPECT_EQ(s.row(1), Bytes(9, 0));
-
     // A 24-bit file with a table: the working image has none.
     Bmp pal;
     pal.width = 1, pal.height = 1, pal.bits = 24, pal.clrUsed = 2, pal.table = {0x123456, 0x654321};
@@ -155,6 +145,85 @@ TEST(DibRead, DeepFilesKeepTheirBytesOrGoBlack)
     EXPECT_EQ(p.kind, 3);
     EXPECT_EQ(p.dib.Header.biClrUsed, 0u);
     EXPECT_EQ(p.row(0), (Bytes{9, 8, 7}));
+}
+
+// 16-bit files become 24-bit RGB in their colours (the viewer's unpacking:
+// red's low bits carry green's top bits), never a black picture.
+TEST(DibRead, SixteenBitFilesBecomeRgbInTheirColours)
+{
+    const std::uint32_t kR565 = 0x35363552;
+    struct Case {
+        const char* what;
+        std::uint32_t compression;
+        std::vector<std::uint32_t> masks;  // written where a table would be
+        Bytes rowBgr;                      // of the words 0x07E0, 0x001F, 0xFFFF
+    } cases[] = {
+        {"5-5-5", 0, {}, {0x00, 0xF8, 0x0F, 0xF8, 0x00, 0x00, 0xF8, 0xF8, 0xFF}},
+        {"bit fields 5-5-5", 3, {0x7C00, 0x03E0, 0x001F}, {0x00, 0xF8, 0x0F, 0xF8, 0x00, 0x00, 0xF8, 0xF8, 0xFF}},
+        {"bit fields 5-6-5", 3, {0xF800, 0x07E0, 0x001F}, {0x00, 0xFC, 0x07, 0xF8, 0x00, 0x00, 0xF8, 0xFC, 0xFF}},
+        {"R565", kR565, {}, {0x00, 0xFC, 0x07, 0xF8, 0x00, 0x00, 0xF8, 0xFC, 0xFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bmp b;
+        b.width = 3, b.height = 2, b.bits = 16, b.compression = c.compression, b.table = c.masks;
+        b.pixels = {0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF, 0, 0, 0xE0, 0x07, 0x1F, 0x00, 0xFF, 0xFF, 0, 0};
+        Loaded l(b.bytes());
+        ASSERT_EQ(l.read, 1);
+        EXPECT_EQ(l.kind, 3);
+        EXPECT_EQ(l.dib.Header.biBitCount, 24);
+        EXPECT_EQ(l.dib.Header.biCompression, 0u);
+        EXPECT_EQ(l.dib.Header.biWidth, 3);
+        EXPECT_EQ(l.row(0), c.rowBgr);
+        EXPECT_EQ(l.row(1), c.rowBgr);
+    }
+    // Masks that are neither: refused rather than shown in wrong colours.
+    Bmp odd;
+    odd.width = 1, odd.height = 1, odd.bits = 16, odd.compression = 3, odd.table = {0xF000, 0x0F00, 0x00F0};
+    odd.pixels = {1, 2, 0, 0};
+    TDib d;
+    EXPECT_EQ(Load(d, odd.bytes()), 0);
+    EXPECT_EQ(d.hDib, 0);
+}
+
+// A file must hold the colour table it announces; one merely shorter than
+// the bit count allows is read, its missing entries black.
+TEST(DibRead, ColourTablesTheFileDoesNotHoldFailTheRead)
+{
+    auto indexed = [](std::uint32_t clrUsed, std::size_t entries) {
+        Bmp b;
+        b.width = 2, b.height = 1, b.bits = 8, b.clrUsed = clrUsed, b.pixels = {1, 3, 0, 0};
+        for (std::size_t i = 0; i < entries; ++i) b.table.push_back(0x102030u * std::uint32_t(i + 1));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        Bytes file;
+    } refused[] = {
+        {"300 colours", indexed(300, 300).bytes()},
+        {"257 colours", indexed(257, 257).bytes()},
+        {"300 colours at 24 bits", [&] { Bmp b = indexed(300, 300); b.bits = 24, b.pixels = Bytes(8, 7); return b.bytes(); }()},
+        {"16 colours stated, 4 before the pixels", indexed(16, 4).bytes()},
+        {"pixels offset inside the header", [&] { Bmp b = indexed(4, 4); b.offBits = 30; return b.bytes(); }()},
+        {"bare DIB whose table runs past the end", [&] { Bmp b = indexed(200, 4); b.fileHeader = false, b.pixels.clear(); return b.bytes(); }()},
+        {"no colours at all", [&] { Bmp b = indexed(0, 0); return b.bytes(); }()},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        std::size_t blocks = ts::kernel::GlobalBlockCount();
+        TDib d;
+        EXPECT_EQ(Load(d, c.file), 0);
+        EXPECT_EQ(d.hDib, 0);
+        EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks);
+    }
+    // Present but short: stated as 4, or implied and ending at the pixels.
+    for (std::uint32_t clrUsed : {4u, 0u}) {
+        SCOPED_TRACE(clrUsed);
+        Loaded l(indexed(clrUsed, 4).bytes());
+        ASSERT_EQ(l.read, 1);
+        EXPECT_EQ(l.kind, 3);
+        EXPECT_EQ(l.row(0), (Bytes{0x60, 0x40, 0x20, 0xC0, 0x80, 0x40}));  // entries 1 and 3
+    }
 }
 
 TEST(DibRead, TopDownRowsAreStoredBottomUp)

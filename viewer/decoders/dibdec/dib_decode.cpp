@@ -12,7 +12,7 @@ namespace {
 
 DecoderFileMarker gDibFile;
 
-std::int16_t DeliverDib(FileReader& file, const DibHeader& header, DECODEPUTPROC put)
+std::int16_t DeliverDib(ts::imaging::BoundedReader& file, const DibHeader& header, DECODEPUTPROC put)
 {
     StripBlock block;
     if (!block.allocate())
@@ -38,7 +38,8 @@ std::int16_t DeliverDib(FileReader& file, const DibHeader& header, DECODEPUTPROC
 
 std::int16_t ReadDib(HFILE handle, std::int16_t mode, void FAR* arg)
 {
-    FileReader file(handle);
+    ts::imaging::FileSource source(handle);
+    ts::imaging::BoundedReader file(source);
     DibHeader header;
     if (std::int16_t r = ReadDibHeader(file, header))
         return r;

@@ -27,7 +27,7 @@ std::uint32_t RowBytes(std::uint16_t bits, std::uint32_t width)
     }
 }
 
-void ReadPalette(FileReader& file, DibHeader& header, std::uint64_t offset, int entryBytes)
+void ReadPalette(ts::imaging::BoundedReader& file, DibHeader& header, std::uint64_t offset, int entryBytes)
 {
     file.seek(offset);
     const int entries = 1 << header.bitCount;
@@ -53,7 +53,7 @@ std::int16_t TakeSize(DibHeader& header, std::int64_t width, std::int64_t height
     return DEC_OK;
 }
 
-std::int16_t ReadCoreHeader(FileReader& file, DibHeader& header)
+std::int16_t ReadCoreHeader(ts::imaging::BoundedReader& file, DibHeader& header)
 {
     auto width = static_cast<std::int16_t>(file.u16());
     auto height = static_cast<std::int16_t>(file.u16());
@@ -69,7 +69,7 @@ std::int16_t ReadCoreHeader(FileReader& file, DibHeader& header)
     return DEC_OK;
 }
 
-std::int16_t ReadInfoHeader(FileReader& file, DibHeader& header, DWORD headerBytes)
+std::int16_t ReadInfoHeader(ts::imaging::BoundedReader& file, DibHeader& header, DWORD headerBytes)
 {
     auto width = static_cast<std::int32_t>(file.u32());
     auto height = static_cast<std::int32_t>(file.u32());
@@ -103,7 +103,7 @@ std::int16_t CheckRows(DibHeader& header)
 
 } // namespace
 
-std::int16_t ReadDibHeader(FileReader& file, DibHeader& header)
+std::int16_t ReadDibHeader(ts::imaging::BoundedReader& file, DibHeader& header)
 {
     file.seek(0);
     if (file.u16() != kSignatureBM)

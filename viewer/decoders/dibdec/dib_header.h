@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "viewer/decoders/common/file_reader.h"
+#include "common/imaging/bounded_reader.h"
 
 struct DibHeader {
     std::int16_t width = 0;
@@ -22,4 +22,4 @@ struct DibHeader {
 // 103 not a DIB; 104 a variant or size the decoder does not read;
 // 110 a line too long for the strip block or for DECODEPUT. Pixel rows the
 // file does not hold are left to the decode, which delivers them black.
-std::int16_t ReadDibHeader(FileReader& file, DibHeader& header);
+std::int16_t ReadDibHeader(ts::imaging::BoundedReader& file, DibHeader& header);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/imaging/rgb16.h"
+
 namespace {
 
 inline BYTE* PutColour(BYTE* dst, const BYTE* colour)
@@ -35,26 +37,15 @@ void Line8(const BYTE* src, BYTE* dst, std::int32_t width, const DibPalette& pal
         dst = PutColour(dst, palette[src[x]]);
 }
 
-// 5-5-5: red keeps bits 2-0 of the shifted word (the top green bits), as the
-// viewer has always shown these files.
+// 16-bit rows through the one unpacking every DIB reader shares.
 void Line16(const BYTE* src, BYTE* dst, std::int32_t width, const DibPalette&)
 {
-    for (std::int32_t x = 0; x < width; ++x, src += 2, dst += 3) {
-        unsigned w = src[0] | (src[1] << 8);
-        dst[0] = static_cast<BYTE>((w & 0x1F) << 3);
-        dst[1] = static_cast<BYTE>(((w >> 5) & 0x1F) << 3);
-        dst[2] = static_cast<BYTE>((w >> 7) & 0xFF);
-    }
+    ts::dib::UnpackRow16(src, dst, static_cast<std::uint32_t>(width), false);
 }
 
 void Line565(const BYTE* src, BYTE* dst, std::int32_t width, const DibPalette&)
 {
-    for (std::int32_t x = 0; x < width; ++x, src += 2, dst += 3) {
-        unsigned w = src[0] | (src[1] << 8);
-        dst[0] = static_cast<BYTE>((w & 0x1F) << 3);
-        dst[1] = static_cast<BYTE>(((w >> 5) & 0x3F) << 2);
-        dst[2] = static_cast<BYTE>(w >> 8);
-    }
+    ts::dib::UnpackRow16(src, dst, static_cast<std::uint32_t>(width), true);
 }
 
 void Line24(const BYTE* src, BYTE* dst, std::int32_t width, const DibPalette&)

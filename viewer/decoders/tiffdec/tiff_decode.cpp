@@ -16,7 +16,7 @@ namespace {
 DecoderFileMarker gTiffFile;
 
 // Reads picture rows y .. y + n - 1, following the strip offsets.
-void ReadRows(FileReader& file, const TiffImage& image, std::int32_t y, std::int32_t n, BYTE* raw)
+void ReadRows(ts::imaging::BoundedReader& file, const TiffImage& image, std::int32_t y, std::int32_t n, BYTE* raw)
 {
     const std::uint64_t rowBytes = image.rowBytes;
     if (image.stripOffsets.count == 1) {
@@ -35,7 +35,7 @@ void ReadRows(FileReader& file, const TiffImage& image, std::int32_t y, std::int
     }
 }
 
-std::int16_t DeliverTiff(FileReader& file, const TiffImage& image, DECODEPUTPROC put)
+std::int16_t DeliverTiff(ts::imaging::BoundedReader& file, const TiffImage& image, DECODEPUTPROC put)
 {
     StripBlock block;
     if (!block.allocate())
@@ -56,7 +56,8 @@ std::int16_t DeliverTiff(FileReader& file, const TiffImage& image, DECODEPUTPROC
 
 std::int16_t ReadTiff(HFILE handle, std::int16_t mode, void FAR* arg)
 {
-    FileReader file(handle);
+    ts::imaging::FileSource source(handle);
+    ts::imaging::BoundedReader file(source);
     TiffImage image;
     if (std::int16_t r = ReadTiffDirectory(file, image))
         return r;

@@ -42,7 +42,7 @@ struct DirectoryFields {
 
 std::int16_t MustBeOne(DWORD value) { return value == 1 ? DEC_OK : DEC_BAD_TAG; }
 
-std::int16_t ReadBitsPerSample(FileReader& file, bool big, const TiffEntry& entry, DirectoryFields& fields)
+std::int16_t ReadBitsPerSample(ts::imaging::BoundedReader& file, bool big, const TiffEntry& entry, DirectoryFields& fields)
 {
     if (entry.count == 1) {
         fields.bits = static_cast<int>(TiffValue(file, big, entry, 0));
@@ -57,14 +57,14 @@ std::int16_t ReadBitsPerSample(FileReader& file, bool big, const TiffEntry& entr
     return DEC_OK;
 }
 
-std::int16_t ReadEntry(FileReader& file, TiffImage& image, DirectoryFields& fields)
+std::int16_t ReadEntry(ts::imaging::BoundedReader& file, TiffImage& image, DirectoryFields& fields)
 {
     const bool big = image.bigEndian;
     const WORD tag = file.u16(big);
     TiffEntry entry;
     entry.type = file.u16(big);
     entry.count = file.u32(big);
-    const std::uint64_t field = file.tell();
+    const std::uint64_t field = file.position();
     const DWORD fieldValue = file.u32(big);
     if (ValueBytes(entry.type) == 0)
         return DEC_UNSUPPORTED;
@@ -114,7 +114,7 @@ std::int32_t LinesPerStrip(int bits, std::int32_t width)
 
 // The colour map holds 256 red, 256 green and 256 blue values of 0..65535;
 // the high byte is the intensity.
-void ReadColourMap(FileReader& file, TiffImage& image, const TiffEntry& map)
+void ReadColourMap(ts::imaging::BoundedReader& file, TiffImage& image, const TiffEntry& map)
 {
     for (int channel = 0; channel < 3; ++channel)
         for (DWORD i = 0; i < 256; ++i)
@@ -133,7 +133,7 @@ std::int16_t CheckStrips(const TiffImage& image)
     return image.stripOffsets.count < strips ? DEC_BAD_TAG : DEC_OK;
 }
 
-std::int16_t CheckImage(FileReader& file, TiffImage& image, const DirectoryFields& fields)
+std::int16_t CheckImage(ts::imaging::BoundedReader& file, TiffImage& image, const DirectoryFields& fields)
 {
     if (!SideFits(fields.width) || !SideFits(fields.height) || !fields.haveStrips || fields.rowsPerStrip == 0)
         return DEC_BAD_TAG;
@@ -159,7 +159,7 @@ std::int16_t CheckImage(FileReader& file, TiffImage& image, const DirectoryField
 
 } // namespace
 
-DWORD TiffValue(FileReader& file, bool bigEndian, const TiffEntry& entry, DWORD index)
+DWORD TiffValue(ts::imaging::BoundedReader& file, bool bigEndian, const TiffEntry& entry, DWORD index)
 {
     const std::uint64_t size = ValueBytes(entry.type);
     file.seek(entry.valuesAt + size * index);
@@ -170,7 +170,7 @@ DWORD TiffValue(FileReader& file, bool bigEndian, const TiffEntry& entry, DWORD 
     }
 }
 
-std::int16_t ReadTiffDirectory(FileReader& file, TiffImage& image)
+std::int16_t ReadTiffDirectory(ts::imaging::BoundedReader& file, TiffImage& image)
 {
     file.seek(0);
     const WORD order = file.u16();

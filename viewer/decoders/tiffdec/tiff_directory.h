@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "viewer/decoders/common/file_reader.h"
+#include "common/imaging/bounded_reader.h"
 
 // One directory entry: where its values are and how to read them.
 struct TiffEntry {
@@ -30,8 +30,8 @@ struct TiffImage {
 // the decoder does not read; 13 a tag value it cannot handle; 110 a line too
 // long for the strip block or for DECODEPUT. Strips the file does not hold
 // are left to the decode, which delivers their rows black.
-std::int16_t ReadTiffDirectory(FileReader& file, TiffImage& image);
+std::int16_t ReadTiffDirectory(ts::imaging::BoundedReader& file, TiffImage& image);
 
 // Value `index` of an entry, in the file's byte order (a rational gives its
 // numerator).
-DWORD TiffValue(FileReader& file, bool bigEndian, const TiffEntry& entry, DWORD index);
+DWORD TiffValue(ts::imaging::BoundedReader& file, bool bigEndian, const TiffEntry& entry, DWORD index);

@@ -1,13 +1,13 @@
-// Untrusted bytes for the DIB reader: a source that knows its size, and one
-// bounded reader over it that checks before every read.
+// Where untrusted image bytes come from: a source that knows its size and
+// reads exactly the bytes asked for, or reports that it cannot.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/kernel/types.h"
+#include "platform/kernel/file.h"
 
-namespace ts::dib {
+namespace ts::imaging {
 
 class ByteSource {
 public:
@@ -17,7 +17,7 @@ public:
     virtual bool readAt(std::uint64_t pos, void* dst, std::size_t n) = 0;
 };
 
-// Bytes already in memory (the fuzzer, tests).
+// Bytes already in memory (fuzzers, tests).
 class MemorySource final : public ByteSource {
 public:
     MemorySource(const void* data, std::size_t size) : data_(static_cast<const BYTE*>(data)), size_(size) {}
@@ -29,46 +29,33 @@ private:
     std::size_t size_;
 };
 
-// A file opened for reading through the kernel's file calls.
+// A file read through the kernel's file calls, either opened here by path
+// (and closed again) or borrowed open from the caller. Small reads come from
+// a 256-byte read-ahead window, so header fields read byte by byte cost one
+// file read per window.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(const char* path);
+    explicit FileSource(HFILE borrowed);
     ~FileSource() override;
     FileSource(const FileSource&) = delete;
     FileSource& operator=(const FileSource&) = delete;
+
     bool isOpen() const { return file_ != HFILE_ERROR; }
     std::uint64_t size() const override { return size_; }
     bool readAt(std::uint64_t pos, void* dst, std::size_t n) override;
 
 private:
+    void measure();
+    bool readDirect(std::uint64_t pos, void* dst, std::size_t n);
+
+    static constexpr std::size_t kAheadBytes = 256;
     HFILE file_;
+    bool owned_;
     std::uint64_t size_ = 0;
-    std::uint64_t pos_ = 0;
+    std::uint64_t aheadStart_ = 0;
+    std::size_t aheadLength_ = 0;
+    BYTE ahead_[kAheadBytes];
 };
 
-class BoundedReader {
-public:
-    explicit BoundedReader(ByteSource& src) : src_(src) {}
-    std::uint64_t position() const { return pos_; }
-    std::uint64_t remaining() const { return pos_ < src_.size() ? src_.size() - pos_ : 0; }
-    bool has(std::uint64_t n) const { return n <= remaining(); }
-    bool seek(std::uint64_t pos)
-    {
-        if (pos > src_.size()) return false;
-        pos_ = pos;
-        return true;
-    }
-    bool skip(std::uint64_t n) { return has(n) && seek(pos_ + n); }
-    bool read(void* dst, std::size_t n)
-    {
-        if (!has(n) || !src_.readAt(pos_, dst, n)) return false;
-        pos_ += n;
-        return true;
-    }
-
-private:
-    ByteSource& src_;
-    std::uint64_t pos_ = 0;
-};
-
-} // namespace ts::dib
+} // namespace ts::imaging
