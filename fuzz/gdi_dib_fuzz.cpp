@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
 
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int64_t width = h.biWidth, height = h.biHeight < 0 ? -std::int64_t{h.biHeight} : h.biHeight;
     if (width <= 0 || height == 0 || static_cast<std::uint64_t>(width * height) > kMaxPixels) return 0;
     // Header (up to 1 KB), table (up to 1 KB), then rows or RLE data.
-    const std::uint64_t rows = ((static_cast<std::uint64_t>(width) * (h.biBitCount & 63) + 31) / 32) * 4 * height;
+    const std::uint64_t rows = ts::dib::RowBytes(static_cast<std::uint64_t>(width), h.biBitCount & 63) * height;
     const std::uint64_t need = 2048 + std::max<std::uint64_t>(rows, h.biSizeImage);
     if (need > kMaxBytes) return 0;
     // One byte in: the header sits at an odd address.

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/imaging/dib_layout.h"
 #include "outside/pcdlib/image_pac.h"
 
 namespace pcd {
@@ -22,7 +23,10 @@ struct PictureSize {
 PictureSize DeliveredSize(const StoredLevel& level, int scale, Turn turn);
 
 // Bytes of one DIB row of `width` 24-bit pixels (padded to 4).
-constexpr std::uint32_t DibStride(int width) { return (static_cast<std::uint32_t>(width) * 3 + 3) & ~3u; }
+constexpr std::uint32_t DibStride(int width)
+{
+    return static_cast<std::uint32_t>(ts::dib::RowBytes(static_cast<std::uint32_t>(width), 24));
+}
 constexpr std::uint32_t kInfoHeaderBytes = 40;
 
 // The packed DIB of the planes scaled by `scale` (1, 2 or 4) and turned

@@ -1,5 +1,6 @@
 #include "platform/gdi/surface.h"
 
+#include "common/imaging/dib_layout.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace ts::gdi {
@@ -11,8 +12,8 @@ constexpr std::uint64_t kMaxBytes = 256ull << 20;
 
 int StrideFor(int width, int bitsPerPixel)
 {
-    const std::int64_t bits = static_cast<std::int64_t>(width) * bitsPerPixel;
-    return static_cast<int>(((bits + 31) / 32) * 4);
+    if (width <= 0 || bitsPerPixel <= 0) return 0;
+    return static_cast<int>(dib::RowBytes(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(bitsPerPixel)));
 }
 
 std::unique_ptr<Surface> MakeSurface(int width, int height, int bitsPerPixel, std::shared_ptr<Palette> palette)

@@ -1,6 +1,7 @@
 // Cursor and icon images: the layout is described in templates.h.
 #include <map>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/templates.h"
 
@@ -8,7 +9,10 @@ namespace ts::rc {
 
 namespace {
 
-std::size_t RowBytes(std::uint64_t width, unsigned bits) { return static_cast<std::size_t>(((width * bits + 31) / 32) * 4); }
+std::size_t RowBytes(std::uint64_t width, unsigned bits)
+{
+    return static_cast<std::size_t>(ts::dib::RowBytes(width, bits));
+}
 
 bool Fail(std::string& error, const char* what)
 {

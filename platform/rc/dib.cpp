@@ -1,6 +1,7 @@
 // Packed DIBs: header checks and pixel access for bitmaps.
 #include <cstdlib>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/templates.h"
 
@@ -60,7 +61,7 @@ bool ParseDib(ByteSpan data, DibInfo& out, std::string& error)
             return false;
         }
     }
-    info.rowStride = static_cast<std::size_t>(((static_cast<std::uint64_t>(info.width) * b + 31) / 32) * 4);
+    info.rowStride = static_cast<std::size_t>(ts::dib::RowBytes(static_cast<std::uint64_t>(info.width), b));
     info.bitsOffset = kInfoHeaderSize + 4 * std::size_t{info.colorCount};
     const std::uint64_t need = info.bitsOffset + static_cast<std::uint64_t>(info.rowStride) * rows;
     if (need > data.size()) {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/script_parser.h"
 
@@ -175,7 +176,7 @@ Bytes ScriptParser::bitmap()
     std::map<char, unsigned> index;
     for (const auto& [ch, rgb] : legend) index[ch] = static_cast<unsigned>(index.size());
     const std::uint16_t bits = legend.size() <= 2 ? 1 : legend.size() <= 16 ? 4 : 8;
-    const std::size_t stride = ((width * bits + 31) / 32) * 4;
+    const std::size_t stride = static_cast<std::size_t>(ts::dib::RowBytes(width, bits));
 
     ByteWriter w;
     PutInfoHeader(w, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), bits, static_cast<std::uint32_t>(legend.size()),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/imaging/dib_layout.h"
 #include "tools/tesconv/output_file.h"
 #include "tools/tesconv/output_formats.h"
 
@@ -24,7 +25,7 @@ void Put32(std::vector<BYTE>& b, std::uint32_t v)
 
 std::int16_t WriteBmp(const Picture& picture, const std::string& dosPath)
 {
-    const std::uint64_t stride = (picture.lineBytes() + 3) & ~std::uint64_t{3};
+    const std::uint64_t stride = ts::dib::RowBytes(static_cast<std::uint64_t>(picture.width), 24);
     const std::uint64_t bitsBytes = stride * static_cast<std::uint64_t>(picture.height);
     if (54 + bitsBytes > 0xFFFFFFFFu) return DEC_DISK_FULL;  // the size field cannot say it
     std::vector<BYTE> header;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "common/imaging/dib_layout.h"
+
 namespace ts::chart {
 
 namespace {
@@ -84,7 +86,7 @@ bool WriteBmp24(const Picture& p, const std::string& path)
 {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    std::uint32_t stride = (static_cast<std::uint32_t>(p.width) * 3 + 3) & ~3u;
+    std::uint32_t stride = static_cast<std::uint32_t>(ts::dib::RowBytes(static_cast<std::uint32_t>(p.width), 24));
     std::uint32_t imageBytes = stride * static_cast<std::uint32_t>(p.height);
     std::fputs("BM", f);
     putLe(f, 54 + imageBytes, 4);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/win16.h"
 
 namespace {
@@ -46,7 +47,7 @@ void loadChart(HINSTANCE instance)
     DWORD offset;
     std::memcpy(&offset, &fileHeader[10], 4);
     auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(chart.dib.data());
-    DWORD stride = ((static_cast<DWORD>(header->biWidth) * header->biBitCount + 31) / 32) * 4;
+    DWORD stride = static_cast<DWORD>(ts::dib::RowBytes(static_cast<DWORD>(header->biWidth), header->biBitCount));
     if (offset < 54 || header->biBitCount != 24 || header->biWidth <= 0 || header->biHeight <= 0 ||
         offset - 14 + stride * static_cast<DWORD>(header->biHeight) > chart.dib.size())
         return;

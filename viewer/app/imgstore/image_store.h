@@ -16,10 +16,14 @@
 
 #include <cstdint>
 
+#include "common/imaging/dib_layout.h"
 #include "viewer/decoders/decode_contract.h"
 
-// Bytes from one line of a picture to the next.
-constexpr std::int32_t ImageLineBytes(std::int32_t width) { return (3 * width + 3) & ~3; }
+// Bytes from one line of a picture to the next: the rows of a 24-bit DIB.
+constexpr std::int32_t ImageLineBytes(std::int32_t width)
+{
+    return width < 0 ? 0 : static_cast<std::int32_t>(ts::dib::RowBytes(static_cast<std::uint64_t>(width), 24));
+}
 
 // Results besides DEC_OK (done) and DEC_NO_MEMORY.
 constexpr std::int16_t IMAGE_BAD_ARGUMENT = 1;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/kernel/memory.h"
 #include "viewer/app/imgstore/image_store.h"
 
@@ -113,7 +114,7 @@ HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height)
     try {
         record->header = StripHeader(width, record->reduction);
         if (record->reduction != Reduction::None)
-            record->indices.resize(static_cast<std::size_t>((width + 3) & ~3) * kChunkLines);
+            record->indices.resize(static_cast<std::size_t>(ts::dib::RowBytes(width, 8)) * kChunkLines);
         Records().push_back(std::move(record));
     } catch (const std::bad_alloc&) {
         DeleteDC(record->memory);
@@ -165,7 +166,7 @@ bool PutLines(DisplayBitmap& b, std::int32_t first, std::int32_t count, const BY
         return true;
     }
     const CubeDither& dither = DitherFor(b.reduction);
-    const std::size_t outBytes = static_cast<std::size_t>((b.width + 3) & ~3);
+    const std::size_t outBytes = static_cast<std::size_t>(ts::dib::RowBytes(b.width, 8));
     for (std::int32_t y = from; y < to; y += kChunkLines) {
         const std::int32_t n = std::min(kChunkLines, to - y);
         for (std::int32_t j = 0; j < n; ++j, at += lineBytes)

@@ -1,5 +1,6 @@
 #include "viewer/decoders/dibdec/dib_header.h"
 
+#include "common/imaging/dib_layout.h"
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
 #include "viewer/decoders/decode_contract.h"
@@ -7,24 +8,15 @@
 namespace {
 
 constexpr WORD kSignatureBM = 0x4D42;
-constexpr DWORD kCoreHeaderBytes = 12;
-constexpr DWORD kInfoHeaderBytes = 40;
-constexpr DWORD kFileHeaderBytes = 14;
-constexpr DWORD kCompressionNone = 0;
-constexpr DWORD kCompressionR565 = 0x35363552;  // the bytes 'R','5','6','5'
+constexpr DWORD kCoreHeaderBytes = ts::dib::kCoreHeaderSize;
+constexpr DWORD kInfoHeaderBytes = ts::dib::kInfoHeaderSize;
+constexpr DWORD kFileHeaderBytes = ts::dib::kFileHeaderSize;
+using ts::dib::kCompressionNone;
+using ts::dib::kCompressionR565;
 
 bool KnownBitCount(std::uint16_t bits)
 {
     return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
-
-std::uint32_t RowBytes(std::uint16_t bits, std::uint32_t width)
-{
-    switch (bits) {
-    case 1: return (width + 7) / 8;
-    case 4: return (width + 1) / 2;
-    default: return width * (bits / 8);
-    }
 }
 
 void ReadPalette(ts::imaging::BoundedReader& file, DibHeader& header, std::uint64_t offset, int entryBytes)
@@ -94,8 +86,9 @@ std::int16_t ReadInfoHeader(ts::imaging::BoundedReader& file, DibHeader& header,
 // size comes from the header, and the decode delivers them black.
 std::int16_t CheckRows(DibHeader& header)
 {
-    header.rowBytes = RowBytes(header.bitCount, static_cast<std::uint32_t>(header.width));
-    header.stride = (header.rowBytes + 3) & ~3u;
+    const auto width = static_cast<std::uint64_t>(header.width);
+    header.rowBytes = static_cast<std::uint32_t>(ts::dib::PixelBytesOfRow(width, header.bitCount));
+    header.stride = static_cast<std::uint32_t>(ts::dib::RowBytes(width, header.bitCount));
     header.linesPerStrip = kStripBlockBytes / static_cast<std::int32_t>(header.stride + 3u * header.width);
     if (header.linesPerStrip == 0 || !LineBytesFit(header.width)) return DEC_LINE_TOO_LONG;
     return DEC_OK;

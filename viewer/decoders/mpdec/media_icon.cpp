@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/kernel/text.h"
 
 std::string_view FileExtension(std::string_view path)
@@ -59,7 +60,7 @@ bool ReadLayout(const BYTE* bmp, std::size_t size, IconLayout& icon)
     if (width < 1 || height < 1 || 3 * width > kIconLineBufferBytes) return false;
     const std::uint64_t paletteOffset = 14 + headerBytes;
     const std::uint64_t paletteBytes = 4ull << icon.bitCount;
-    icon.stride = ((static_cast<std::size_t>(width) * icon.bitCount + 31) / 32) * 4;
+    icon.stride = static_cast<std::size_t>(ts::dib::RowBytes(static_cast<std::uint64_t>(width), icon.bitCount));
     if (paletteOffset + paletteBytes > size || bitsOffset > size ||
         icon.stride * static_cast<std::uint64_t>(height) > size - bitsOffset)
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/imaging/dib_layout.h"
 #include "platform/kernel/memory.h"
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
@@ -53,7 +54,7 @@ bool FindRows(const LockedDib& dib, DibRows& rows)
         !LineBytesFit(rows.width))
         return false;
     rows.firstRow = headerBytes + 4 * coloursUsed;
-    rows.stride = (3 * static_cast<std::uint64_t>(rows.width) + 3) & ~std::uint64_t{3};
+    rows.stride = ts::dib::RowBytes(static_cast<std::uint64_t>(rows.width), 24);
     const std::uint64_t needed = rows.firstRow + rows.stride * static_cast<std::uint64_t>(rows.height);
     return needed <= size;
 }

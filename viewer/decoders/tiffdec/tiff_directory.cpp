@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/imaging/dib_layout.h"
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
 #include "viewer/decoders/decode_contract.h"
@@ -100,7 +101,11 @@ std::int16_t ReadEntry(ts::imaging::BoundedReader& file, TiffImage& image, Direc
     return r;
 }
 
-std::uint32_t RowBytes(int bits, std::uint32_t width) { return bits == 1 ? (width + 7) / 8 : width * (bits / 8); }
+// TIFF rows are not padded.
+std::uint32_t RowBytes(int bits, std::uint32_t width)
+{
+    return static_cast<std::uint32_t>(ts::dib::PixelBytesOfRow(width, bits));
+}
 
 std::int32_t LinesPerStrip(int bits, std::int32_t width)
 {

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "common/imaging/dib_layout.h"
 #include "viewer/decoders/decode_contract.h"
 #include "viewer/encoders/common/line_bytes.h"
 #include "viewer/encoders/dibenc/dib_lines.h"
@@ -19,15 +20,22 @@ bool MakeLayout(int depth, int width, int height, DibTarget target, DibLayout& l
     l.width = width;
     l.height = height;
     const std::uint64_t w = static_cast<std::uint64_t>(width);
-    std::uint64_t rowBytes = 0;
     switch (depth) {
-    case 1: l.bitCount = 1; l.paletteEntries = 2; rowBytes = (w + 7) / 8; break;
-    case 4: l.bitCount = 4; l.paletteEntries = 16; rowBytes = (w + 1) / 2; break;
-    case 8: l.bitCount = 8; l.paletteEntries = 256; rowBytes = w; break;
-    case 15: l.bitCount = 16; rowBytes = 2 * w; break;
+    case 1:
+        l.bitCount = 1;
+        l.paletteEntries = 2;
+        break;
+    case 4:
+        l.bitCount = 4;
+        l.paletteEntries = 16;
+        break;
+    case 8:
+        l.bitCount = 8;
+        l.paletteEntries = 256;
+        break;
+    case 15: l.bitCount = 16; break;
     case 16:
         l.bitCount = 16;
-        rowBytes = 2 * w;
         if (target == DibTarget::File) {
             l.compression = kCompressionR565;
         } else {
@@ -35,12 +43,12 @@ bool MakeLayout(int depth, int width, int height, DibTarget target, DibLayout& l
             l.maskBytes = 12;
         }
         break;
-    case 24: l.bitCount = 24; rowBytes = 3 * w; break;
-    case 32: l.bitCount = 32; rowBytes = 4 * w; break;
+    case 24: l.bitCount = 24; break;
+    case 32: l.bitCount = 32; break;
     default: return false;
     }
-    l.rowBytes = static_cast<std::uint32_t>(rowBytes);
-    l.stride = static_cast<std::uint32_t>((rowBytes + 3) & ~std::uint64_t{3});
+    l.rowBytes = static_cast<std::uint32_t>(ts::dib::PixelBytesOfRow(w, l.bitCount));
+    l.stride = static_cast<std::uint32_t>(ts::dib::RowBytes(w, l.bitCount));
     l.imageBytes = static_cast<std::uint64_t>(l.stride) * static_cast<std::uint64_t>(height);
     if (l.TotalBytes(target) > 0xFFFFFFFFu)
         return false;

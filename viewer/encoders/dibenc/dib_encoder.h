@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/imaging/dib_layout.h"
 #include "viewer/encoders/common/byte_sink.h"
 #include "viewer/encoders/encode_contract.h"
 
@@ -15,8 +16,8 @@ namespace ts::dibenc {
 // clipboard reader knows.
 enum class DibTarget { File, Memory };
 
-constexpr DWORD kCompressionR565 = 0x35363552;  // the bytes 'R', '5', '6', '5'
-constexpr DWORD kCompressionBitfields = 3;
+using ts::dib::kCompressionBitfields;
+using ts::dib::kCompressionR565;
 
 struct DibLayout {
     int depth = 0;                // 1, 4, 8, 15, 16, 24, 32
