@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/gdi/surface.h"
 #include "platform/gdi/surface_dc.h"
 

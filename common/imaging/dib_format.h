@@ -4,14 +4,15 @@
 // The classic structures come from the graphics engine's header; their byte
 // layout is the file's (the block is written to disk unchanged). The row
 // stride, header sizes and compression values are the shared DIB layout's
-// (dib_layout.h), which the graphics engine uses too.
+// (platform/gdi/dib_layout.h), kept with the graphics engine that
+// computes them too.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/kernel/types.h"
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/gdi/gdi.h"
 
 static_assert(sizeof(BITMAPINFOHEADER) == 40, "the information header is 40 bytes on disk");

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "outside/pcdlib/image_pac.h"
 
 namespace pcd {

@@ -1,6 +1,6 @@
 #include "platform/gdi/surface.h"
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/gdi/surface_dc.h"
 
 namespace ts::gdi {

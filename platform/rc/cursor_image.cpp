@@ -1,7 +1,7 @@
 // Cursor and icon images: the layout is described in templates.h.
 #include <map>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/templates.h"
 

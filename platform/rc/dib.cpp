@@ -1,7 +1,7 @@
 // Packed DIBs: header checks and pixel access for bitmaps.
 #include <cstdlib>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/templates.h"
 

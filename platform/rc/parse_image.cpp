@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/rc/byte_io.h"
 #include "platform/rc/script_parser.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "tools/tesconv/output_file.h"
 #include "tools/tesconv/output_formats.h"
 

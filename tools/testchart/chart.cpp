@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 
 namespace ts::chart {
 

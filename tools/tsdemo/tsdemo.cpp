@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/win16.h"
 
 namespace {

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "viewer/decoders/decode_contract.h"
 
 // Bytes from one line of a picture to the next: the rows of a 24-bit DIB.

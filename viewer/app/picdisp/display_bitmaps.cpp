@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/kernel/memory.h"
 #include "viewer/app/imgstore/image_store.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/decoders/dibdec/dib_header.h"
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
 #include "viewer/decoders/decode_contract.h"

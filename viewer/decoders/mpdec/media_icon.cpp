@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "platform/kernel/text.h"
 
 std::string_view FileExtension(std::string_view path)

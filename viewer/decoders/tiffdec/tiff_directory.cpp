@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "viewer/decoders/common/picture_limits.h"
 #include "viewer/decoders/common/strip_block.h"
 #include "viewer/decoders/decode_contract.h"

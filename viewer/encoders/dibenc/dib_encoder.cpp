@@ -3,7 +3,7 @@
 #include <new>
 #include <vector>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "viewer/decoders/decode_contract.h"
 #include "viewer/encoders/common/line_bytes.h"
 #include "viewer/encoders/dibenc/dib_lines.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/imaging/dib_layout.h"
+#include "platform/gdi/dib_layout.h"
 #include "viewer/encoders/common/byte_sink.h"
 #include "viewer/encoders/encode_contract.h"
 

@@ -1,9 +1,10 @@
 // The layout of a device-independent bitmap, shared by every reader and
-// writer of one: the editor's image core, the viewer's decoders and
-// encoders, the graphics engine, the resource compiler and the tools.
+// writer of one: the graphics engine, the resource compiler, the editor's
+// image core (through common/imaging/dib_format.h), the viewer's decoders
+// and encoders, and the tools.
 //
-// Only plain integers here (no graphics-engine structures), so that the
-// graphics engine itself can use it.
+// Only plain integers here, so that anything may include it without the
+// rest of the graphics engine.
 #pragma once
 
 #include <cstdint>
