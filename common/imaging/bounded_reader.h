@@ -28,10 +28,7 @@ public:
     std::uint64_t remaining() const { return pos_ < size() ? size() - pos_ : 0; }
     bool has(std::uint64_t n) const { return n <= remaining(); }
     // True when [offset, offset + bytes) lies inside the source.
-    bool holds(std::uint64_t offset, std::uint64_t bytes) const
-    {
-        return offset <= size() && bytes <= size() - offset;
-    }
+    bool holds(std::uint64_t offset, std::uint64_t bytes) const { return offset <= size() && bytes <= size() - offset; }
 
     // Both move the position; false when it lands past the end.
     bool seek(std::uint64_t pos)

@@ -37,9 +37,11 @@ inline void Unpack565(std::uint16_t w, std::uint8_t* bgr)
 inline void UnpackRow16(const std::uint8_t* src, std::uint8_t* bgr, std::uint32_t width, bool r565)
 {
     if (r565) {
-        for (std::uint32_t x = 0; x < width; ++x, src += 2, bgr += 3) Unpack565(std::uint16_t(src[0] | src[1] << 8), bgr);
+        for (std::uint32_t x = 0; x < width; ++x, src += 2, bgr += 3)
+            Unpack565(std::uint16_t(src[0] | src[1] << 8), bgr);
     } else {
-        for (std::uint32_t x = 0; x < width; ++x, src += 2, bgr += 3) Unpack555(std::uint16_t(src[0] | src[1] << 8), bgr);
+        for (std::uint32_t x = 0; x < width; ++x, src += 2, bgr += 3)
+            Unpack555(std::uint16_t(src[0] | src[1] << 8), bgr);
     }
 }
 

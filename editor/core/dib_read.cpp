@@ -8,9 +8,9 @@
 #include <cstring>
 #include <vector>
 
+#include "common/imaging/rgb16.h"
 #include "editor/core/block_lock.h"
 #include "editor/core/dib_layout.h"
-#include "common/imaging/rgb16.h"
 #include "editor/core/progress_text.h"
 #include "platform/kernel/memory.h"
 
@@ -57,8 +57,10 @@ bool ReadInfoHeader(BoundedReader& in, Layout& l)
         if (!in.read(masks, 12)) return false;
         h.biCompression = kCompressionNone;
         if (h.biBitCount == 16) {
-            if (SameMasks(masks, kMasks565)) h.biCompression = kCompressionR565;
-            else if (!SameMasks(masks, kMasks555)) return false;
+            if (SameMasks(masks, kMasks565))
+                h.biCompression = kCompressionR565;
+            else if (!SameMasks(masks, kMasks555))
+                return false;
         }
     }
     return true;
@@ -121,7 +123,7 @@ bool ReadLayout(BoundedReader& in, Layout& l)
     bool implied = l.core || h.biClrUsed == 0;
     if (implied && offBits >= l.tablePos && (offBits - l.tablePos) / entryBytes < l.fileEntries)
         l.fileEntries = DWORD((offBits - l.tablePos) / entryBytes);
-    if (h.biBitCount <= 8 && l.fileEntries == 0) return false;  // indexes without colours
+    if (h.biBitCount <= 8 && l.fileEntries == 0) return false; // indexes without colours
     std::uint64_t tableBytes = std::uint64_t(l.fileEntries) * entryBytes;
     if (offBits && offBits < l.tablePos + tableBytes) return false;
     if (!in.has(tableBytes)) return false;

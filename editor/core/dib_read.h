@@ -1,8 +1,8 @@
 // The DIB reader behind TDib::ReadFile, over any byte source.
 #pragma once
 
-#include "editor/core/TDib.h"
 #include "common/imaging/bounded_reader.h"
+#include "editor/core/TDib.h"
 
 namespace ts::dib {
 

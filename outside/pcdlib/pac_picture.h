@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/gdi/dib_layout.h"
 #include "outside/pcdlib/image_pac.h"
+#include "platform/gdi/dib_layout.h"
 
 namespace pcd {
 

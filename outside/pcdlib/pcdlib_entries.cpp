@@ -1,11 +1,11 @@
 // The seven entries of the access library over a small table of open pacs.
 #include <array>
 
+#include "common/imaging/bounded_reader.h"
 #include "outside/pcdlib/image_pac.h"
 #include "outside/pcdlib/pac_picture.h"
 #include "outside/pcdlib/pcdlib.h"
 #include "platform/kernel/file.h"
-#include "common/imaging/bounded_reader.h"
 
 namespace {
 

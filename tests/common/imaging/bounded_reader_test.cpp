@@ -139,7 +139,6 @@ TEST_F(FileReaderTest, HoldsChecksRangesWithoutOverflow)
     EXPECT_FALSE(r.holds(~0ull, 2));
 }
 
-
 TEST_F(FileReaderTest, ExactReadsFailWithoutMovingWhenBytesAreMissing)
 {
     Bytes data = Counting(300);
@@ -173,8 +172,8 @@ TEST(BoundedReader, FileOpenedByPathAndMemoryReadTheSame)
     FileSource file(path.c_str());
     ASSERT_TRUE(file.isOpen());
     MemorySource memory(data.data(), data.size());
-    for (ts::imaging::ByteSource* src : {static_cast<ts::imaging::ByteSource*>(&file),
-                                         static_cast<ts::imaging::ByteSource*>(&memory)}) {
+    for (ts::imaging::ByteSource* src :
+        {static_cast<ts::imaging::ByteSource*>(&file), static_cast<ts::imaging::ByteSource*>(&memory)}) {
         BoundedReader r(*src);
         EXPECT_EQ(r.size(), 70u);
         r.seek(3);
@@ -183,7 +182,7 @@ TEST(BoundedReader, FileOpenedByPathAndMemoryReadTheSame)
         EXPECT_EQ(r.readAt(65, out.data(), out.size()), 5u);
         EXPECT_EQ(out, (Bytes{data[65], data[66], data[67], data[68], data[69], 0, 0, 0, 0, 0}));
         EXPECT_TRUE(r.skip(60));
-        EXPECT_FALSE(r.skip(10));  // 75 > 70
+        EXPECT_FALSE(r.skip(10)); // 75 > 70
         EXPECT_EQ(r.u8(), 0xFF);
         EXPECT_TRUE(r.ranPastEnd());
     }

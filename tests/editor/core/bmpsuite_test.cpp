@@ -28,11 +28,11 @@ Bytes ReferenceRgb(const fs::path& png, int w, int h)
 }
 
 enum class Expect {
-    Rgb,         // 24-bit, equal to the reference
-    GreyOfBlue,  // 8-bit grey: each level is the blue of the reference
-    InksKept,    // 32-bit: the file's bytes kept as K, Y, M, C
-    Rgb16,       // 24-bit, equal to the reference in the top five bits of each channel
-    Refused,     // header the editor does not read
+    Rgb, // 24-bit, equal to the reference
+    GreyOfBlue, // 8-bit grey: each level is the blue of the reference
+    InksKept, // 32-bit: the file's bytes kept as K, Y, M, C
+    Rgb16, // 24-bit, equal to the reference in the top five bits of each channel
+    Refused, // header the editor does not read
 };
 
 struct Good {
@@ -42,19 +42,32 @@ struct Good {
 };
 
 const Good kGood[] = {
-    {"pal1.bmp", "pal1.png", Expect::GreyOfBlue},       {"pal1bg.bmp", "pal1bg.png", Expect::GreyOfBlue},
-    {"pal1wb.bmp", "pal1.png", Expect::GreyOfBlue},     {"pal4.bmp", "pal4.png", Expect::Rgb},
-    {"pal4gs.bmp", "pal4gs.png", Expect::GreyOfBlue},   {"pal4rle.bmp", "pal4.png", Expect::Rgb},
-    {"pal8-0.bmp", "pal8.png", Expect::Rgb},            {"pal8.bmp", "pal8.png", Expect::Rgb},
-    {"pal8gs.bmp", "pal8gs.png", Expect::GreyOfBlue},   {"pal8nonsquare.bmp", "pal8nonsquare-e.png", Expect::Rgb},
-    {"pal8os2.bmp", "pal8.png", Expect::Rgb},           {"pal8rle.bmp", "pal8.png", Expect::Rgb},
-    {"pal8topdown.bmp", "pal8.png", Expect::Rgb},       {"pal8w124.bmp", "pal8w124.png", Expect::Rgb},
-    {"pal8w125.bmp", "pal8w125.png", Expect::Rgb},      {"pal8w126.bmp", "pal8w126.png", Expect::Rgb},
-    {"rgb24.bmp", "rgb24.png", Expect::Rgb},            {"rgb24pal.bmp", "rgb24.png", Expect::Rgb},
-    {"rgb32.bmp", "rgb24.png", Expect::InksKept},       {"rgb32bf.bmp", "rgb24.png", Expect::InksKept},
-    {"rgb32bfdef.bmp", "rgb24.png", Expect::InksKept},  {"rgb16.bmp", "rgb16.png", Expect::Rgb16},
-    {"rgb16-565.bmp", "rgb16-565.png", Expect::Rgb16},  {"rgb16-565pal.bmp", "rgb16-565.png", Expect::Rgb16},
-    {"rgb16bfdef.bmp", "rgb16.png", Expect::Rgb16},     {"pal8v4.bmp", "pal8.png", Expect::Refused},
+    {"pal1.bmp", "pal1.png", Expect::GreyOfBlue},
+    {"pal1bg.bmp", "pal1bg.png", Expect::GreyOfBlue},
+    {"pal1wb.bmp", "pal1.png", Expect::GreyOfBlue},
+    {"pal4.bmp", "pal4.png", Expect::Rgb},
+    {"pal4gs.bmp", "pal4gs.png", Expect::GreyOfBlue},
+    {"pal4rle.bmp", "pal4.png", Expect::Rgb},
+    {"pal8-0.bmp", "pal8.png", Expect::Rgb},
+    {"pal8.bmp", "pal8.png", Expect::Rgb},
+    {"pal8gs.bmp", "pal8gs.png", Expect::GreyOfBlue},
+    {"pal8nonsquare.bmp", "pal8nonsquare-e.png", Expect::Rgb},
+    {"pal8os2.bmp", "pal8.png", Expect::Rgb},
+    {"pal8rle.bmp", "pal8.png", Expect::Rgb},
+    {"pal8topdown.bmp", "pal8.png", Expect::Rgb},
+    {"pal8w124.bmp", "pal8w124.png", Expect::Rgb},
+    {"pal8w125.bmp", "pal8w125.png", Expect::Rgb},
+    {"pal8w126.bmp", "pal8w126.png", Expect::Rgb},
+    {"rgb24.bmp", "rgb24.png", Expect::Rgb},
+    {"rgb24pal.bmp", "rgb24.png", Expect::Rgb},
+    {"rgb32.bmp", "rgb24.png", Expect::InksKept},
+    {"rgb32bf.bmp", "rgb24.png", Expect::InksKept},
+    {"rgb32bfdef.bmp", "rgb24.png", Expect::InksKept},
+    {"rgb16.bmp", "rgb16.png", Expect::Rgb16},
+    {"rgb16-565.bmp", "rgb16-565.png", Expect::Rgb16},
+    {"rgb16-565pal.bmp", "rgb16-565.png", Expect::Rgb16},
+    {"rgb16bfdef.bmp", "rgb16.png", Expect::Rgb16},
+    {"pal8v4.bmp", "pal8.png", Expect::Refused},
     {"pal8v5.bmp", "pal8.png", Expect::Refused},
 };
 
@@ -130,7 +143,7 @@ TEST(BmpSuite, GoodFilesNormaliseToTheirReference)
                 for (int x = 0; x < w; ++x) {
                     const std::uint8_t* r = &ref[(std::size_t(y) * w + x) * 3];
                     mismatches += (d.GetPixel(POINT{std::int16_t(x), std::int16_t(y)}) & 0xF8F8F8u) !=
-                                  (RGB(r[0], r[1], r[2]) & 0xF8F8F8u);
+                        (RGB(r[0], r[1], r[2]) & 0xF8F8F8u);
                 }
             break;
         case Expect::Refused: break;
@@ -149,12 +162,11 @@ TEST(BmpSuite, FilesMustHoldTheirColourTables)
         const char* file;
         int read;
     } cases[] = {
-        {"q/pal8oversizepal.bmp", 0},  // 300 colours
-        {"q/rgb24largepal.bmp", 0},    // 300 colours
-        {"b/badpalettesize.bmp", 0},   // more colours than the file holds
-        {"q/pal8os2sp.bmp", 1},        // core header, table ends at the pixels
-        {"g/pal8w124.bmp", 1},
-        {"g/rgb16-565pal.bmp", 1},     // 16 bits with a table of 256 colours
+        {"q/pal8oversizepal.bmp", 0}, // 300 colours
+        {"q/rgb24largepal.bmp", 0}, // 300 colours
+        {"b/badpalettesize.bmp", 0}, // more colours than the file holds
+        {"q/pal8os2sp.bmp", 1}, // core header, table ends at the pixels
+        {"g/pal8w124.bmp", 1}, {"g/rgb16-565pal.bmp", 1}, // 16 bits with a table of 256 colours
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -155,8 +155,8 @@ TEST(DibRead, SixteenBitFilesBecomeRgbInTheirColours)
     struct Case {
         const char* what;
         std::uint32_t compression;
-        std::vector<std::uint32_t> masks;  // written where a table would be
-        Bytes rowBgr;                      // of the words 0x07E0, 0x001F, 0xFFFF
+        std::vector<std::uint32_t> masks; // written where a table would be
+        Bytes rowBgr; // of the words 0x07E0, 0x001F, 0xFFFF
     } cases[] = {
         {"5-5-5", 0, {}, {0x00, 0xF8, 0x0F, 0xF8, 0x00, 0x00, 0xF8, 0xF8, 0xFF}},
         {"bit fields 5-5-5", 3, {0x7C00, 0x03E0, 0x001F}, {0x00, 0xF8, 0x0F, 0xF8, 0x00, 0x00, 0xF8, 0xF8, 0xFF}},
@@ -202,11 +202,30 @@ TEST(DibRead, ColourTablesTheFileDoesNotHoldFailTheRead)
     } refused[] = {
         {"300 colours", indexed(300, 300).bytes()},
         {"257 colours", indexed(257, 257).bytes()},
-        {"300 colours at 24 bits", [&] { Bmp b = indexed(300, 300); b.bits = 24, b.pixels = Bytes(8, 7); return b.bytes(); }()},
+        {"300 colours at 24 bits",
+            [&] {
+                Bmp b = indexed(300, 300);
+                b.bits = 24, b.pixels = Bytes(8, 7);
+                return b.bytes();
+            }()},
         {"16 colours stated, 4 before the pixels", indexed(16, 4).bytes()},
-        {"pixels offset inside the header", [&] { Bmp b = indexed(4, 4); b.offBits = 30; return b.bytes(); }()},
-        {"bare DIB whose table runs past the end", [&] { Bmp b = indexed(200, 4); b.fileHeader = false, b.pixels.clear(); return b.bytes(); }()},
-        {"no colours at all", [&] { Bmp b = indexed(0, 0); return b.bytes(); }()},
+        {"pixels offset inside the header",
+            [&] {
+                Bmp b = indexed(4, 4);
+                b.offBits = 30;
+                return b.bytes();
+            }()},
+        {"bare DIB whose table runs past the end",
+            [&] {
+                Bmp b = indexed(200, 4);
+                b.fileHeader = false, b.pixels.clear();
+                return b.bytes();
+            }()},
+        {"no colours at all",
+            [&] {
+                Bmp b = indexed(0, 0);
+                return b.bytes();
+            }()},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -222,7 +241,7 @@ TEST(DibRead, ColourTablesTheFileDoesNotHoldFailTheRead)
         Loaded l(indexed(clrUsed, 4).bytes());
         ASSERT_EQ(l.read, 1);
         EXPECT_EQ(l.kind, 3);
-        EXPECT_EQ(l.row(0), (Bytes{0x60, 0x40, 0x20, 0xC0, 0x80, 0x40}));  // entries 1 and 3
+        EXPECT_EQ(l.row(0), (Bytes{0x60, 0x40, 0x20, 0xC0, 0x80, 0x40})); // entries 1 and 3
     }
 }
 

@@ -43,7 +43,8 @@ struct DirectoryFields {
 
 std::int16_t MustBeOne(DWORD value) { return value == 1 ? DEC_OK : DEC_BAD_TAG; }
 
-std::int16_t ReadBitsPerSample(ts::imaging::BoundedReader& file, bool big, const TiffEntry& entry, DirectoryFields& fields)
+std::int16_t ReadBitsPerSample(
+    ts::imaging::BoundedReader& file, bool big, const TiffEntry& entry, DirectoryFields& fields)
 {
     if (entry.count == 1) {
         fields.bits = static_cast<int>(TiffValue(file, big, entry, 0));
