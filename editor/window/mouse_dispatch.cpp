@@ -231,6 +231,16 @@ HRGN TDibWindow::GrowRegion(POINT p)
     return region;
 }
 
+// KVTUTL's dialog of the colour tolerance, bound for the one call.
+void TDibWindow::ToleranceDialog()
+{
+    HINSTANCE lib = LoadLibrary("KVTUTL.DLL");
+    if (lib < 32) return;
+    if (auto dialog = ts::ProcAs<BOOL (*)(HWND, WORD FAR*)>(GetProcAddress(lib, MAKEINTRESOURCE(35))))
+        dialog(HWindow, &wMagic);
+    FreeLibrary(lib);
+}
+
 void TDibWindow::ReleaseTool(TMessage& msg, POINT p, bool ending)
 {
     int tool = Info.iTool;

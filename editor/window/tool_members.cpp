@@ -24,7 +24,6 @@ void TDibWindow::MakeRegion(HRGN region)
 {
     if (region) DeleteObject(region);
 }
-void TDibWindow::ToleranceDialog() {}
 
 void TDibWindow::BucketLButtonDown(TMessage&, POINT) {}
 void TDibWindow::PencilLButtonDown(TMessage&, POINT) {}

@@ -4,6 +4,7 @@
 // cursor-colour reports, and drags cut short by a second button or by the
 // window losing activation.
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
+#include "platform/harness/dialog_harness.h"
 #include "tests/editor/window/dochost_fixture.h"
 
 namespace {
@@ -318,6 +319,26 @@ TEST_F(Dispatch, MovesReportTheCursorAndItsColour)
     EXPECT_EQ(TDibWindow::Info.crCursor, Pattern(31, 40));
     EXPECT_EQ(TDibWindow::Info.ptCursor.x, 50);
     session.MouseUp();
+}
+
+// The right button of the wand and the bucket edits the tolerance they share
+// in KVTUTL's dialog.
+TEST_F(Dispatch, ToleranceDialogEditsTheSharedValue)
+{
+    state->realDialogs = true;
+    WORD before = TDibWindow::wMagic;
+    for (int tool : {TOOL_WAND, TOOL_BUCKET}) {
+        TDibWindow::Info.iTool = tool;
+        Press(80, 80, Button::Right);
+        session.MouseUp(Button::Right);
+        HWND dialog = ts::harness::FrontDialog();
+        ASSERT_NE(dialog, HWND(0));
+        ASSERT_TRUE(ts::harness::FillEdit(session, dialog, 200, tool == TOOL_WAND ? "40" : "7"));
+        session.Key(VK_RETURN);
+        EXPECT_EQ(ts::harness::FrontDialog(), HWND(0));
+        EXPECT_EQ(TDibWindow::wMagic, tool == TOOL_WAND ? 40 : 7);
+    }
+    TDibWindow::wMagic = before;
 }
 
 // With the lasso, a release with Alt held keeps the polygon going, further

@@ -64,7 +64,11 @@ public:
     void MoveLButtonUP(POINT p) override { Record("MoveLButtonUP", p), bMove = 0; }
     void MakeRegion(HRGN r) override { Record("MakeRegion"), TDibWindow::MakeRegion(r); }
     HRGN GrowRegion(POINT p) override { return Record("GrowRegion", p), CreateRectRgn(p.x, p.y, p.x + 1, p.y + 1); }
-    void ToleranceDialog() override { Record("ToleranceDialog"); }
+    void ToleranceDialog() override
+    {
+        Record("ToleranceDialog");
+        if (state.realDialogs) TDibWindow::ToleranceDialog();
+    }
     void BucketLButtonDown(TMessage&, POINT p) override { Record("BucketLButtonDown", p); }
     void PencilLButtonDown(TMessage&, POINT p) override { StartStroke("PencilLButtonDown", p); }
     void PencilMouseMove(TMessage&, POINT p) override { Record("PencilMouseMove", p); }

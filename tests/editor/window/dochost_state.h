@@ -26,6 +26,8 @@ struct DocHostState {
     int paletteQueries = 0; // WM_QUERYNEWPALETTE at the frame
     int idleCycles = 0;
     bool marchOnIdle = true;
+    // The recording windows call the outside libraries' dialogs too.
+    bool realDialogs = false;
     // The rectangles the document windows were asked to paint.
     std::vector<RECT> paints;
     // Makes a recording document window in the frame (call it from an
