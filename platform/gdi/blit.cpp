@@ -191,6 +191,28 @@ std::pair<int, int> SourceSpan(long long i, int d, int s, int base, bool flip)
     return {base + lo, base + std::max(hi, lo + 1)};
 }
 
+// A row of a whole-number enlargement by K of B-byte pixels: destination
+// pixel i shows source pixel xs[i]; the row starts `phase` pixels into a run.
+template <int B, int K>
+void EnlargeRow(const std::uint8_t* in, const int* xs, int n, int phase, std::uint8_t* out)
+{
+    int i = 0;
+    if (phase)
+        for (; i < n && i < K - phase; ++i, out += B) std::memcpy(out, in + xs[i] * B, B);
+    // Whole runs; 3-byte pixels are stored four bytes at a time, the fourth
+    // belonging to the pixel after, so one pixel is kept for the tail.
+    for (; i + K < n; i += K, out += K * B) {
+        const std::uint8_t* p = in + xs[i] * B;
+        if constexpr (B == 1) {
+            for (int k = 0; k < K; ++k) out[k] = p[0];
+        } else {
+            const std::uint8_t four[4] = {p[0], p[1], p[2], 0};
+            for (int k = 0; k < K; ++k) std::memcpy(out + k * 3, four, 4);
+        }
+    }
+    for (; i < n; ++i, out += B) std::memcpy(out, in + xs[i] * B, B);
+}
+
 } // namespace
 
 // Shrinking in BLACKONWHITE (AND) or WHITEONBLACK (OR) mode: each
@@ -268,8 +290,14 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
     // pictures set into bitmaps and screens).
     const bool lutCopy = code == 0xCC && conv.mode == Converter::Mode::Lut && src.bpp == 8 && conv.lut.size() == 256 &&
         (ds.bitsPerPixel == 8 || ds.bitsPerPixel == 24);
+    std::uint8_t lut8[256] = {};
+    if (lutCopy)
+        for (int i = 0; i < 256; ++i) lut8[i] = static_cast<std::uint8_t>(conv.lut[static_cast<std::size_t>(i)]);
     const int bytesPP = ds.bitsPerPixel / 8;
     const bool oneToOne = dw == sw && !flipX;
+    // Whole-number enlargements: each source pixel fills a run of `factor`
+    // destination pixels.
+    const int factor = !flipX && dw > sw && dw % sw == 0 ? dw / sw : 0;
     std::vector<std::uint32_t> vals(xs.size());
     ClipOf(dst).forEachRect(area, [&](int y0, int y1, int x0, int x1) {
         const int n = x1 - x0;
@@ -283,9 +311,26 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
                     std::memcpy(out, ds.row(y - 1) + x0 * bytesPP, static_cast<std::size_t>(n * bytesPP));
                 } else if (oneToOne) {
                     std::memmove(out, src.row(syRow) + xsp[0] * bytesPP, static_cast<std::size_t>(n * bytesPP));
+                } else if (factor == 2 || factor == 4) {
+                    const std::uint8_t* in = src.row(syRow);
+                    const int phase = (x0 - to.left) % factor;
+                    if (bytesPP == 1)
+                        factor == 2 ? EnlargeRow<1, 2>(in, xsp, n, phase, out)
+                                    : EnlargeRow<1, 4>(in, xsp, n, phase, out);
+                    else
+                        factor == 2 ? EnlargeRow<3, 2>(in, xsp, n, phase, out)
+                                    : EnlargeRow<3, 4>(in, xsp, n, phase, out);
                 } else if (bytesPP == 3) {
                     const std::uint8_t* in = src.row(syRow);
-                    for (int i = 0; i < n; ++i, out += 3) {
+                    // Each pixel is stored as four bytes at once; the fourth
+                    // belongs to the next pixel, which is written after it.
+                    int i = 0;
+                    for (; i + 2 < n; ++i, out += 3) {
+                        const std::uint8_t* p = in + xsp[i] * 3;
+                        std::uint8_t four[4] = {p[0], p[1], p[2], 0};
+                        std::memcpy(out, four, 4);
+                    }
+                    for (; i < n; ++i, out += 3) {
                         const std::uint8_t* p = in + xsp[i] * 3;
                         out[0] = p[0];
                         out[1] = p[1];
@@ -302,8 +347,18 @@ void Transfer(DcObj& dst, Surface& ds, const IntRect& to, const PixelSource& src
                 std::uint8_t* out = ds.row(y) + x0 * bytesPP;
                 const std::uint8_t* in = src.row(syRow);
                 const std::uint32_t* lut = conv.lut.data();
-                if (bytesPP == 1) {
-                    for (int i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(lut[in[xsp[i]]]);
+                if (bytesPP == 1 && oneToOne) {
+                    // Eight at a time: one store for eight looked-up bytes.
+                    const std::uint8_t* from = in + xsp[0];
+                    int i = 0;
+                    for (; i + 8 <= n; i += 8) {
+                        std::uint8_t eight[8];
+                        for (int k = 0; k < 8; ++k) eight[k] = lut8[from[i + k]];
+                        std::memcpy(out + i, eight, 8);
+                    }
+                    for (; i < n; ++i) out[i] = lut8[from[i]];
+                } else if (bytesPP == 1) {
+                    for (int i = 0; i < n; ++i) out[i] = lut8[in[xsp[i]]];
                 } else {
                     for (int i = 0; i < n; ++i, out += 3) {
                         const std::uint32_t v = lut[in[xsp[i]]];

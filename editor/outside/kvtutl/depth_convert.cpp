@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
@@ -80,6 +81,33 @@ void PutIndex(BYTE* row, LONG x, int bits, int index)
     else if (index) row[x >> 3] |= BYTE(0x80 >> (x & 7));
 }
 
+// f(first, end) over rows 0..rows-1 in bands: on this thread alone for small
+// pictures, else on up to 8 threads. f touches only memory already locked.
+template <class F>
+void ForBands(LONG rows, std::uint64_t rowBytes, F&& f)
+{
+    constexpr std::uint64_t kBytesPerThread = 1u << 20;
+    unsigned n = unsigned(std::min<std::uint64_t>(
+        std::clamp(std::thread::hardware_concurrency(), 1u, 8u), std::uint64_t(rows) * rowBytes / kBytesPerThread));
+    if (n <= 1) {
+        f(LONG(0), rows);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    LONG band = (rows + LONG(n) - 1) / LONG(n);
+    for (unsigned i = 1; i < n; ++i) {
+        LONG y0 = LONG(i) * band, y1 = std::min(rows, y0 + band);
+        if (y0 >= y1) break;
+        try {
+            helpers.emplace_back([&f, y0, y1] { f(y0, y1); });
+        } catch (...) {
+            f(y0, y1); // no thread to be had: this one does the band
+        }
+    }
+    f(LONG(0), std::min(rows, band));
+    for (auto& t : helpers) t.join();
+}
+
 // Ordered dither, phased by the picture's own coordinates so that a
 // converted rectangle matches the same part of the whole picture.
 void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target, BYTE* dst, DWORD dstLine)
@@ -88,11 +116,14 @@ void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target
     LONG w = r.right - r.left, h = r.bottom - r.top;
     if (s.bits == 24 && bits == 8 && !s.grey) {
         // Colour pictures on 8-bit screens, the common case: the cube's
-        // tables, the same levels as DitherTarget's Cube6.
+        // tables, the same levels as DitherTarget's Cube6, in bands of rows
+        // on several threads for large pictures (each row is independent).
         static const imaging::CubeDither cube(6);
-        for (LONG y = 0; y < h; ++y)
-            cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y),
-                dst + std::uint64_t(h - 1 - y) * dstLine);
+        ForBands(h, std::uint64_t(w) * 3, [&](LONG y0, LONG y1) {
+            for (LONG y = y0; y < y1; ++y)
+                cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y),
+                    dst + std::uint64_t(h - 1 - y) * dstLine);
+        });
         return;
     }
     for (LONG y = 0; y < h; ++y) {

@@ -83,11 +83,18 @@ TEST_P(Display, LargePictureAtOneToOneTimesFourAndAnEighth)
     OpenPicture();
     EXPECT_EQ(doc->bDither, GetParam() <= 8 ? 1 : 0);
     EXPECT_EQ(doc->hPalette != 0, GetParam() <= 8);
-    for (int s : {1, 4, -8}) {
+    for (int s : {1, 4, -8, 2}) {
         InProgram([&] {
             doc->SetScale(s);
             // Somewhere in the middle, so that the mapping's scroll terms count.
             doc->Scroller->ScrollTo(doc->Scroller->XRange / 2 + 1, doc->Scroller->YRange / 3 + 1);
+        });
+        ExpectScreenShowsPicture(s);
+        // A damaged rectangle that starts inside a zoomed pixel is drawn again the same.
+        InProgram([&] {
+            RECT odd{7, 5, 333, 222};
+            InvalidateRect(doc->HWindow, &odd, FALSE);
+            UpdateWindow(doc->HWindow);
         });
         ExpectScreenShowsPicture(s);
         // Scrolled by a unit, the strip that came into view is right too.
