@@ -95,7 +95,10 @@ HGLOBAL KvtDrawLine(HGLOBAL dib, POINT start, POINT end, LOGPEN pen, HGLOBAL mas
 BOOL KvtBrushDialog(HWND owner, HGLOBAL block, WORD FAR* tip);
 
 // Ordinal 46: a new packed DIB of the rectangle (empty or null = the whole
-// image) at 1, 4, 8 or 24 bits, dithered where the depth needs it, or 0.
+// image) at 1, 4, 8 or 24 bits, or 0. Indexed depths take the fixed palettes
+// and the ordered dither of dither_target.h, phased by the picture's own
+// coordinates, so a rectangle matches the same part of the whole picture
+// and ordinal 44 gives each pixel the same colour.
 // For depths of 8 or fewer a palette of the new table is stored through
 // `palette` (when it is not null); the caller owns both.
 HGLOBAL KvtConvertDepth(HGLOBAL hDib, int bits, RECT FAR* rect, HPALETTE FAR* palette);
