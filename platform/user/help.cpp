@@ -1,6 +1,5 @@
 // WinHelp: the log of requests and our help window.
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/user/draw_util.h"
@@ -65,14 +64,19 @@ bool ReadHelpText(const std::string& helpFile, std::string& text)
     std::size_t slash = dos.find_last_of("\\:");
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) dos.erase(dot);
     dos += ".TXT";
-    std::string host;
-    if (!kernel::DosToHostPath(dos, host)) return false;
-    std::ifstream in(host, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+    // Through the platform's files: a FIFO or a device in its place is no
+    // help file, and a huge file is not read whole.
+    constexpr LONG kMaxHelpBytes = 4 << 20;
+    const HFILE h = _lopen(dos.c_str(), OF_READ);
+    if (h == HFILE_ERROR) return false;
+    const LONG size = _llseek(h, 0, SEEK_END_);
+    bool ok = size >= 0 && size <= kMaxHelpBytes && _llseek(h, 0, SEEK_BEGIN) == 0;
+    if (ok) {
+        text.assign(static_cast<std::size_t>(size), '\0');
+        ok = _hread(h, text.data(), size) == size;
+    }
+    _lclose(h);
+    return ok;
 }
 
 // The lines of topic `context`, or the whole text when it has no such topic.
