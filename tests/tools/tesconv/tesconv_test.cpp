@@ -1,6 +1,7 @@
 // tesconv run as a user runs it: host paths in, a picture file or a size
 // out, the result code and its message on failure.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -22,7 +23,7 @@ struct Outcome {
 Outcome Tesconv(const std::string& arguments)
 {
     Outcome o;
-    std::string command = std::string(TS_PROGRAM_DIR) + "/tesconv " + arguments + " 2>&1";
+    std::string command = "timeout 60 " + std::string(TS_PROGRAM_DIR) + "/tesconv " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;
     char buffer[256];
@@ -115,12 +116,22 @@ TEST_F(TesconvTest, ErrorsPrintTheCodeAndMessageAndKeepAnOlderOutput)
         {"run-length DIB", file("rle.bmp", rle.bytes()), "error 104: Unsupported file format"},
         {"not a TIFF", file("text.tif", {'h', 'e', 'l', 'l', 'o'}), "error 103: Invalid marker."},
         {"missing file", dir.path() / "none.bmp", "error 111: Error Opening file."},
+        // Nobody writes the FIFO: a reader that opened it would wait for ever.
+        {"FIFO",
+            [&] {
+                const std::filesystem::path fifo = dir.path() / "fifo.bmp";
+                EXPECT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+                return fifo;
+            }(),
+            "error 111: Error Opening file."},
         {"unknown extension", file("picture.xyz", SmallDib()), "Unknown format"},
-        {"no extension, dotted folder", [&] {
-             std::filesystem::create_directories(dir.path() / "a.bmp");
-             dir.write("a.bmp/picture", SmallDib());
-             return dir.path() / "a.bmp" / "picture";
-         }(), "Unknown format"},
+        {"no extension, dotted folder",
+            [&] {
+                std::filesystem::create_directories(dir.path() / "a.bmp");
+                dir.write("a.bmp/picture", SmallDib());
+                return dir.path() / "a.bmp" / "picture";
+            }(),
+            "Unknown format"},
     };
     auto output = dir.path() / "keep.ppm";
     for (const Case& c : cases) {
