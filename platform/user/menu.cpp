@@ -225,7 +225,23 @@ void DrawMenuBarIn(HDC hdc, Window& w, const Rect& bar)
         DrawMenuItem(hdc, m->items[i], true, g_barHighlightWnd == w.hwnd && g_barHighlight == static_cast<int>(i));
 }
 
-HMENU SystemMenuOf(HWND hwnd) { return GetSystemMenu(hwnd, FALSE); }
+// The system menu as it opens: what the window's state and boxes allow.
+// Close stays as the program set it.
+HMENU SystemMenuOf(HWND hwnd)
+{
+    HMENU m = GetSystemMenu(hwnd, FALSE);
+    Window* w = W(hwnd);
+    if (!m || !w) return m;
+    const DWORD st = w->style;
+    const bool min = (st & WS_MINIMIZE) != 0, max = (st & WS_MAXIMIZE) != 0;
+    auto allow = [m](UINT id, bool on) { EnableMenuItem(m, id, MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED)); };
+    allow(SC_RESTORE, min || max);
+    allow(SC_MOVE, !max);
+    allow(SC_SIZE, (st & WS_THICKFRAME) && !min && !max);
+    allow(SC_MINIMIZE, (st & WS_MINIMIZEBOX) && !min);
+    allow(SC_MAXIMIZE, (st & WS_MAXIMIZEBOX) && !max);
+    return m;
+}
 
 } // namespace ts::user
 

@@ -484,6 +484,34 @@ TEST_F(UserDemo, AltSpaceOpensTheSystemMenuAndCloseEndsTheProgram)
     EXPECT_EQ(session.LiveTasks(), 0);
 }
 
+TEST_F(UserDemo, TheSystemMenuOffersWhatTheWindowsStateAllows)
+{
+    auto openSystemMenu = [&](HWND hwnd) {
+        session.KeyDown(VK_MENU);
+        session.KeyDown(VK_SPACE);
+        session.KeyUp(VK_SPACE);
+        session.KeyUp(VK_MENU);
+        auto open = session.OpenMenus();
+        EXPECT_EQ(open.size(), 1u);
+        EXPECT_EQ(open.empty() ? 0 : open[0].menu, GetSystemMenu(hwnd, FALSE));
+        std::string greyed; // Restore, Move, Size, Minimize, Maximize, -, Close
+        for (const auto& item : session.Menu(GetSystemMenu(hwnd, FALSE)))
+            greyed += item.separator ? '-' : item.grey ? 'g' : 'e';
+        session.Key(VK_ESCAPE);
+        return greyed;
+    };
+    EXPECT_EQ(openSystemMenu(main.hwnd), "geeee-e");
+    ShowWindow(main.hwnd, SW_SHOWMAXIMIZED);
+    session.Run();
+    EXPECT_EQ(openSystemMenu(main.hwnd), "eggeg-e");
+    ShowWindow(main.hwnd, SW_RESTORE);
+    session.Run();
+    // Without the sizing frame and the boxes only Move and Close are left.
+    SetWindowLong(main.hwnd, GWL_STYLE,
+        GetWindowLong(main.hwnd, GWL_STYLE) & ~static_cast<LONG>(WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX));
+    EXPECT_EQ(openSystemMenu(main.hwnd), "geggg-e");
+}
+
 TEST_F(UserDemo, TheHourglassStaysUntilTheNextSetCursorAndProgramCursorsComeFromResources)
 {
     OpenBarItem(0);
