@@ -47,16 +47,28 @@ void DrawCaptionBoxes(HDC hdc, const Window& w, const NcLayout& l)
     }
 }
 
+// A minimised window: its icon centred at the top of its slot and its
+// caption below, highlighted while the window is active.
 void DrawIconic(HDC hdc, Window& w)
 {
-    Rect r{0, 0, w.rect.width(), w.rect.height()};
+    const int width = w.rect.width();
+    FillSolid(
+        hdc, {0, 0, width, w.rect.height()}, (w.style & WS_CHILD) ? GetSysColor(COLOR_APPWORKSPACE) : kDesktopColor);
+    const Rect icon{(width - kIconSize) / 2, 0, (width - kIconSize) / 2 + kIconSize, kIconSize};
     if (w.cls->wc.hIcon) {
-        FillSolid(hdc, r, kDesktopColor);
-        DrawIcon(hdc, 0, 0, w.cls->wc.hIcon);
+        DrawIcon(hdc, icon.left, icon.top, w.cls->wc.hIcon);
     } else {
-        FillSolid(hdc, r, GetSysColor(COLOR_WINDOW));
-        FrameSolid(hdc, r, kBlack);
+        FillSolid(hdc, icon, GetSysColor(COLOR_WINDOW));
+        FrameSolid(hdc, icon, kBlack);
     }
+    if (w.text.empty()) return;
+    const int textWidth = std::min(width, TextWidth(w.text) + 4);
+    const Rect title{
+        (width - textWidth) / 2, kIconSize + 1, (width - textWidth) / 2 + textWidth, kIconSize + kIconTitleHeight};
+    const bool active = w.ncActive;
+    FillSolid(hdc, title, GetSysColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+    DrawLabel(hdc, title, w.text, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT),
+        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 } // namespace

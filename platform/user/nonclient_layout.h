@@ -15,6 +15,8 @@ constexpr int kMenuHeight = 18;     // SM_CYMENU: one line of the menu bar and i
 constexpr int kScrollSize = 17;     // SM_CXVSCROLL, SM_CYHSCROLL
 constexpr int kCaptionButton = 18;  // SM_CXSIZE: the boxes of the caption
 constexpr int kIconSize = 32;
+constexpr int kIconTitleHeight = 18; // the caption line under a minimised window's icon
+constexpr int kIconSlotWidth = 72; // SM_CXICONSPACING: a minimised window is this wide
 
 struct NcLayout {
     int frame = 0;  // thickness of the frame on each side

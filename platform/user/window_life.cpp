@@ -352,8 +352,9 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
                 if (&o != w && o.parent == w->parent && (o.style & WS_MINIMIZE)) ++slot;
             });
             int ph = (w->style & WS_CHILD) && W(w->parent) ? ClientRectInWindow(*W(w->parent)).height() : S().screenH;
-            int ix = 8 + slot * (kIconSize + 40), iy = ph - kIconSize - 8;
-            target = {ix, iy, ix + kIconSize, iy + kIconSize};
+            const int height = kIconSize + kIconTitleHeight;
+            int ix = slot * kIconSlotWidth, iy = ph - height - 4;
+            target = {ix, iy, ix + kIconSlotWidth, iy + height};
         } else if (want & WS_MAXIMIZE) {
             w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;
             MINMAXINFO mm = MinMaxOf(*w);

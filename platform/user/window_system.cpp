@@ -93,7 +93,7 @@ void SetMetrics()
     SetSystemMetric(SM_CYMINTRACK, kCaptionHeight + 2 * kThickFrame);
     SetSystemMetric(SM_CXDOUBLECLK, 4);
     SetSystemMetric(SM_CYDOUBLECLK, 4);
-    SetSystemMetric(SM_CXICONSPACING, 72);
+    SetSystemMetric(SM_CXICONSPACING, kIconSlotWidth);
     SetSystemMetric(SM_CYICONSPACING, 72);
 }
 

@@ -512,6 +512,32 @@ TEST_F(UserDemo, TheSystemMenuOffersWhatTheWindowsStateAllows)
     EXPECT_EQ(openSystemMenu(main.hwnd), "geggg-e");
 }
 
+TEST_F(UserDemo, AMinimisedWindowShowsItsCaptionUnderItsIcon)
+{
+    ShowWindow(main.hwnd, SW_MINIMIZE);
+    session.Run();
+    WindowInfo icon;
+    ASSERT_TRUE(session.FindWindow("UserDemo", icon));
+    ASSERT_TRUE(IsIconic(icon.hwnd));
+    // The icon at the top of its slot, the caption line below it.
+    EXPECT_GE(icon.rect.bottom - icon.rect.top, 32 + 16);
+    const int titleTop = icon.rect.top + 33;
+    auto count = [&](COLORREF c) {
+        int n = 0;
+        for (int y = titleTop; y < icon.rect.bottom; ++y)
+            for (int x = icon.rect.left; x < icon.rect.right; ++x) n += session.Pixel(x, y) == c;
+        return n;
+    };
+    // It is still the active window: the caption line has the active colours.
+    ASSERT_EQ(GetActiveWindow(), icon.hwnd);
+    EXPECT_GT(count(GetSysColor(COLOR_ACTIVECAPTION)), 200);
+    EXPECT_GT(count(GetSysColor(COLOR_CAPTIONTEXT)), 50);
+    // Restored, the window is where it was and the caption line is gone.
+    session.DoubleClick((icon.rect.left + icon.rect.right) / 2, icon.rect.top + 10);
+    EXPECT_FALSE(IsIconic(icon.hwnd));
+    EXPECT_EQ(count(GetSysColor(COLOR_ACTIVECAPTION)), 0);
+}
+
 TEST_F(UserDemo, TheHourglassStaysUntilTheNextSetCursorAndProgramCursorsComeFromResources)
 {
     OpenBarItem(0);
