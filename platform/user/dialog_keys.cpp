@@ -1,5 +1,6 @@
 // The keyboard in dialogs: Tab order, groups and arrows, Enter and Esc,
 // mnemonics; IsDialogMessage for modal loops and modeless dialogs.
+#include <utility>
 #include <vector>
 
 #include "platform/user/dialog_state.h"
@@ -31,6 +32,29 @@ int IndexOf(const std::vector<HWND>& v, HWND c)
 }
 
 bool IsPushButton(LRESULT code) { return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
+
+// The controls of the group that holds all[at]: [first, end).
+std::pair<int, int> GroupAround(const std::vector<HWND>& all, int at)
+{
+    int first = at;
+    while (first > 0 && !(StyleOf(all[static_cast<std::size_t>(first)]) & WS_GROUP)) --first;
+    int end = at + 1;
+    while (end < static_cast<int>(all.size()) && !(StyleOf(all[static_cast<std::size_t>(end)]) & WS_GROUP)) ++end;
+    return {first, end};
+}
+
+// Tabbing into a group of radio buttons lands on the checked one.
+HWND CheckedRadioOf(const std::vector<HWND>& all, int at)
+{
+    HWND c = all[static_cast<std::size_t>(at)];
+    if (!(CodeOf(c) & DLGC_RADIOBUTTON)) return c;
+    const auto [first, end] = GroupAround(all, at);
+    for (int i = first; i < end; ++i) {
+        HWND r = all[static_cast<std::size_t>(i)];
+        if (Usable(r) && (CodeOf(r) & DLGC_RADIOBUTTON) && SendMessage(r, BM_GETCHECK, 0, 0) == BST_CHECKED) return r;
+    }
+    return c;
+}
 
 // The default look follows the focus: a focused push button shows as the
 // default, and the dialog's own default does when the focus is elsewhere.
@@ -172,8 +196,12 @@ HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous)
     if (at < 0) at = previous ? 0 : n - 1;
     for (int step = 1; step <= n; ++step) {
         int i = ((at + (previous ? -step : step)) % n + n) % n;
-        if ((StyleOf(all[static_cast<std::size_t>(i)]) & WS_TABSTOP) && Usable(all[static_cast<std::size_t>(i)]))
-            return all[static_cast<std::size_t>(i)];
+        if ((StyleOf(all[static_cast<std::size_t>(i)]) & WS_TABSTOP) && Usable(all[static_cast<std::size_t>(i)])) {
+            HWND found = CheckedRadioOf(all, i);
+            // Tab from the checked button of a group goes past the group.
+            if (found == control && found != all[static_cast<std::size_t>(i)]) continue;
+            return found;
+        }
     }
     return control;
 }
@@ -183,10 +211,7 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous)
     std::vector<HWND> all = Controls(dialog);
     int at = IndexOf(all, control);
     if (at < 0) return 0;
-    int first = at;
-    while (first > 0 && !(StyleOf(all[static_cast<std::size_t>(first)]) & WS_GROUP)) --first;
-    int end = at + 1;
-    while (end < static_cast<int>(all.size()) && !(StyleOf(all[static_cast<std::size_t>(end)]) & WS_GROUP)) ++end;
+    const auto [first, end] = GroupAround(all, at);
     int n = end - first;
     for (int step = 1; step < n; ++step) {
         int i = first + (((at - first) + (previous ? -step : step)) % n + n) % n;

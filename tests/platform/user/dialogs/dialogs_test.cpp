@@ -174,6 +174,33 @@ TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
     EXPECT_TRUE(MainEnabled());
 }
 
+TEST_F(Dialogs, TabIntoARadioGroupLandsOnTheCheckedButton)
+{
+    HWND d = OpenControls();
+    ControlInfo large = Item(d, 203);
+    POINT p = Session::Centre(large.rect);
+    session.Click(p.x, p.y);
+    ASSERT_EQ(Item(d, 203).check, 1);
+    session.Key(VK_TAB);
+    EXPECT_EQ(FocusId(d), 301);
+    session.Key(VK_TAB, {VK_SHIFT}); // back into the group
+    EXPECT_EQ(FocusId(d), 203);
+    session.Key(VK_TAB, {VK_SHIFT}); // and out of it, past its first button
+    EXPECT_EQ(FocusId(d), 102);
+    session.Key(VK_TAB);
+    EXPECT_EQ(FocusId(d), 203);
+    // The focus rectangle is drawn on the checked button, not the first.
+    auto framed = [&](int id) {
+        const RECT r = Item(d, id).rect;
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += session.Pixel(x, y) == GetSysColor(COLOR_BTNSHADOW);
+        return n;
+    };
+    EXPECT_GT(framed(203), 10);
+    EXPECT_EQ(framed(201), 0);
+}
+
 TEST_F(Dialogs, TabSkipsDisabledAndHiddenControls)
 {
     HWND d = OpenControls();
