@@ -1,3 +1,5 @@
+// The banded region type of region.h: shapes, set operations, offsets and
+// point tests. The classic region calls over it are in region_calls.cpp.
 #include "platform/gdi/region.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// The classic region calls over the banded regions of region.h.
+// The classic region calls (CreateRectRgn, CombineRgn, PtInRegion ...) over
+// the banded regions of region.h.
 #include <algorithm>
 #include <vector>
 
@@ -74,8 +75,8 @@ int GetRgnBox(HRGN rgn, RECT FAR* rc)
     RegionObj* o = FindRegion(rgn);
     if (!o || !rc) return ERROR;
     const IntRect b = o->rgn.box();
-    *rc = RECT{static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top),
-               static_cast<std::int16_t>(b.right), static_cast<std::int16_t>(b.bottom)};
+    *rc = RECT{static_cast<std::int16_t>(b.left), static_cast<std::int16_t>(b.top), static_cast<std::int16_t>(b.right),
+        static_cast<std::int16_t>(b.bottom)};
     return o->rgn.type();
 }
 
