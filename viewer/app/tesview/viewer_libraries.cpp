@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "viewer/app/tesview/command_line.h"
+#include "viewer/app/tesview/upright_blocks.h"
 #include "viewer/app/tesview/viewer_state.h"
 
 namespace tesview {
@@ -15,10 +16,12 @@ bool Bind(HINSTANCE library, const char* name, T& out)
     return out != nullptr;
 }
 
+std::string ViewerIni(const std::string& programDir) { return programDir + "TESVIEW.INI"; }
+
 // The first word of the [dec] value for the file's extension.
 bool DecoderName(const std::string& programDir, const std::string& path, std::string& out)
 {
-    std::string ini = programDir + "TESVIEW.INI";
+    std::string ini = ViewerIni(programDir);
     std::string ext = FileExtension(path);
     char value[128] = {};
     GetPrivateProfileString("dec", ext.c_str(), "", value, sizeof value, ini.c_str());
@@ -28,6 +31,26 @@ bool DecoderName(const std::string& programDir, const std::string& path, std::st
     std::size_t end = v.find_first_of(" \t,", start);
     out = v.substr(start, end == std::string::npos ? std::string::npos : end - start);
     return true;
+}
+
+std::size_t ReadFileAt(void* context, std::uint64_t offset, std::uint8_t* out, std::size_t count)
+{
+    HFILE file = *static_cast<HFILE*>(context);
+    if (offset > 0x7FFFFFFF || _llseek(file, static_cast<LONG>(offset), 0) != static_cast<LONG>(offset)) return 0;
+    LONG n = _hread(file, out, static_cast<LONG>(count));
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+// The Exif orientation of the file, unless [view] orientation=0 turns
+// upright display off.
+int FileOrientation(const std::string& programDir, const std::string& path)
+{
+    if (GetPrivateProfileInt("view", "orientation", 1, ViewerIni(programDir).c_str()) == 0) return kOrientationAsStored;
+    HFILE file = _lopen(path.c_str(), OF_READ);
+    if (file == HFILE_ERROR) return kOrientationAsStored;
+    int orientation = JpegOrientation(ReadFileAt, &file);
+    _lclose(file);
+    return orientation;
 }
 
 bool BindDecoder(HWND hwnd, Viewer& v)
@@ -52,8 +75,10 @@ bool BindDecoder(HWND hwnd, Viewer& v)
         ShowResult(v.language, r);
         return false;
     }
-    picture.width = size.width;
-    picture.height = size.height;
+    picture.orientation = FileOrientation(v.programDir, picture.filePath);
+    bool swapped = SwapsSides(picture.orientation);
+    picture.width = swapped ? size.height : size.width;
+    picture.height = swapped ? size.width : size.height;
     return true;
 }
 

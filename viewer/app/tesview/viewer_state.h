@@ -5,10 +5,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/win16.h"
 #include "viewer/app/imgstore/image_store.h"
 #include "viewer/app/picdisp/pic_display.h"
+#include "viewer/app/tesview/exif_orientation.h"
 #include "viewer/app/tesview/view_geometry.h"
 #include "viewer/decoders/decode_contract.h"
 
@@ -67,8 +69,9 @@ struct PictureState {
     std::string filePath; // full DOS path of the picture
     std::string fileName; // name part, shown in the title
     SourceRegion source;
-    int width = 0, height = 0; // the picture's own size
+    int width = 0, height = 0; // the picture's own size, upright
     std::int16_t keptImage = -1; // the full-size picture while a scaled copy is shown
+    int orientation = kOrientationAsStored; // turns the file's pixels upright (Exif)
 };
 
 // What the window shows: the picture at display size in the store and as a
@@ -80,6 +83,10 @@ struct DisplayState {
     HPALETTE palette = 0;
     int clientWidth = 0; // set whenever the window is sized to the picture
     BYTE FAR* lockedBits = nullptr; // the display image while it is filled
+    // While it is filled: how the incoming blocks are turned upright, and a
+    // block turned.
+    int incomingOrientation = kOrientationAsStored;
+    std::vector<BYTE> turnedBlock;
 };
 
 // The crop box, and the band of it that an encoder is reading.
