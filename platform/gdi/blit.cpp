@@ -5,6 +5,10 @@
 #include <memory>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi/surface_dc.h"
 
 namespace ts::gdi {
@@ -191,24 +195,62 @@ std::pair<int, int> SourceSpan(long long i, int d, int s, int base, bool flip)
     return {base + lo, base + std::max(hi, lo + 1)};
 }
 
+// Whole runs of a whole-number enlargement, from source pixel `p` on:
+// `runs` source pixels, each written K times. Every store may run up to two
+// bytes past its run, into the pixel after, which the caller writes later;
+// so the caller keeps at least one destination pixel after the last run.
+template <int B, int K>
+void EnlargeRuns(const std::uint8_t* p, int runs, std::uint8_t* out)
+{
+    int j = 0;
+    if constexpr (B == 1) {
+#if defined(__SSE2__)
+        for (; j + 16 <= runs; j += 16, p += 16, out += 16 * K) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i lo = _mm_unpacklo_epi8(v, v), hi = _mm_unpackhi_epi8(v, v);
+            if constexpr (K == 2) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), lo);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), hi);
+            } else {
+                auto* o = reinterpret_cast<__m128i*>(out);
+                _mm_storeu_si128(o, _mm_unpacklo_epi16(lo, lo));
+                _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(lo, lo));
+                _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(hi, hi));
+                _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(hi, hi));
+            }
+        }
+#endif
+        for (; j < runs; ++j, ++p, out += K)
+            for (int k = 0; k < K; ++k) out[k] = p[0];
+    } else {
+        // A pixel twice in the low six bytes of a word, stored eight bytes at
+        // a time. The four bytes read at p end in the next source pixel,
+        // which the destination pixel after the runs shows, so it exists.
+        for (; j < runs; ++j, p += 3, out += 3 * K) {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            const std::uint64_t one = v & 0xFFFFFFu, two = one | one << 24;
+            std::memcpy(out, &two, 8);
+            if constexpr (K == 4) std::memcpy(out + 6, &two, 8);
+        }
+    }
+}
+
 // A row of a whole-number enlargement by K of B-byte pixels: destination
-// pixel i shows source pixel xs[i]; the row starts `phase` pixels into a run.
+// pixel i shows source pixel xs[i], and the source pixels of whole runs are
+// consecutive; the row starts `phase` pixels into a run.
 template <int B, int K>
 void EnlargeRow(const std::uint8_t* in, const int* xs, int n, int phase, std::uint8_t* out)
 {
     int i = 0;
     if (phase)
         for (; i < n && i < K - phase; ++i, out += B) std::memcpy(out, in + xs[i] * B, B);
-    // Whole runs; 3-byte pixels are stored four bytes at a time, the fourth
-    // belonging to the pixel after, so one pixel is kept for the tail.
-    for (; i + K < n; i += K, out += K * B) {
-        const std::uint8_t* p = in + xs[i] * B;
-        if constexpr (B == 1) {
-            for (int k = 0; k < K; ++k) out[k] = p[0];
-        } else {
-            const std::uint8_t four[4] = {p[0], p[1], p[2], 0};
-            for (int k = 0; k < K; ++k) std::memcpy(out + k * 3, four, 4);
-        }
+    // Whole runs, keeping at least one pixel for the tail.
+    if (i + K < n) {
+        const int runs = (n - 1 - i) / K;
+        EnlargeRuns<B, K>(in + xs[i] * B, runs, out);
+        i += runs * K;
+        out += runs * K * B;
     }
     for (; i < n; ++i, out += B) std::memcpy(out, in + xs[i] * B, B);
 }
