@@ -21,6 +21,10 @@ struct RunOptions {
     // Headless: written when every task waits. SDL: written each time the
     // session settles after input.
     std::string screenshotPath;
+    // A session script (platform/harness/script.h) run once the program has
+    // started; the run ends when its last line has run and the session
+    // settles. A script that cannot be read, parsed or run gives 2.
+    std::string scriptPath;
     std::string commandLine;
     int cmdShow = 1;  // SW_SHOWNORMAL
 };
@@ -32,7 +36,8 @@ std::string ResolveBackend(const std::string& requested);
 // StartSession): boots the screen and the window system, starts the program,
 // runs it, and stops the window system (the caller ends the session).
 // Returns 0, 1 when the program could not start or the screenshot could not
-// be written, 2 when the backend is unknown or unavailable.
+// be written, 2 when the backend is unknown or unavailable or the script
+// stopped ("FILE:LINE: reason" on standard error).
 int Run(const RunOptions& options);
 
 int RunHeadless(const RunOptions& options);

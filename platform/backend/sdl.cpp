@@ -13,6 +13,7 @@
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl_keys.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/harness/script.h"
 #include "platform/kernel/kernel.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/system.h"
@@ -232,6 +233,13 @@ void CloseEverything()
 
 int RunSdl(const RunOptions& o)
 {
+    harness::Script script;
+    std::string error;
+    if (!o.scriptPath.empty() && !script.Load(o.scriptPath, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    const bool scripted = !o.scriptPath.empty();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return 2;
@@ -284,6 +292,20 @@ int RunSdl(const RunOptions& o)
         if (now - lastPresent >= 16) {
             Present(p);
             lastPresent = now;
+        }
+        if (settled && scripted) {
+            // One action per settled pass, shown on the host window between them.
+            if (!script.Done()) {
+                if (!script.RunNext(error)) {
+                    std::fprintf(stderr, "%s\n", error.c_str());
+                    code = 2;
+                }
+                changed = true;
+                continue;
+            }
+            Present(p);
+            if (!o.screenshotPath.empty() && !gdi::WritePng(gdi::Screen(), o.screenshotPath)) code = 1;
+            break;
         }
         if (settled && changed && !o.screenshotPath.empty()) {
             gdi::WritePng(gdi::Screen(), o.screenshotPath);

@@ -1,4 +1,5 @@
 #include "platform/harness/harness.h"
+#include "platform/harness/input.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -69,7 +70,77 @@ UINT Session::Start(const std::string& cmdLine, int cmdShow)
     return r;
 }
 
-bool Session::Run() { return ok_ && kernel::RunUntilIdle(); }
+bool Settle() { return kernel::RunUntilIdle(); }
+
+void MoveMouseTo(int x, int y)
+{
+    user::InjectMouseMove(x, y);
+    Settle();
+}
+
+void PressButton(Button b, bool down)
+{
+    user::InjectMouseButton(b, down);
+    Settle();
+}
+
+void ClickAt(int x, int y, Button b)
+{
+    MoveMouseTo(x, y);
+    PressButton(b, true);
+    PressButton(b, false);
+}
+
+void DoubleClickAt(int x, int y, Button b)
+{
+    ClickAt(x, y, b);
+    kernel::AdvanceClock(50);
+    ClickAt(x, y, b);
+}
+
+void DragFromTo(int x0, int y0, int x1, int y1, Button b, int steps)
+{
+    MoveMouseTo(x0, y0);
+    PressButton(b, true);
+    if (steps < 1) steps = 1;
+    for (int i = 1; i <= steps; ++i) MoveMouseTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    PressButton(b, false);
+}
+
+void PressKeyDown(int vk, int scan)
+{
+    user::InjectKey(vk, true, scan);
+    Settle();
+}
+
+void PressKeyUp(int vk, int scan)
+{
+    user::InjectKey(vk, false, scan);
+    Settle();
+}
+
+void PressKey(int vk, const std::vector<int>& modifiers)
+{
+    for (int m : modifiers) PressKeyDown(m);
+    PressKeyDown(vk);
+    PressKeyUp(vk);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) PressKeyUp(*it);
+}
+
+void TypeSjis(const std::string& sjis)
+{
+    for (unsigned char c : sjis) user::InjectChar(c);
+    Settle();
+}
+
+bool DropAt(const std::vector<std::string>& dosNames, int x, int y)
+{
+    bool r = user::InjectDrop(dosNames, x, y);
+    Settle();
+    return r;
+}
+
+bool Session::Run() { return ok_ && Settle(); }
 
 void Session::Advance(DWORD ms)
 {
@@ -87,30 +158,10 @@ void Session::Advance(DWORD ms)
 
 int Session::LiveTasks() const { return kernel::LiveTaskCount(); }
 
-void Session::MoveMouse(int x, int y)
-{
-    user::InjectMouseMove(x, y);
-    Run();
-}
-
-void Session::MouseDown(Button b)
-{
-    user::InjectMouseButton(b, true);
-    Run();
-}
-
-void Session::MouseUp(Button b)
-{
-    user::InjectMouseButton(b, false);
-    Run();
-}
-
-void Session::Click(int x, int y, Button b)
-{
-    MoveMouse(x, y);
-    MouseDown(b);
-    MouseUp(b);
-}
+void Session::MoveMouse(int x, int y) { MoveMouseTo(x, y); }
+void Session::MouseDown(Button b) { PressButton(b, true); }
+void Session::MouseUp(Button b) { PressButton(b, false); }
+void Session::Click(int x, int y, Button b) { ClickAt(x, y, b); }
 
 POINT Session::ToScreen(HWND hwnd, int x, int y)
 {
@@ -125,54 +176,13 @@ void Session::ClickClient(HWND hwnd, int x, int y, Button b)
     Click(p.x, p.y, b);
 }
 
-void Session::DoubleClick(int x, int y)
-{
-    Click(x, y);
-    kernel::AdvanceClock(50);
-    Click(x, y);
-}
-
-void Session::Drag(int x0, int y0, int x1, int y1, int steps)
-{
-    MoveMouse(x0, y0);
-    MouseDown();
-    if (steps < 1) steps = 1;
-    for (int i = 1; i <= steps; ++i) MoveMouse(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
-    MouseUp();
-}
-
-void Session::KeyDown(int vk, int scan)
-{
-    user::InjectKey(vk, true, scan);
-    Run();
-}
-
-void Session::KeyUp(int vk, int scan)
-{
-    user::InjectKey(vk, false, scan);
-    Run();
-}
-
-void Session::Key(int vk, std::vector<int> modifiers)
-{
-    for (int m : modifiers) KeyDown(m);
-    KeyDown(vk);
-    KeyUp(vk);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) KeyUp(*it);
-}
-
-void Session::TypeText(const std::string& sjis)
-{
-    for (unsigned char c : sjis) user::InjectChar(c);
-    Run();
-}
-
-bool Session::DropFiles(const std::vector<std::string>& dosNames, int x, int y)
-{
-    bool r = user::InjectDrop(dosNames, x, y);
-    Run();
-    return r;
-}
+void Session::DoubleClick(int x, int y) { DoubleClickAt(x, y); }
+void Session::Drag(int x0, int y0, int x1, int y1, int steps) { DragFromTo(x0, y0, x1, y1, Button::Left, steps); }
+void Session::KeyDown(int vk, int scan) { PressKeyDown(vk, scan); }
+void Session::KeyUp(int vk, int scan) { PressKeyUp(vk, scan); }
+void Session::Key(int vk, std::vector<int> modifiers) { PressKey(vk, modifiers); }
+void Session::TypeText(const std::string& sjis) { TypeSjis(sjis); }
+bool Session::DropFiles(const std::vector<std::string>& dosNames, int x, int y) { return DropAt(dosNames, x, y); }
 
 void Session::AnswerMessageBox(int answer) { user::ScriptMessageBoxAnswer(answer); }
 

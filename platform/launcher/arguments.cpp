@@ -74,6 +74,8 @@ bool ParseLaunchArguments(int argc, char** argv, LaunchOptions& o, std::vector<s
         } else if (a == "--screenshot") {
             if (!value(o.screenshot)) return false;
             if (o.backend == "auto") o.backend = "headless";
+        } else if (a == "--script") {
+            if (!value(o.script)) return false;
         } else if (a == "--user-root") {
             if (!value(o.userRoot)) return false;
         } else if (a == "--dbcs") {

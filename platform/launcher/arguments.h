@@ -10,6 +10,7 @@ struct LaunchOptions {
     std::string backend = "auto"; // auto: [tessera] Backend= of WIN.INI, then the display
     int depth = 0; // 0: the setting in WIN.INI (24 without one)
     std::string screenshot;
+    std::string script; // a session script to run against the program
     std::string userRoot;
     int dbcs = -1;
 };

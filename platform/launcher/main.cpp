@@ -2,7 +2,7 @@
 // named at build time as the first task, and runs until the last task ends.
 //
 //   NAME [--backend auto|headless|sdl] [--depth 24|8|4] [--screenshot FILE]
-//        [--dbcs on|off] [--user-root DIR] [program arguments...]
+//        [--script FILE] [--dbcs on|off] [--user-root DIR] [program arguments...]
 //
 // Program arguments that name host files or directories become DOS paths over
 // the drive map (Z: is the host root). An argument that looks like one of the
@@ -22,7 +22,7 @@ int usage(const char* self)
 {
     std::fprintf(stderr,
         "usage: %s [--backend auto|headless|sdl] [--depth 24|8|4] [--screenshot FILE]\n"
-        "          [--dbcs on|off] [--user-root DIR] [arguments...]\n",
+        "          [--script FILE] [--dbcs on|off] [--user-root DIR] [arguments...]\n",
         self);
     return 2;
 }
@@ -55,6 +55,7 @@ int main(int argc, char** argv)
     run.backend = backend;
     run.depth = launch.depth;
     run.screenshotPath = launch.screenshot;
+    run.scriptPath = launch.script;
     run.commandLine = ts::launcher::BuildProgramCommandLine(TS_LAUNCH_MODULE, programArgs);
     const int code = ts::backend::Run(run);
     ts::kernel::EndSession();

@@ -1,0 +1,313 @@
+#include "platform/harness/script.h"
+
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/gdi/surface_dc.h"
+#include "platform/harness/input.h"
+#include "platform/kernel/kernel.h"
+#include "platform/kernel/text.h"
+#include "platform/rc/vkeys.h"
+
+namespace ts::harness {
+
+namespace {
+
+using Kind = ScriptAction::Kind;
+
+bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// Words of a line; "..." keeps blanks inside one word.
+bool SplitWords(const std::string& line, std::vector<std::string>& words, std::string& error)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            std::size_t end = line.find('"', i + 1);
+            if (end == std::string::npos) {
+                error = "unterminated quoted name";
+                return false;
+            }
+            w = line.substr(i + 1, end - i - 1);
+            i = end + 1;
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+        }
+        words.push_back(w);
+    }
+    return true;
+}
+
+bool Number(const std::string& word, int& out)
+{
+    if (word.empty()) return false;
+    char* end = nullptr;
+    long v = std::strtol(word.c_str(), &end, 10);
+    if (*end || v < -32768 || v > 32767) return false;
+    out = int(v);
+    return true;
+}
+
+int KeyOfName(const std::string& name)
+{
+    struct Alias {
+        const char* name;
+        int vk;
+    };
+    static const Alias aliases[] = {{"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Esc", VK_ESCAPE},
+        {"Escape", VK_ESCAPE}, {"Tab", VK_TAB}, {"Space", VK_SPACE}, {"Backspace", VK_BACK}, {"BS", VK_BACK},
+        {"Delete", VK_DELETE}, {"Del", VK_DELETE}, {"Insert", VK_INSERT}, {"Ins", VK_INSERT}, {"Home", VK_HOME},
+        {"End", VK_END}, {"PageUp", VK_PRIOR}, {"PageDown", VK_NEXT}, {"Left", VK_LEFT}, {"Right", VK_RIGHT},
+        {"Up", VK_UP}, {"Down", VK_DOWN}};
+    for (const Alias& a : aliases)
+        if (Same(name, a.name)) return a.vk;
+    if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+        return std::toupper(static_cast<unsigned char>(name[0]));
+    if ((name[0] == 'F' || name[0] == 'f') && name.size() <= 3) {
+        int n = 0;
+        if (Number(name.substr(1), n) && n >= 1 && n <= 16) return VK_F1 + n - 1;
+    }
+#define TS_VKEY_NAME_(NAME, VALUE)                                                                                     \
+    if (Same(name, #NAME)) return VALUE;
+    TS_VIRTUAL_KEYS(TS_VKEY_NAME_)
+#undef TS_VKEY_NAME_
+    return 0;
+}
+
+bool ParseKey(const std::string& combo, ScriptAction& a, std::string& error)
+{
+    std::string rest = combo;
+    for (;;) {
+        std::size_t plus = rest.find('+');
+        if (plus == std::string::npos || plus + 1 >= rest.size()) break;
+        std::string mod = rest.substr(0, plus);
+        if (Same(mod, "Shift"))
+            a.modifiers.push_back(VK_SHIFT);
+        else if (Same(mod, "Ctrl") || Same(mod, "Control"))
+            a.modifiers.push_back(VK_CONTROL);
+        else if (Same(mod, "Alt"))
+            a.modifiers.push_back(VK_MENU);
+        else {
+            error = "unknown modifier '" + mod + "'";
+            return false;
+        }
+        rest = rest.substr(plus + 1);
+    }
+    a.vk = KeyOfName(rest);
+    if (!a.vk) error = "unknown key '" + rest + "'";
+    return a.vk != 0;
+}
+
+bool ParseButton(const std::vector<std::string>& w, std::size_t at, ScriptAction& a, std::string& error)
+{
+    if (w.size() <= at) return true;
+    if (w.size() > at + 1) {
+        error = "too many words";
+        return false;
+    }
+    if (Same(w[at], "left"))
+        a.button = user::Button::Left;
+    else if (Same(w[at], "right"))
+        a.button = user::Button::Right;
+    else if (Same(w[at], "middle"))
+        a.button = user::Button::Middle;
+    else {
+        error = "unknown button '" + w[at] + "'";
+        return false;
+    }
+    return true;
+}
+
+bool ParsePoints(const std::vector<std::string>& w, int count, ScriptAction& a, std::string& error)
+{
+    int* fields[] = {&a.x0, &a.y0, &a.x1, &a.y1};
+    if (int(w.size()) < 1 + count) {
+        error = "'" + w[0] + "' needs " + std::to_string(count) + " coordinates";
+        return false;
+    }
+    for (int i = 0; i < count; ++i)
+        if (!Number(w[std::size_t(1 + i)], *fields[i])) {
+            error = "'" + w[std::size_t(1 + i)] + "' is not a coordinate";
+            return false;
+        }
+    return true;
+}
+
+int AnswerOfName(const std::string& name)
+{
+    static const struct {
+        const char* name;
+        int id;
+    } answers[] = {{"IDOK", IDOK}, {"IDCANCEL", IDCANCEL}, {"IDABORT", IDABORT}, {"IDRETRY", IDRETRY},
+        {"IDIGNORE", IDIGNORE}, {"IDYES", IDYES}, {"IDNO", IDNO}};
+    for (const auto& a : answers)
+        if (Same(name, a.name)) return a.id;
+    return 0;
+}
+
+// The text after the verb and one blank, as written.
+std::string RestOfLine(const std::string& line, const std::string& verb)
+{
+    std::size_t at = line.find_first_not_of(" \t");
+    at += verb.size();
+    if (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+    return at < line.size() ? line.substr(at) : std::string();
+}
+
+bool ParseLine(const std::string& line, ScriptAction& a, std::string& error)
+{
+    std::vector<std::string> w;
+    if (!SplitWords(line, w, error)) return false;
+    const std::string& verb = w[0];
+    auto exactly = [&](std::size_t n) {
+        if (w.size() == n) return true;
+        error = "'" + verb + "' takes " + std::to_string(n - 1) + " argument" + (n == 2 ? "" : "s");
+        return false;
+    };
+    if (Same(verb, "key")) {
+        a.kind = Kind::Key;
+        return exactly(2) && ParseKey(w[1], a, error);
+    }
+    if (Same(verb, "type")) {
+        a.kind = Kind::Type;
+        std::string utf8 = RestOfLine(line, verb);
+        if (utf8.empty()) {
+            error = "'type' needs a text";
+            return false;
+        }
+        if (!text::Utf8ToSjis(utf8, a.text)) {
+            error = "the text has characters code page 932 does not have";
+            return false;
+        }
+        return true;
+    }
+    if (Same(verb, "click") || Same(verb, "dblclick")) {
+        a.kind = Same(verb, "click") ? Kind::Click : Kind::DoubleClick;
+        return ParsePoints(w, 2, a, error) && ParseButton(w, 3, a, error);
+    }
+    if (Same(verb, "drag")) {
+        a.kind = Kind::Drag;
+        return ParsePoints(w, 4, a, error) && ParseButton(w, 5, a, error);
+    }
+    if (Same(verb, "drop")) {
+        a.kind = Kind::Drop;
+        if (!ParsePoints(w, 2, a, error)) return false;
+        a.files.assign(w.begin() + 3, w.end());
+        if (a.files.empty()) error = "'drop' needs at least one file";
+        return !a.files.empty();
+    }
+    if (Same(verb, "answer")) {
+        a.kind = Kind::Answer;
+        if (!exactly(2)) return false;
+        a.answer = AnswerOfName(w[1]);
+        if (!a.answer) error = "unknown answer '" + w[1] + "'";
+        return a.answer != 0;
+    }
+    if (Same(verb, "wait")) {
+        a.kind = Kind::Wait;
+        return exactly(1);
+    }
+    if (Same(verb, "screenshot")) {
+        a.kind = Kind::Screenshot;
+        if (!exactly(2)) return false;
+        a.text = w[1];
+        return true;
+    }
+    error = "unknown action '" + verb + "'";
+    return false;
+}
+
+std::string AbsoluteHostPath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/') return path;
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) return path;
+    return std::string(cwd) + "/" + path;
+}
+
+} // namespace
+
+bool Script::Load(const std::string& hostPath, std::string& error)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in) {
+        error = hostPath + ": cannot read the script";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(hostPath, text.str(), error);
+}
+
+bool Script::Parse(const std::string& file, const std::string& text, std::string& error)
+{
+    file_ = file;
+    actions_.clear();
+    next_ = 0;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        ScriptAction a;
+        a.line = number;
+        std::string reason;
+        if (!ParseLine(line, a, reason)) {
+            error = file + ":" + std::to_string(number) + ": " + reason;
+            actions_.clear();
+            return false;
+        }
+        actions_.push_back(std::move(a));
+    }
+    return true;
+}
+
+bool Script::RunNext(std::string& error)
+{
+    if (Done()) return true;
+    const ScriptAction& a = actions_[next_++];
+    auto fail = [&](const std::string& reason) {
+        error = file_ + ":" + std::to_string(a.line) + ": " + reason;
+        next_ = actions_.size();
+        return false;
+    };
+    Settle();
+    switch (a.kind) {
+    case Kind::Key: PressKey(a.vk, a.modifiers); break;
+    case Kind::Type: TypeSjis(a.text); break;
+    case Kind::Click: ClickAt(a.x0, a.y0, a.button); break;
+    case Kind::DoubleClick: DoubleClickAt(a.x0, a.y0, a.button); break;
+    case Kind::Drag: DragFromTo(a.x0, a.y0, a.x1, a.y1, a.button); break;
+    case Kind::Drop: {
+        // Every name is checked before anything is dropped.
+        std::vector<std::string> dos;
+        for (const std::string& f : a.files) {
+            std::string host = AbsoluteHostPath(f), name;
+            struct stat st {};
+            if (stat(host.c_str(), &st) != 0) return fail("no such file '" + f + "'");
+            if (!kernel::HostToDosPath(host, name)) return fail("'" + f + "' has no DOS name");
+            dos.push_back(name);
+        }
+        if (!DropAt(dos, a.x0, a.y0)) return fail("no window takes dropped files there");
+        break;
+    }
+    case Kind::Answer: user::ScriptMessageBoxAnswer(a.answer); break;
+    case Kind::Wait: Settle(); break;
+    case Kind::Screenshot:
+        if (!gdi::WritePng(gdi::Screen(), a.text)) return fail("cannot write '" + a.text + "'");
+        break;
+    }
+    return true;
+}
+
+} // namespace ts::harness

@@ -1,0 +1,176 @@
+// The editor driven by session scripts through its launcher, as a user who
+// automates work runs it: headless, and with the SDL2 backend on a virtual X
+// server, where a 12-megapixel photo shows as in the headless run.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/editor/app/editor_fixture.h"
+#include "tests/platform/backend/png_read.h"
+#include "tests/platform/backend/x_display.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+class EditorScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+            ("tsedit-script-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "root" / "WINDOWS");
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(dir / name) << text;
+        return (dir / name).string();
+    }
+
+    // Runs the editor headless; its exit status, standard error in `errors`.
+    int Run(const std::string& options, std::string& errors)
+    {
+        std::string err = (dir / "stderr.txt").string();
+        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+            (dir / "root").string() + "' " + options + " 2> '" + err + "'";
+        int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        errors.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path dir;
+};
+
+// Where pixel (0, 0) of the test picture (red 3x, green 5y, blue 128) shows
+// at `scale` screen pixels a picture pixel.
+bool FindPicture(const backendtest::Rgb& shot, int scale, int& ox, int& oy)
+{
+    for (int y = 0; y + scale < shot.height; ++y)
+        for (int x = 0; x + scale < shot.width; ++x) {
+            auto is = [&](int px, int py, int r, int g) {
+                const unsigned char* p = shot.at(px, py);
+                return p[0] == r && p[1] == g && p[2] == 128;
+            };
+            if (is(x, y, 0, 0) && is(x + scale, y, 3, 0) && is(x, y + scale, 0, 5) && (x == 0 || !is(x - 1, y, 0, 0)) &&
+                (y == 0 || !is(x, y - 1, 0, 0))) {
+                ox = x, oy = y;
+                return true;
+            }
+        }
+    return false;
+}
+
+TEST_F(EditorScript, DropZoomAndScreenshots)
+{
+    if (!backendtest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
+    editortest::WriteBmp(
+        (dir / "pic.bmp").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
+    std::string mid = (dir / "mid.png").string(), end = (dir / "end.png").string();
+    std::string script = Write("zoom.txt",
+        "# a picture dropped on the frame, then shown at twice its size\n"
+        "drop 400 300 " +
+            (dir / "pic.bmp").string() +
+            "\n"
+            "screenshot " +
+            mid +
+            "\n"
+            "key Alt+W\n"
+            "key F\n"
+            "key Home\n"
+            "key Shift+End\n"
+            "type 2\n"
+            "key Enter\n"
+            "wait\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    backendtest::Rgb before, after;
+    ASSERT_TRUE(backendtest::ReadPng(mid, 1024, 768, before));
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, after));
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(FindPicture(before, 1, x0, y0));
+    ASSERT_TRUE(FindPicture(after, 2, x1, y1));
+    // 1:1 first: (10, 7) is (30, 35, 128); at 2:1 each pixel covers 2 x 2.
+    const unsigned char* p = before.at(x0 + 10, y0 + 7);
+    EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(30, 35, 128));
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+            p = after.at(x1 + 20 + dx, y1 + 14 + dy);
+            EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(30, 35, 128)) << dx << "," << dy;
+        }
+}
+
+TEST_F(EditorScript, ALineThatCannotBeParsedOrRunStopsWithItsPlace)
+{
+    std::string shot = (dir / "first.png").string();
+    std::string bad = Write("bad.txt", "screenshot " + shot + "\nwait\nfrobnicate 1 2\n");
+    std::string errors;
+    EXPECT_EQ(Run("--script " + bad, errors), 2);
+    EXPECT_EQ(errors, bad + ":3: unknown action 'frobnicate'\n");
+    EXPECT_FALSE(fs::exists(shot)); // nothing ran
+
+    std::string missing = Write("missing.txt",
+        "screenshot " + shot + "\ndrop 10 10 " + (dir / "none.bmp").string() + "\nscreenshot " + shot + ".2\n");
+    EXPECT_EQ(Run("--script " + missing, errors), 2);
+    EXPECT_EQ(errors, missing + ":2: no such file '" + (dir / "none.bmp").string() + "'\n");
+    EXPECT_TRUE(fs::exists(shot));
+    EXPECT_FALSE(fs::exists(shot + ".2"));
+
+    EXPECT_EQ(Run("--script " + (dir / "nothere.txt").string(), errors), 2);
+    EXPECT_EQ(errors, (dir / "nothere.txt").string() + ": cannot read the script\n");
+}
+
+TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
+{
+    for (const char* tool : {"Xvfb", "xdotool", "convert"})
+        if (!backendtest::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
+    std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
+    if (!fs::exists(jpeg)) GTEST_SKIP() << "no " << jpeg;
+    std::string photo = (dir / "photo.bmp").string();
+    ASSERT_EQ(
+        std::system(("convert '" + jpeg + "' -resize 4000x3000! -type TrueColor BMP3:'" + photo + "'").c_str()), 0);
+    std::string headless = (dir / "headless.png").string(), onscreen = (dir / "sdl.png").string();
+    std::string errors;
+    ASSERT_EQ(Run("--screenshot " + headless + " " + photo, errors), 0) << errors;
+
+    pid_t x = -1;
+    std::string display = xtest::StartXvfb(x);
+    if (display.empty()) {
+        xtest::Stop(x);
+        FAIL() << "Xvfb did not start";
+    }
+    std::string script = Write("settle.txt", "wait\n");
+    pid_t run =
+        xtest::Spawn({std::string(TS_PROGRAM_DIR) + "/tsedit", "--backend", "sdl", "--dbcs", "off", "--user-root",
+                         (dir / "root").string(), "--script", script, "--screenshot", onscreen, photo},
+            display);
+    // The script's end ends the run.
+    int status = -1;
+    bool ended = xtest::WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, 60s);
+    if (!ended) xtest::Stop(run);
+    xtest::Stop(x);
+    ASSERT_TRUE(ended);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    backendtest::Rgb a, b;
+    ASSERT_TRUE(backendtest::ReadPng(headless, 1024, 768, a));
+    ASSERT_TRUE(backendtest::ReadPng(onscreen, 1024, 768, b));
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a.bytes.size(); ++i) differ += a.bytes[i] != b.bytes[i];
+    EXPECT_EQ(differ, 0u) << onscreen << " differs from " << headless;
+}
+
+} // namespace
