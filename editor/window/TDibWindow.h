@@ -113,6 +113,8 @@ constexpr UINT WM_INFOCHANGED = 0x0400 + 3; // WM_USER + 3: refresh the informat
 constexpr WORD UNDO_DONE = 0x4000;
 constexpr WORD UNDO_UNDONE = 0x8000;
 constexpr WORD UNDO_NONE = 0xC000;
+// Kinds of undoable steps (the low bits of wUndo).
+constexpr WORD UNDO_FILTER = 2; // the whole image or the selection replaced (UndoDib holds the other one)
 
 constexpr int kStashSlots = 5;
 
@@ -219,6 +221,15 @@ public:
     COLORREF GetColor(int which);
     // Foreground and background colours in the picture's packing, from Info.
     void TakeColors();
+
+    // --- undo and redo: one step, whose kind and state wUndo holds ---
+    // An operation prepares its result, sets wUndo = UNDO_NONE | kind and
+    // calls DoRedo, which applies it; DoUndo takes a done step back, DoRedo
+    // applies an undone one again. Both do nothing in other states.
+    void DoUndo();
+    void DoRedo();
+    void UndoFilter();
+    void RedoFilter();
 
     // --- files (the reading and new-picture steps of set-up) ---
     void NewFile();
