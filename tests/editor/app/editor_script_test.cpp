@@ -154,10 +154,12 @@ TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
         FAIL() << "Xvfb did not start";
     }
     std::string script = Write("settle.txt", "wait\n");
-    pid_t run =
-        xtest::Spawn({std::string(TS_PROGRAM_DIR) + "/tsedit", "--backend", "sdl", "--dbcs", "off", "--user-root",
-                         (dir / "root").string(), "--script", script, "--screenshot", onscreen, photo},
-            display);
+    // The host's display libraries (D-Bus, Mesa) keep small allocations to
+    // the end of the process; leak checks of our own code run headless.
+    pid_t run = xtest::Spawn(
+        {"env", "LSAN_OPTIONS=detect_leaks=0", std::string(TS_PROGRAM_DIR) + "/tsedit", "--backend", "sdl", "--dbcs",
+            "off", "--user-root", (dir / "root").string(), "--script", script, "--screenshot", onscreen, photo},
+        display);
     // The script's end ends the run.
     int status = -1;
     bool ended = xtest::WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, 60s);
