@@ -81,6 +81,23 @@ function(ts_module name)
   endif()
 endfunction()
 
+# A program or library the tests load by name, kept out of the program
+# directory: NAME.so in the test program directory (or DIRECTORY), which the
+# harness searches after the program directory.
+#   ts_test_module(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc] [DIRECTORY dir])
+function(ts_test_module name)
+  cmake_parse_arguments(M "" "RESOURCES;DIRECTORY" "SOURCES;LIBS" ${ARGN})
+  set(extra)
+  if(M_RESOURCES)
+    set(extra RESOURCES ${M_RESOURCES})
+  endif()
+  ts_module(${name} SOURCES ${M_SOURCES} LIBS ${M_LIBS} ${extra})
+  if(NOT M_DIRECTORY)
+    set(M_DIRECTORY ${TS_TEST_PROGRAM_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${M_DIRECTORY})
+endfunction()
+
 # A program of the suite: its module NAME.so (target NAME_module, with a
 # WinMain) and the launcher executable NAME that boots a session and runs it.
 #   ts_program(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc])
@@ -109,6 +126,7 @@ function(ts_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} tstestmain GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     TS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TS_PROGRAM_DIR="${TS_PROGRAM_DIR}"
+    TS_TEST_PROGRAM_DIR="${TS_TEST_PROGRAM_DIR}" TS_HOST_TOOL_DIR="${TS_HOST_TOOL_DIR}"
     TS_SHARED_DATA="${TS_SHARED_DATA}")
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})

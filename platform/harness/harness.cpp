@@ -37,6 +37,9 @@ Session::Session(const Options& options)
 #ifdef TS_PROGRAM_DIR
     if (s.programDir.empty()) s.programDir = TS_PROGRAM_DIR;
 #endif
+#ifdef TS_TEST_PROGRAM_DIR
+    s.moduleDirs = {TS_TEST_PROGRAM_DIR};
+#endif
     s.userRoot = userRoot_;
     s.virtualClock = true;
     s.dbcs = options.dbcs;

@@ -44,6 +44,7 @@ struct Loader {
     std::recursive_mutex lock;
     ts::kernel::HandleTable<Entry> entries{32};
     std::string programDir;
+    std::vector<std::string> moduleDirs; // after programDir, for bare names
     int failProcInstances = 0;
 };
 
@@ -74,14 +75,10 @@ void splitModuleName(const std::string& name, std::string& dir, std::string& ste
     stem = dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-// The host directory a module name points into: the program directory for a
-// bare name, a host path as it stands, else the DOS path over the drive map.
+// The host directory a module name's directory part points into: a host path
+// as it stands, else the DOS path over the drive map.
 bool hostDirectoryOf(const std::string& dir, std::string& hostDir)
 {
-    if (dir.empty()) {
-        hostDir = loader().programDir;
-        return !hostDir.empty();
-    }
     if (dir[0] == '/') {
         hostDir = dir;
         return true;
@@ -122,6 +119,23 @@ std::string canonical(const std::string& path)
     return realpath(path.c_str(), buffer) ? std::string(buffer) : path;
 }
 
+// The .so a module name stands for: a bare name in the program directory,
+// else in the further module directories; a name with a directory there only.
+bool locateModule(const std::string& dir, const std::string& stem, std::string& path)
+{
+    if (stem.empty()) return false;
+    if (!dir.empty()) {
+        std::string hostDir;
+        return hostDirectoryOf(dir, hostDir) && findModuleFile(hostDir, stem, path);
+    }
+    Loader& l = loader();
+    std::lock_guard<std::recursive_mutex> guard(l.lock);
+    if (!l.programDir.empty() && findModuleFile(l.programDir, stem, path)) return true;
+    for (const std::string& hostDir : l.moduleDirs)
+        if (findModuleFile(hostDir, stem, path)) return true;
+    return false;
+}
+
 HMODULE findLoaded(const std::string& hostPath)
 {
     HMODULE found = 0;
@@ -154,8 +168,8 @@ HMODULE loadModule(const std::string& name, UINT& error, bool runLibMain)
 {
     std::string dir, stem;
     splitModuleName(name, dir, stem);
-    std::string hostDir, path;
-    if (stem.empty() || !hostDirectoryOf(dir, hostDir) || !findModuleFile(hostDir, stem, path)) {
+    std::string path;
+    if (!locateModule(dir, stem, path)) {
         error = kErrFileNotFound;
         return 0;
     }
@@ -322,6 +336,14 @@ void SetProgramDirectory(const std::string& hostDir)
 }
 
 const std::string& ProgramDirectory() { return loader().programDir; }
+
+void SetModuleDirectories(const std::vector<std::string>& hostDirs)
+{
+    Loader& l = loader();
+    std::lock_guard<std::recursive_mutex> guard(l.lock);
+    l.moduleDirs.clear();
+    for (const std::string& dir : hostDirs) l.moduleDirs.push_back(canonical(dir));
+}
 
 void FailMakeProcInstance(int count)
 {

@@ -3,7 +3,8 @@
 //
 // - "jpegdec.dll", "INVERT.DLL", "PRINT.EXE", "Tsdib.dll": the stem is
 //   compared without regard to case with the .so files of the directory
-//   searched (the program directory for a bare name, else the path's own).
+//   searched (for a bare name the program directory, then any further module
+//   directories a session was given; else the path's own).
 // - Each module exports its own table of (name, ordinal, address); names are
 //   matched without regard to case.
 // - A library's LibMain runs at the first load (returning 0 fails the load,
@@ -16,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/kernel/resource.h"
 #include "platform/kernel/types.h"
@@ -94,6 +96,9 @@ const ModuleDescriptor* ModuleOf(HINSTANCE h);
 // The directory the bare module names resolve in (a host path).
 void SetProgramDirectory(const std::string& hostDir);
 const std::string& ProgramDirectory();
+// Further host directories bare module names resolve in, in order, after the
+// program directory (the tests' own programs and libraries).
+void SetModuleDirectories(const std::vector<std::string>& hostDirs);
 // Makes the next `count` MakeProcInstance calls fail (tests of the 114 path).
 void FailMakeProcInstance(int count);
 } // namespace ts::kernel

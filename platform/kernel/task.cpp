@@ -319,6 +319,7 @@ bool StartSession(const SessionOptions& options)
     s.virtualNow = 0;
     s.bootTime = std::chrono::steady_clock::now();
     if (!options.programDir.empty()) SetProgramDirectory(options.programDir);
+    SetModuleDirectories(options.moduleDirs);
     SetDbcsEnabled(options.dbcs >= 0 ? options.dbcs != 0 : LocaleIsJapanese());
     // A new session's own folders replace an earlier session's.
     if (!options.userRoot.empty()) MapDrive('C', options.userRoot);

@@ -50,6 +50,7 @@ namespace ts::kernel {
 
 struct SessionOptions {
     std::string programDir;  // host directory of the modules ("" = the launcher's)
+    std::vector<std::string> moduleDirs; // searched after programDir (tests' own modules)
     std::string userRoot;    // host directory behind C: (holds WINDOWS\WIN.INI)
     bool virtualClock = true;
     bool hostPrograms = false;  // start the host programs that stand for outside ones

@@ -6,7 +6,6 @@
 // exit with 1; a wrong command line exits with 2.
 #include <unistd.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,20 +21,8 @@ namespace {
 constexpr char kProgramDrive = 'P';
 constexpr const char* kIniPath = "P:\\TESVIEW.INI";
 
-std::string CurrentDirectory()
-{
-    char cwd[PATH_MAX];
-    return ::getcwd(cwd, sizeof cwd) ? cwd : "/";
-}
-
-std::string ProgramDirectory()
-{
-    char exe[PATH_MAX];
-    const ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    if (n <= 0) return CurrentDirectory();
-    const std::string path(exe, static_cast<std::size_t>(n));
-    return path.substr(0, path.find_last_of('/'));
-}
+// The build's program directory, whose plug-ins and tesview.ini convert.
+std::string ProgramDirectory() { return TS_PROGRAM_DIR; }
 
 // The English half of a result's message, or "" for codes without one.
 std::string EnglishMessage(std::int16_t code)

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root + "/WINDOWS");
     ts::kernel::SessionOptions session;
     session.programDir = TS_PROGRAM_DIR;
+    session.moduleDirs = {TS_TEST_PROGRAM_DIR};
     session.userRoot = root;
     session.virtualClock = ts::backend::ResolveBackend(run.backend) == "headless";
     session.dbcs = 1;

@@ -23,7 +23,7 @@ struct Outcome {
 Outcome Tesconv(const std::string& arguments)
 {
     Outcome o;
-    std::string command = "timeout 60 " + std::string(TS_PROGRAM_DIR) + "/tesconv " + arguments + " 2>&1";
+    std::string command = "timeout 60 " + std::string(TS_HOST_TOOL_DIR) + "/tesconv " + arguments + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return o;
     char buffer[256];

@@ -32,8 +32,8 @@ protected:
 
     std::vector<BYTE> Convert(const std::string& name)
     {
-        const int status = enctest::Run(std::string(TS_PROGRAM_DIR) + "/tesconv '" + (dir_ / "in.bmp").string() +
-                                        "' '" + (dir_ / name).string() + "'");
+        const int status = enctest::Run(std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + (dir_ / "in.bmp").string() +
+            "' '" + (dir_ / name).string() + "'");
         EXPECT_EQ(status, 0) << name;
         return enctest::ReadFile(dir_ / name);
     }

@@ -21,7 +21,8 @@ BYTE Pattern(int level, int plane, int x, int y)
     return plane == 1 ? static_cast<BYTE>(140 + (x + y) % 30) : static_cast<BYTE>(125 + (x * y) % 25);
 }
 
-// A program directory with copies of the decoder and an access library.
+// A program directory with copies of the decoder and an access library (the
+// suite's own, or one of the tests' from the test program directory).
 class ProgramDir {
 public:
     explicit ProgramDir(const char* accessLibrary = "pcdlib.so", const std::string& subfolder = "")
@@ -30,7 +31,9 @@ public:
         const fs::path bin = TS_PROGRAM_DIR;
         fs::create_directories(path_);
         fs::copy_file(bin / "pcddec.so", path_ / "pcddec.so");
-        if (accessLibrary) fs::copy_file(bin / accessLibrary, path_ / "pcdlib.so");
+        if (!accessLibrary) return;
+        const fs::path suite = bin / accessLibrary;
+        fs::copy_file(fs::exists(suite) ? suite : fs::path(TS_TEST_PROGRAM_DIR) / accessLibrary, path_ / "pcdlib.so");
     }
     void writeIni(const std::string& text) const { std::ofstream(path_ / "tesview.ini") << text; }
     HINSTANCE load() const { return LoadLibrary((path_ / "pcddec.dll").c_str()); }
