@@ -69,9 +69,10 @@ endfunction()
 
 # A loadable module (library or program) of the suite: NAME.so in the
 # program directory, found by LoadLibrary/WinExec under its DOS name.
-#   ts_module(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc])
+# An install puts it in the installed program directory.
+#   ts_module(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc] [NO_INSTALL])
 function(ts_module name)
-  cmake_parse_arguments(M "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(M "NO_INSTALL" "RESOURCES" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${M_SOURCES})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so"
     CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
@@ -79,6 +80,15 @@ function(ts_module name)
   if(M_RESOURCES)
     ts_resources(${name} SCRIPT ${M_RESOURCES})
   endif()
+  if(NOT M_NO_INSTALL)
+    ts_install(${name})
+  endif()
+endfunction()
+
+# Installs targets of the suite (modules, shared libraries, launchers) into
+# the installed program directory, where they find each other ($ORIGIN).
+function(ts_install)
+  install(TARGETS ${ARGN} LIBRARY DESTINATION ${TS_INSTALL_DIR} RUNTIME DESTINATION ${TS_INSTALL_DIR})
 endfunction()
 
 # A program or library the tests load by name, kept out of the program
@@ -91,7 +101,7 @@ function(ts_test_module name)
   if(M_RESOURCES)
     set(extra RESOURCES ${M_RESOURCES})
   endif()
-  ts_module(${name} SOURCES ${M_SOURCES} LIBS ${M_LIBS} ${extra})
+  ts_module(${name} SOURCES ${M_SOURCES} LIBS ${M_LIBS} ${extra} NO_INSTALL)
   if(NOT M_DIRECTORY)
     set(M_DIRECTORY ${TS_TEST_PROGRAM_DIR})
   endif()
@@ -113,6 +123,12 @@ function(ts_program name)
   target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${name}")
   target_link_libraries(${name} PRIVATE tslauncher)
   add_dependencies(${name} ${name}_module)
+  # Installed, the launcher is linked into bin/; it finds its program
+  # directory through the link.
+  ts_install(${name})
+  file(RELATIVE_PATH target /prefix/bin /prefix/${TS_INSTALL_DIR}/${name})
+  install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
+    file(CREATE_LINK ${target} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${name}\" SYMBOLIC)")
 endfunction()
 
 # A GoogleTest executable registered with CTest.
