@@ -35,7 +35,7 @@ for launcher in "$prefix"/bin/*; do
   name=$(basename "$launcher")
   [[ -x "$launcher" ]] || { echo "bin/$name does not lead to a program" >&2; status=1; continue; }
   args=()
-  [[ $name == tesview ]] && args=("$programs/samples/chart.bmp")
+  [[ $name == tesview || $name == tsedit ]] && args=("$programs/samples/chart.bmp")
   for run in installed build; do
     exe=$launcher
     [[ $run == build ]] && exe=$build/bin/$name
