@@ -21,13 +21,18 @@ function(ts_folder_wanted path result)
   set(${result} FALSE PARENT_SCOPE)
 endfunction()
 
-# Adds each listed folder that has a CMakeLists.txt.
+# Adds each listed folder (those TS_ONLY leaves out excepted); a listed
+# folder without a CMakeLists.txt fails the configure.
 function(ts_add_subdirectories)
   foreach(dir ${ARGN})
     ts_folder_wanted(${CMAKE_CURRENT_SOURCE_DIR}/${dir} wanted)
-    if(wanted AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
+    if(NOT wanted)
+      continue()
     endif()
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} is listed but has no CMakeLists.txt")
+    endif()
+    add_subdirectory(${dir})
   endforeach()
 endfunction()
 
