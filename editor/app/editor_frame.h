@@ -71,6 +71,8 @@ public:
     void CMImport(RTMessage);
     void CMExport(RTMessage);
     void CMInkSettings(RTMessage);
+    void CMUndo(RTMessage);
+    void CMRedo(RTMessage);
     void CMZoomIn(RTMessage);
     void CMZoomOut(RTMessage);
     void CMZoomDialog(RTMessage);
