@@ -126,6 +126,11 @@ void TEditorFrame::CMClose(RTMessage)
     RefreshMenu();
 }
 
+void TEditorFrame::CMRevert(RTMessage)
+{
+    if (TDibWindow* doc = ActiveDocument()) doc->Revert();
+}
+
 void TEditorFrame::CMImport(RTMessage)
 {
     ForeignFileBlock block{};

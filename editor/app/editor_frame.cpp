@@ -145,7 +145,7 @@ void TEditorFrame::RefreshMenu()
         f.bytesPerPixel = doc->wBytesPerPixel;
         f.mode = doc->Dib ? doc->Dib->Mode : kModeRgb;
         f.alphaShown = doc->bAlphaShown != 0;
-        f.canRevert = false;
+        f.canRevert = doc->CanRevert() != 0;
     }
     MenuDecision d = DecideMenu(f);
     for (const MenuSetting& s : d.settings)
@@ -255,7 +255,7 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(134, TEditorFrame::CMNoAction), EV_COMMAND(193, TEditorFrame::CMNoAction),
     EV_COMMAND(201, TEditorFrame::CMNoAction), EV_COMMAND(202, TEditorFrame::CMNoAction),
     EV_COMMAND(203, TEditorFrame::CMNoAction), EV_COMMAND(205, TEditorFrame::CMNoAction),
-    EV_COMMAND(206, TEditorFrame::CMNoAction), EV_COMMAND(CMD_REVERT, TEditorFrame::CMAwaiting),
+    EV_COMMAND(206, TEditorFrame::CMNoAction), EV_COMMAND(CMD_REVERT, TEditorFrame::CMRevert),
     EV_COMMAND(CMD_PRINT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_PRINTER_SETUP, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_VIDEO_CAPTURE, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_ADD_PLUGIN, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_CLIPBOARD_SETTINGS, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_UNDO, TEditorFrame::CMUndo),

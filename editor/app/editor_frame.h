@@ -68,6 +68,7 @@ public:
     void CMNew(RTMessage);
     void CMOpen(RTMessage);
     void CMClose(RTMessage);
+    void CMRevert(RTMessage);
     void CMImport(RTMessage);
     void CMExport(RTMessage);
     void CMInkSettings(RTMessage);

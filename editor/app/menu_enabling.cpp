@@ -33,7 +33,7 @@ ModeRow ModeItems(int bytesPerPixel, int mode)
 // Commands of the menu whose operations belong to parts of the editor that
 // are not in this program yet. The frame routes them, and their items stay
 // greyed until the operation is there: take an id out of this list when it is.
-static const std::vector<UINT> kAwaitingCommands = {CMD_REVERT, CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE,
+static const std::vector<UINT> kAwaitingCommands = {CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE,
     CMD_ADD_PLUGIN, CMD_CLIPBOARD_SETTINGS, CMD_CUT, CMD_COPY, CMD_PASTE, CMD_SPLIT, CMD_MERGE, CMD_ALPHA_EDIT,
     CMD_ALPHA_SELECT, CMD_MODE_GREY, CMD_MODE_RGB, CMD_MODE_CMYK, CMD_MODE_HSL, CMD_MODE_HSB, CMD_DUPLICATE,
     CMD_CONSTANT, 380, 381, 382, 383, 384, 385, 386, 387, 388, CMD_INVERT, CMD_EQUALIZE, CMD_THRESHOLD, CMD_POSTERIZE,

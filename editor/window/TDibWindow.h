@@ -231,10 +231,28 @@ public:
     void UndoFilter();
     void RedoFilter();
 
-    // --- files (the reading and new-picture steps of set-up) ---
+    // --- files ---
     void NewFile();
     BOOL Read();
+    // Reads a file into `image` as it is stored (the message on failure).
+    BOOL Read(LPCSTR name, TDib* image);
+    // Loads another file into this window; the window is unchanged when it
+    // cannot be read.
+    void ReplaceWith(LPCSTR name);
     virtual BOOL Save();
+    virtual BOOL SaveAs();
+    BOOL Write();
+    BOOL Write(LPCSTR name, TDib* image);
+    BOOL CanRevert();
+    BOOL Revert();
+    BOOL OpenAlpha();
+    BOOL Alpha();
+    BOOL SaveAlphaAs();
+    BOOL ShowAlpha();
+    // Chooses and loads the pattern image PatDib.
+    BOOL SetPattern();
+    // Reports the last common-dialog failure; its code, 0 after a cancel.
+    static DWORD CommDlgError(unsigned owner);
 
     // --- display, zoom and palette ---
     void Paint(HDC dc, PAINTSTRUCT& ps) override;

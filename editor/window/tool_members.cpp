@@ -62,8 +62,6 @@ void TDibWindow::SkewLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
 void TDibWindow::DrawSkewRect(HDC) {}
 void TDibWindow::ExitSkewMode() { bSkewMode = 0; }
 
-void TDibWindow::CMFileSave(TMessage&) { Save(); }
-void TDibWindow::CMFileSaveAs(TMessage&) {}
 void TDibWindow::CMLoadAlpha(TMessage&) {}
 void TDibWindow::CMSaveAlpha(TMessage&) {}
 void TDibWindow::CMSelectAll(TMessage&) {}

@@ -67,6 +67,13 @@ int CheckReplaceable(const std::string& target)
     if (parsed.names.empty()) return DOSERR_ACCESS_DENIED; // a drive's root
     fs::Resolved r;
     if (int e = fs::ResolveDosPath(target, r)) return e;
+    // A read-only folder takes no new file, whoever asks (as read-only
+    // files below): the copy could not be made beside the target.
+    struct stat folder {};
+    const std::size_t slash = r.host.find_last_of('/');
+    if (slash != std::string::npos && ::stat(r.host.substr(0, slash ? slash : 1).c_str(), &folder) == 0 &&
+        (folder.st_mode & S_IWUSR) == 0)
+        return DOSERR_ACCESS_DENIED;
     if (!r.exists) return 0;
     struct stat st {};
     if (::stat(r.host.c_str(), &st) != 0) return fs::DosErrorFromErrno(errno);

@@ -102,7 +102,7 @@ public:
     void SkewLButtonDown(TMessage&, POINT p) override { StartStroke("SkewLButtonDown", p); }
     void SkewMouseMove(TMessage&, POINT p) override { Record("SkewMouseMove", p); }
     void SkewLButtonUP(TMessage&, POINT p) override { EndStroke("SkewLButtonUP", p); }
-    BOOL Save() override { return Record("Save"), TRUE; }
+    BOOL Save() override { return Record("Save"), state.realSave ? TDibWindow::Save() : TRUE; }
     void Paint(HDC dc, PAINTSTRUCT& ps) override
     {
         state.paints.push_back(ps.rcPaint);

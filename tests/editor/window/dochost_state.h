@@ -28,6 +28,8 @@ struct DocHostState {
     bool marchOnIdle = true;
     // The recording windows call the outside libraries' dialogs too.
     bool realDialogs = false;
+    // Save writes the file as the library does (else it is only recorded).
+    bool realSave = false;
     // The rectangles the document windows were asked to paint.
     std::vector<RECT> paints;
     // Makes a recording document window in the frame (call it from an

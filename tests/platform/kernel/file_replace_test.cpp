@@ -90,6 +90,9 @@ TEST_F(FileReplaceTest, WhatCannotBeReplacedIsRefusedBeforeAnyWork)
     ::chmod((root_ + "/c/PIC/locked.bmp").c_str(), 0444);
     stdfs::create_directories(root_ + "/c/PIC/folder.bmp");
     ASSERT_EQ(::mkfifo((root_ + "/c/PIC/pipe.bmp").c_str(), 0600), 0);
+    stdfs::create_directories(root_ + "/c/SHUT");
+    put("c/SHUT/photo.bmp", "OLD");
+    ::chmod((root_ + "/c/SHUT").c_str(), 0555);
     struct Case {
         const char* target;
         int result;
@@ -101,6 +104,9 @@ TEST_F(FileReplaceTest, WhatCannotBeReplacedIsRefusedBeforeAnyWork)
         {"C:\\PIC\\PIPE.BMP", DOSERR_ACCESS_DENIED},
         {"C:\\", DOSERR_ACCESS_DENIED},
         {"C:\\NONE\\NEW.BMP", DOSERR_PATH_NOT_FOUND},
+        // A read-only folder: neither its files nor new ones.
+        {"C:\\SHUT\\PHOTO.BMP", DOSERR_ACCESS_DENIED},
+        {"C:\\SHUT\\NEW.BMP", DOSERR_ACCESS_DENIED},
         {"Q:\\NEW.BMP", DOSERR_INVALID_DRIVE},
     };
     for (const Case& c : cases) EXPECT_EQ(ts::kernel::CheckReplaceable(c.target), c.result) << c.target;
@@ -109,6 +115,10 @@ TEST_F(FileReplaceTest, WhatCannotBeReplacedIsRefusedBeforeAnyWork)
     struct stat st {};
     ASSERT_EQ(::stat((root_ + "/c/PIC/locked.bmp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u); // still read-only
+    EXPECT_EQ(save("C:\\SHUT\\PHOTO.BMP", "NEW"), DOSERR_ACCESS_DENIED);
+    EXPECT_EQ(get("c/SHUT/photo.bmp"), "OLD");
+    EXPECT_EQ(filesIn("c/SHUT"), std::vector<std::string>{"photo.bmp"});
+    ::chmod((root_ + "/c/SHUT").c_str(), 0755);
 }
 
 TEST_F(FileReplaceTest, TheCopyTakesTheTargetsPlaceAndItsPermissions)
