@@ -138,7 +138,9 @@ endfunction()
 
 # A GoogleTest executable registered with CTest.
 #   ts_test(NAME SOURCES ... [LIBS ...] [LABELS ...] [DEPENDS targets...])
-# LABELS "slow" keeps a test out of the sanitizer run. A program whose cases
+# LABELS "slow" keeps a test out of the sanitizer run; "threads" marks the
+# scheduler's and the window system's tests, which the thread sanitizer runs
+# (tasks are threads that hand one baton over). A program whose cases
 # passed but some skipped shows as skipped, not as passed.
 function(ts_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the whole suite, the
-# fast tests again under the address and undefined-behaviour sanitizers, and
-# each fuzzer for a short while. Once the install script has run and the
+# fast tests again under the address and undefined-behaviour sanitizers, the
+# scheduler's and window system's tests (label "threads") under the thread
+# sanitizer, and each fuzzer for a short while. Once the install script has run and the
 # shared test data is there, a skipped test is a broken install step or a
 # wrong path, and fails the run.
 set -euo pipefail
@@ -36,5 +37,11 @@ run_tests build/default
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 run_tests build/asan -LE slow
+
+# Only the tests labelled "threads" (and what they start) are built here.
+cmake --preset tsan >/dev/null
+mapfile -t thread_tests < <(ctest --test-dir build/tsan -N -L threads | sed -n 's/^ *Test *#[0-9]*: //p')
+cmake --build --preset tsan -j "$jobs" --target "${thread_tests[@]}"
+TSAN_OPTIONS=halt_on_error=1 run_tests build/tsan -L threads
 
 scripts/fuzz.sh "${TS_FUZZ_SECONDS:-20}"
