@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 # Compiler caches hit across checkouts in other folders.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
-jobs=$(nproc)
+jobs=${TS_JOBS:-$(nproc)} # TS_JOBS=4 on a shared machine
 scripts/check-format.sh
 
 # run_tests BUILD_DIR [ctest options...]
