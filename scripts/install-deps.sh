@@ -9,8 +9,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
   libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic xfonts-shinonome unifont
+  # the plug-ins of today's formats
+  libwebp-dev libgif-dev
   # independent tools the tests compare against
-  libjpeg-turbo-progs imagemagick libtiff-tools poppler-utils
+  libjpeg-turbo-progs imagemagick libtiff-tools poppler-utils webp
   # the on-screen tests
   xvfb xauth xdotool
 )

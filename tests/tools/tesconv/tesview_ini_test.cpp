@@ -21,6 +21,7 @@ TEST(TesviewIni, MapsEachExtensionToItsDecoder)
         {"BMP", "dibdec.dll"},  {"DIB", "dibdec.dll"},  {"JPG", "jpegdec.dll"}, {"JPEG", "jpegdec.dll"},
         {"JPE", "jpegdec.dll"}, {"TIF", "tiffdec.dll"}, {"TIFF", "tiffdec.dll"}, {"PCD", "pcddec.dll"},
         {"AVI", "mpdec.dll"},   {"WAV", "mpdec.dll"},   {"MID", "mpdec.dll"},   {"jpg", "jpegdec.dll"},
+        {"PNG", "pngdec.dll"},  {"WEBP", "webpdec.dll"}, {"GIF", "gifdec.dll"},   {"png", "pngdec.dll"},
     };
     for (const auto& m : kMap) {
         char value[256] = {};

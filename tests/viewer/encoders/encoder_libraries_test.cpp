@@ -88,7 +88,14 @@ const FormatCase kFormats[] = {
     {"RGB", "RGB Dot", "RGBドット形式", "D.RGB"},
     {"PIC", "RGB Line", "RGBライン形式", "L.PIC"},
     {"P", "RGB Plane", "RGBプレーン形式", "PL.P"},
+    // The plug-in formats follow, so the first eleven keep their numbers.
+    {"PNG", "PNG grayscale", "PNGグレー形式", "G.PNG"},
+    {"PNG", "PNG 8 bits palette", "PNG256色形式", "P8.PNG"},
+    {"PNG", "PNG 24 bits color", "PNGフルカラー形式", "F.PNG"},
+    {"WEBP", "WebP", "WebP形式", "A.WEBP"},
+    {"WEBP", "WebP lossless", "WebP可逆形式", "L.WEBP"},
 };
+constexpr int kFormatCount = 16;
 
 // Expected file size of each format for a w x h picture.
 std::uint64_t ExpectedSize(int index, int w, int h)
@@ -104,20 +111,21 @@ std::uint64_t ExpectedSize(int index, int w, int h)
 
 TEST_F(EncoderLibraries, ManagerListsEveryFormatInTableOrder)
 {
-    ASSERT_EQ(num_(), 11);
-    for (int i = 0; i < 11; ++i) {
+    ASSERT_EQ(num_(), kFormatCount);
+    for (int i = 0; i < kFormatCount; ++i) {
         SCOPED_TRACE(i);
         ASSERT_NE(ext_(static_cast<std::int16_t>(i)), nullptr);
         EXPECT_STREQ(ext_(static_cast<std::int16_t>(i)), kFormats[i].extension);
     }
-    EXPECT_EQ(ext_(11), nullptr);
+    EXPECT_EQ(ext_(kFormatCount), nullptr);
     EXPECT_EQ(ext_(-1), nullptr);
 
     // The names, Japanese half first, as each library's table gives them.
     const struct {
         const char* library;
         int first, count;
-    } libraries[] = {{"jpegenc.dll", 0, 1}, {"dibenc.dll", 1, 7}, {"rgbenc.dll", 8, 3}};
+    } libraries[] = {{"jpegenc.dll", 0, 1}, {"dibenc.dll", 1, 7}, {"rgbenc.dll", 8, 3},
+                     {"pngenc.dll", 11, 3}, {"webpenc.dll", 14, 2}};
     for (const auto& lib : libraries) {
         const HINSTANCE h = LoadLibrary(lib.library);
         ASSERT_GE(h, 32) << lib.library;
@@ -210,7 +218,7 @@ TEST_F(EncoderLibraries, FailuresBeforeTheFileAreReported)
         EXPECT_EQ(func_(0, static_cast<std::int16_t>(i), dos.c_str(), enctest::HostGet, 0, 8), ts::enc::kEncodeRefused);
         EXPECT_FALSE(std::filesystem::exists(dir_ / kFormats[i].file));
     }
-    EXPECT_EQ(func_(0, 11, "T:\\X", enctest::HostGet, 8, 8), ts::enc::kEncodeRefused);
+    EXPECT_EQ(func_(0, kFormatCount, "T:\\X", enctest::HostGet, 8, 8), ts::enc::kEncodeRefused);
     // An empty name cannot be created.
     for (int i = kFirstPlain; i < 11; ++i) {
         enctest::Offer(p);

@@ -6,7 +6,9 @@
 namespace ts::encmgr {
 
 namespace {
-constexpr const char* kLibraries[] = {"jpegenc.dll", "dibenc.dll", "rgbenc.dll"};
+// The formats of the suite's first three libraries keep their numbers; the
+// later ones follow them.
+constexpr const char* kLibraries[] = {"jpegenc.dll", "dibenc.dll", "rgbenc.dll", "pngenc.dll", "webpenc.dll"};
 } // namespace
 
 const std::vector<Format>& FormatRegistry::Formats()

@@ -1,5 +1,5 @@
 // The formats of the installed encoder libraries, in a fixed order: the
-// libraries jpegenc, dibenc and rgbenc of the program directory, each
+// libraries jpegenc, dibenc, rgbenc, pngenc and webpenc of the program directory, each
 // asked for its table through IMAGEENCODETBL, their formats in table
 // order. A library that is missing or has no table is left out.
 #pragma once

@@ -1,0 +1,1 @@
+ts_fuzzer(gifdec_fuzz SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gifdec_fuzz.cpp LIBS gifdec_reader)

@@ -1,0 +1,11 @@
+// Feeds arbitrary bytes to the WEBP decoder as a file: info, then decode into
+// a host that checks every block against the reported size and reads every
+// byte it is handed.
+#include "fuzz/decode_host.h"
+#include "platform/kernel/file.h"
+#include "viewer/decoders/webpdec/webp_decode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return fuzzhost::DecodeAsFile(IMAGEDECODE, fuzzhost::InputPath("webpdec_fuzz", ".WEBP"), data, size);
+}

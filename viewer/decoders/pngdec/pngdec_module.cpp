@@ -1,0 +1,12 @@
+// pngdec: the PNG decoder library.
+#include "platform/kernel/module.h"
+#include "viewer/decoders/pngdec/png_decode.h"
+
+namespace {
+const ts::ModuleExport kExports[] = {
+    {"IMAGEDECODE", 1, reinterpret_cast<void*>(&IMAGEDECODE)},
+    {"WEP", 2, reinterpret_cast<void*>(&WEP)},
+};
+} // namespace
+
+TS_LIBRARY("PNGDEC", kExports, nullptr, WEP)
