@@ -18,10 +18,22 @@ TEST(TesviewIni, MapsEachExtensionToItsDecoder)
         const char* extension;
         const char* library;
     } kMap[] = {
-        {"BMP", "dibdec.dll"},  {"DIB", "dibdec.dll"},  {"JPG", "jpegdec.dll"}, {"JPEG", "jpegdec.dll"},
-        {"JPE", "jpegdec.dll"}, {"TIF", "tiffdec.dll"}, {"TIFF", "tiffdec.dll"}, {"PCD", "pcddec.dll"},
-        {"AVI", "mpdec.dll"},   {"WAV", "mpdec.dll"},   {"MID", "mpdec.dll"},   {"jpg", "jpegdec.dll"},
-        {"PNG", "pngdec.dll"},  {"WEBP", "webpdec.dll"}, {"GIF", "gifdec.dll"},   {"png", "pngdec.dll"},
+        {"BMP", "dibdec.dll"},
+        {"DIB", "dibdec.dll"},
+        {"JPG", "jpegdec.dll"},
+        {"JPEG", "jpegdec.dll"},
+        {"JPE", "jpegdec.dll"},
+        {"TIF", "tiffdec.dll"},
+        {"TIFF", "tiffdec.dll"},
+        {"PCD", "pcddec.dll"},
+        {"AVI", "mpdec.dll"},
+        {"WAV", "mpdec.dll"},
+        {"MID", "mpdec.dll"},
+        {"jpg", "jpegdec.dll"},
+        {"PNG", "pngdec.dll"},
+        {"WEBP", "webpdec.dll"},
+        {"GIF", "gifdec.dll"},
+        {"png", "pngdec.dll"},
     };
     for (const auto& m : kMap) {
         char value[256] = {};

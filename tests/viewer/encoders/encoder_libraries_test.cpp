@@ -124,8 +124,8 @@ TEST_F(EncoderLibraries, ManagerListsEveryFormatInTableOrder)
     const struct {
         const char* library;
         int first, count;
-    } libraries[] = {{"jpegenc.dll", 0, 1}, {"dibenc.dll", 1, 7}, {"rgbenc.dll", 8, 3},
-                     {"pngenc.dll", 11, 3}, {"webpenc.dll", 14, 2}};
+    } libraries[] = {{"jpegenc.dll", 0, 1}, {"dibenc.dll", 1, 7}, {"rgbenc.dll", 8, 3}, {"pngenc.dll", 11, 3},
+        {"webpenc.dll", 14, 2}};
     for (const auto& lib : libraries) {
         const HINSTANCE h = LoadLibrary(lib.library);
         ASSERT_GE(h, 32) << lib.library;

@@ -45,7 +45,7 @@ protected:
         enctest::Offer(p);
         const std::string dos = "T:\\" + name;
         return func_(0, static_cast<std::int16_t>(format), dos.c_str(), enctest::HostGet,
-                     static_cast<std::int16_t>(p.width), static_cast<std::int16_t>(p.height));
+            static_cast<std::int16_t>(p.width), static_cast<std::int16_t>(p.height));
     }
     // The file as an independent tool reads it.
     Picture ReadBack(const std::string& name)
@@ -93,20 +93,22 @@ TEST_F(PluginEncoders, PngFilesReadBackAsThePictureOffered)
         int format;
         const Picture& picture;
         const char* file;
-        double minPsnr;  // 99: identical
+        double minPsnr; // 99: identical
     };
     // A palette of a picture of many colours is as close as ImageMagick's
     // own 256 colours with the same error diffusion, within 1 dB.
     enctest::WritePpm(dir_ / "photo.ppm", photo);
     ASSERT_EQ(enctest::Run("convert '" + (dir_ / "photo.ppm").string() + "' -dither FloydSteinberg -colors 256 '" +
-                           (dir_ / "peer.ppm").string() + "'"),
-              0);
+                  (dir_ / "peer.ppm").string() + "'"),
+        0);
     Picture peer;
     ASSERT_TRUE(enctest::ReadPnm(dir_ / "peer.ppm", peer));
     const double peerPsnr = enctest::Psnr(peer, photo);
     const Picture grey = GreyOf(photo);
     const Case cases[] = {
-        {kRgb, photo, "RGB.PNG", 99}, {kGrey, photo, "GREY.PNG", 99}, {kPalette, few, "FEW.PNG", 99},
+        {kRgb, photo, "RGB.PNG", 99},
+        {kGrey, photo, "GREY.PNG", 99},
+        {kPalette, few, "FEW.PNG", 99},
         {kPalette, photo, "MANY.PNG", peerPsnr - 1},
     };
     for (const Case& c : cases) {
@@ -121,8 +123,8 @@ TEST_F(PluginEncoders, PngFilesReadBackAsThePictureOffered)
     }
     // The palette file is a palette file, of no more colours than it needs.
     EXPECT_EQ(enctest::Run("identify -format '%[png:IHDR.color-type-orig] %k' '" + (dir_ / "FEW.PNG").string() +
-                           "' | grep -qx '3 4'"),
-              0);
+                  "' | grep -qx '3 4'"),
+        0);
 }
 
 TEST_F(PluginEncoders, WebpLosslessIsExactAndLossyIsClose)

@@ -54,7 +54,7 @@ struct Frame {
     int left = 0, top = 0, width = 0, height = 0;
     int transparent = NO_TRANSPARENT_COLOR;
     const ColorMapObject* colours = nullptr;
-    BYTE* indices = nullptr;  // width x height
+    BYTE* indices = nullptr; // width x height
     BYTE* lineRead = nullptr; // height flags
 };
 
@@ -159,9 +159,9 @@ std::int16_t ReadGif(HFILE handle, std::int16_t mode, void FAR* arg)
     const std::int32_t lineBytes = 3 * w;
     BYTE* lines = block.data();
     return DeliverStrips(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), kStripBlockBytes / lineBytes,
-                         lines, reinterpret_cast<DECODEPUTPROC>(arg), [&](std::int32_t y, std::int32_t n) {
-                             for (std::int32_t i = 0; i < n; ++i) ScreenLine(frame, y + i, w, lines + i * lineBytes);
-                         });
+        lines, reinterpret_cast<DECODEPUTPROC>(arg), [&](std::int32_t y, std::int32_t n) {
+            for (std::int32_t i = 0; i < n; ++i) ScreenLine(frame, y + i, w, lines + i * lineBytes);
+        });
 }
 
 } // namespace

@@ -35,16 +35,16 @@ std::int16_t DeliverRows(PngReader& png, DECODEPUTPROC put)
     const std::int32_t perStrip = (blockBytes - rowBytes) / lineBytes;
     bool intact = true;
     return DeliverStrips(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), perStrip, lines, put,
-                         [&](std::int32_t, std::int32_t n) {
-                             for (std::int32_t i = 0; i < n; ++i) {
-                                 BYTE* line = lines + i * lineBytes;
-                                 intact = intact && png.readRow(row);
-                                 if (intact)
-                                     ts::pngdec::RowToBgr(row, png.channels(), w, png.background(), line);
-                                 else
-                                     std::memset(line, 0, static_cast<std::size_t>(lineBytes));
-                             }
-                         });
+        [&](std::int32_t, std::int32_t n) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                BYTE* line = lines + i * lineBytes;
+                intact = intact && png.readRow(row);
+                if (intact)
+                    ts::pngdec::RowToBgr(row, png.channels(), w, png.background(), line);
+                else
+                    std::memset(line, 0, static_cast<std::size_t>(lineBytes));
+            }
+        });
 }
 
 std::int16_t DeliverInterlaced(PngReader& png, DECODEPUTPROC put)
@@ -62,11 +62,11 @@ std::int16_t DeliverInterlaced(PngReader& png, DECODEPUTPROC put)
     const std::int32_t lineBytes = 3 * w;
     BYTE* lines = block.data();
     return DeliverStrips(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), kStripBlockBytes / lineBytes,
-                         lines, put, [&](std::int32_t y, std::int32_t n) {
-                             for (std::int32_t i = 0; i < n; ++i)
-                                 ts::pngdec::RowToBgr(rows[static_cast<std::size_t>(y + i)], png.channels(), w,
-                                                      png.background(), lines + i * lineBytes);
-                         });
+        lines, put, [&](std::int32_t y, std::int32_t n) {
+            for (std::int32_t i = 0; i < n; ++i)
+                ts::pngdec::RowToBgr(
+                    rows[static_cast<std::size_t>(y + i)], png.channels(), w, png.background(), lines + i * lineBytes);
+        });
 }
 
 std::int16_t ReadPng(HFILE handle, std::int16_t mode, void FAR* arg)

@@ -10,8 +10,7 @@ namespace {
 void ReadData(png_structp png, png_bytep out, std::size_t n)
 {
     auto* file = static_cast<ts::imaging::BoundedReader*>(png_get_io_ptr(png));
-    if (!file->read(out, n))
-        png_error(png, "file ends early");
+    if (!file->read(out, n)) png_error(png, "file ends early");
 }
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }

@@ -26,8 +26,8 @@ DecoderFileMarker gWebpFile;
 constexpr std::uint64_t kMaxFileBytes = std::uint64_t{1} << 30;
 
 struct Decoded {
-    const BYTE* bgra = nullptr;  // width x height B,G,R,A, rows 4 x width apart
-    int validRows = 0;           // rows the file held
+    const BYTE* bgra = nullptr; // width x height B,G,R,A, rows 4 x width apart
+    int validRows = 0; // rows the file held
 };
 
 // Still pictures through the incremental decoder, so a truncated file keeps
@@ -67,7 +67,7 @@ bool DecodeFirstFrame(const BYTE* data, std::size_t size, int w, int h, BYTE* ou
     std::uint8_t* frame = nullptr;
     int timestamp = 0;
     const bool ok = WebPAnimDecoderGetInfo(dec, &info) && static_cast<int>(info.canvas_width) == w &&
-                    static_cast<int>(info.canvas_height) == h && WebPAnimDecoderGetNext(dec, &frame, &timestamp);
+        static_cast<int>(info.canvas_height) == h && WebPAnimDecoderGetNext(dec, &frame, &timestamp);
     if (ok) std::memcpy(out, frame, static_cast<std::size_t>(4) * w * h);
     WebPAnimDecoderDelete(dec);
     decoded.bgra = out;
@@ -90,15 +90,15 @@ std::int16_t Deliver(const Decoded& picture, int w, int h, DECODEPUTPROC put)
     const std::int32_t lineBytes = 3 * w;
     BYTE* lines = block.data();
     return DeliverStrips(static_cast<std::int16_t>(w), static_cast<std::int16_t>(h), kStripBlockBytes / lineBytes,
-                         lines, put, [&](std::int32_t y, std::int32_t n) {
-                             for (std::int32_t i = 0; i < n; ++i) {
-                                 BYTE* line = lines + i * lineBytes;
-                                 if (y + i < picture.validRows)
-                                     RowToBgr(picture.bgra + static_cast<std::size_t>(4) * w * (y + i), w, line);
-                                 else
-                                     std::memset(line, 0, static_cast<std::size_t>(lineBytes));
-                             }
-                         });
+        lines, put, [&](std::int32_t y, std::int32_t n) {
+            for (std::int32_t i = 0; i < n; ++i) {
+                BYTE* line = lines + i * lineBytes;
+                if (y + i < picture.validRows)
+                    RowToBgr(picture.bgra + static_cast<std::size_t>(4) * w * (y + i), w, line);
+                else
+                    std::memset(line, 0, static_cast<std::size_t>(lineBytes));
+            }
+        });
 }
 
 std::int16_t ReadWebp(HFILE handle, std::int16_t mode, void FAR* arg)

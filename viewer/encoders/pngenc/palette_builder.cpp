@@ -12,7 +12,7 @@ int Bin(int red, int green, int blue) { return (red >> 3) << 10 | (green >> 3) <
 std::uint32_t Key(int red, int green, int blue)
 {
     return static_cast<std::uint32_t>(red) << 16 | static_cast<std::uint32_t>(green) << 8 |
-           static_cast<std::uint32_t>(blue);
+        static_cast<std::uint32_t>(blue);
 }
 
 // A box of bins: [lo, hi] per channel (5-bit levels).
@@ -102,7 +102,7 @@ std::vector<Colour> PaletteBuilder::Build()
     if (exact_) {
         for (std::uint32_t key : distinct_)
             palette.push_back({static_cast<std::uint8_t>(key >> 16), static_cast<std::uint8_t>(key >> 8),
-                               static_cast<std::uint8_t>(key)});
+                static_cast<std::uint8_t>(key)});
         if (palette.empty()) palette.push_back({0, 0, 0});
         return palette;
     }
@@ -133,7 +133,7 @@ std::vector<Colour> PaletteBuilder::Build()
                 }
         if (n == 0) continue;
         palette.push_back({static_cast<std::uint8_t>((s[0] + n / 2) / n), static_cast<std::uint8_t>((s[1] + n / 2) / n),
-                           static_cast<std::uint8_t>((s[2] + n / 2) / n)});
+            static_cast<std::uint8_t>((s[2] + n / 2) / n)});
     }
     return palette;
 }
@@ -147,8 +147,8 @@ PaletteMapper::PaletteMapper(const std::vector<Colour>& palette, bool exact, int
     }
     near_.resize(kBins);
     for (int bin = 0; bin < kBins; ++bin)
-        near_[static_cast<std::size_t>(bin)] =
-            static_cast<std::uint8_t>(Nearest((bin >> 10 & 31) << 3 | 4, (bin >> 5 & 31) << 3 | 4, (bin & 31) << 3 | 4));
+        near_[static_cast<std::size_t>(bin)] = static_cast<std::uint8_t>(
+            Nearest((bin >> 10 & 31) << 3 | 4, (bin >> 5 & 31) << 3 | 4, (bin & 31) << 3 | 4));
     errors_.assign(static_cast<std::size_t>(3 * (width + 2)), 0);
     nextErrors_ = errors_;
 }
@@ -180,7 +180,7 @@ void PaletteMapper::MapRow(const std::uint8_t* bgr, std::uint8_t* indices)
     for (int x = 0; x < width_; ++x, bgr += 3) {
         int* e = &errors_[static_cast<std::size_t>(3 * (x + 1))];
         const int want[3] = {std::clamp(bgr[2] + e[0] / 16, 0, 255), std::clamp(bgr[1] + e[1] / 16, 0, 255),
-                             std::clamp(bgr[0] + e[2] / 16, 0, 255)};
+            std::clamp(bgr[0] + e[2] / 16, 0, 255)};
         const int index = near_[static_cast<std::size_t>(Bin(want[0], want[1], want[2]))];
         indices[x] = static_cast<std::uint8_t>(index);
         const Colour& got = palette_[static_cast<std::size_t>(index)];

@@ -24,9 +24,9 @@ public:
     bool Exact() const { return exact_; }
 
 private:
-    std::vector<std::uint32_t> count_;        // per 5-5-5 bin
-    std::vector<std::uint64_t> sums_;         // red, green, blue per bin
-    std::vector<std::uint32_t> distinct_;     // up to 257 colours, sorted
+    std::vector<std::uint32_t> count_; // per 5-5-5 bin
+    std::vector<std::uint64_t> sums_; // red, green, blue per bin
+    std::vector<std::uint32_t> distinct_; // up to 257 colours, sorted
     bool exact_ = true;
 };
 
@@ -42,9 +42,9 @@ private:
     std::vector<Colour> palette_;
     bool exact_;
     int width_;
-    std::vector<std::uint32_t> keys_;          // exact: the sorted colours
-    std::vector<std::uint8_t> near_;           // per 5-5-5 bin: the nearest entry
-    std::vector<int> errors_, nextErrors_;     // diffusion, 3 per pixel plus margins
+    std::vector<std::uint32_t> keys_; // exact: the sorted colours
+    std::vector<std::uint8_t> near_; // per 5-5-5 bin: the nearest entry
+    std::vector<int> errors_, nextErrors_; // diffusion, 3 per pixel plus margins
 };
 
 } // namespace ts::pngenc

@@ -25,7 +25,7 @@ std::int16_t PullRows(ENCODEGETPROC get, int width, int height, BYTE* strip, Row
     for (int y = 0; y < height; y += n) {
         const int lines = std::min(n, height - y);
         if (const std::int16_t r = get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(width),
-                                       static_cast<std::int16_t>(lines), static_cast<std::int16_t>(lineBytes), strip))
+                static_cast<std::int16_t>(lines), static_cast<std::int16_t>(lineBytes), strip))
             return r;
         for (int i = 0; i < lines; ++i)
             if (!row(strip + static_cast<std::ptrdiff_t>(i) * lineBytes)) return DEC_NO_MEMORY;
@@ -59,9 +59,9 @@ std::int16_t EncodePng(const ts::enc::ByteSink& sink, ENCODEGETPROC get, int wid
     }
     PngWriter png(sink);
     if (!png.created()) return DEC_NO_MEMORY;
-    const int type = kind == PngKind::Grey      ? PNG_COLOR_TYPE_GRAY
-                     : kind == PngKind::Palette ? PNG_COLOR_TYPE_PALETTE
-                                                : PNG_COLOR_TYPE_RGB;
+    const int type = kind == PngKind::Grey ? PNG_COLOR_TYPE_GRAY
+        : kind == PngKind::Palette         ? PNG_COLOR_TYPE_PALETTE
+                                           : PNG_COLOR_TYPE_RGB;
     if (!png.begin(width, height, type, palette)) return WriterResult(png);
     PaletteMapper mapper(kind == PngKind::Palette ? palette : std::vector<Colour>{{0, 0, 0}}, exact, width);
     bool written = true;

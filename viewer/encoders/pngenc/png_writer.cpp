@@ -39,13 +39,13 @@ bool PngWriter::begin(int width, int height, int colourType, const std::vector<C
         return false;
     }
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, colourType,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (colourType == PNG_COLOR_TYPE_PALETTE) {
         png_color entries[256];
         const int n = static_cast<int>(palette.size() > 256 ? 256 : palette.size());
         for (int i = 0; i < n; ++i)
             entries[i] = {palette[static_cast<std::size_t>(i)].red, palette[static_cast<std::size_t>(i)].green,
-                          palette[static_cast<std::size_t>(i)].blue};
+                palette[static_cast<std::size_t>(i)].blue};
         png_set_PLTE(png_, info_, entries, n);
     }
     png_set_compression_level(png_, 6);

@@ -18,8 +18,11 @@ std::int16_t EncodeFile(PngKind kind, LPCSTR path, ENCODEGETPROC get, int width,
 }
 
 const ENCODEFORMAT kFormats[] = {
-    {"PNG", "PNG\x83O\x83\x8C\x81[\x8C`\x8E\xAE\x01PNG grayscale", &PNGENCODEGREY},            // PNGグレー形式
-    {"PNG", "PNG256\x90" "F\x8C`\x8E\xAE\x01PNG 8 bits palette", &PNGENCODE8},                  // PNG256色形式
+    {"PNG", "PNG\x83O\x83\x8C\x81[\x8C`\x8E\xAE\x01PNG grayscale", &PNGENCODEGREY}, // PNGグレー形式
+    {"PNG",
+        "PNG256\x90"
+        "F\x8C`\x8E\xAE\x01PNG 8 bits palette",
+        &PNGENCODE8}, // PNG256色形式
     {"PNG", "PNG\x83t\x83\x8B\x83J\x83\x89\x81[\x8C`\x8E\xAE\x01PNG 24 bits color", &PNGENCODEF}, // PNGフルカラー形式
 };
 const ENCODETABLE kTable = {3, kFormats};

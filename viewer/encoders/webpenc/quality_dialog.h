@@ -8,7 +8,7 @@
 namespace ts::webpenc {
 
 constexpr int kDialogCancelled = -1;
-constexpr int kDialogFailed = -2;  // the dialog could not be shown
+constexpr int kDialogFailed = -2; // the dialog could not be shown
 
 // The module whose resources hold the dialogs (set when the library starts).
 void SetQualityDialogInstance(HINSTANCE instance);

@@ -18,9 +18,9 @@ std::int16_t PullPicture(ENCODEGETPROC get, int width, int height, BYTE* picture
     const int perStrip = std::max(1, 65500 / lineBytes);
     for (int y = 0; y < height; y += perStrip) {
         const int lines = std::min(perStrip, height - y);
-        if (const std::int16_t r = get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(width),
-                                       static_cast<std::int16_t>(lines), static_cast<std::int16_t>(lineBytes),
-                                       picture + static_cast<std::ptrdiff_t>(y) * lineBytes))
+        if (const std::int16_t r =
+                get(0, static_cast<std::int16_t>(y), static_cast<std::int16_t>(width), static_cast<std::int16_t>(lines),
+                    static_cast<std::int16_t>(lineBytes), picture + static_cast<std::ptrdiff_t>(y) * lineBytes))
             return r;
     }
     return DEC_OK;
@@ -28,8 +28,8 @@ std::int16_t PullPicture(ENCODEGETPROC get, int width, int height, BYTE* picture
 
 } // namespace
 
-std::int16_t EncodeWebp(const ts::enc::ByteSink& sink, ENCODEGETPROC get, int width, int height, int quality,
-                        bool lossless)
+std::int16_t EncodeWebp(
+    const ts::enc::ByteSink& sink, ENCODEGETPROC get, int width, int height, int quality, bool lossless)
 {
     if (get == nullptr || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || quality < 0 ||
         quality > 100)
@@ -38,9 +38,9 @@ std::int16_t EncodeWebp(const ts::enc::ByteSink& sink, ENCODEGETPROC get, int wi
     if (picture.bytes() == nullptr) return DEC_NO_MEMORY;
     if (const std::int16_t r = PullPicture(get, width, height, picture.bytes())) return r;
     std::uint8_t* output = nullptr;
-    const std::size_t size = lossless ? WebPEncodeLosslessBGR(picture.bytes(), width, height, 3 * width, &output)
-                                      : WebPEncodeBGR(picture.bytes(), width, height, 3 * width,
-                                                      static_cast<float>(quality), &output);
+    const std::size_t size = lossless
+        ? WebPEncodeLosslessBGR(picture.bytes(), width, height, 3 * width, &output)
+        : WebPEncodeBGR(picture.bytes(), width, height, 3 * width, static_cast<float>(quality), &output);
     if (size == 0 || output == nullptr) {
         WebPFree(output);
         return DEC_NO_MEMORY;

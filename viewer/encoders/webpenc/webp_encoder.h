@@ -9,12 +9,12 @@
 namespace ts::webpenc {
 
 constexpr int kDefaultQuality = 80;
-constexpr int kMaxSide = 16383;  // the format's limit
+constexpr int kMaxSide = 16383; // the format's limit
 
 // DEC_OK, DEC_NO_MEMORY, the sink's or ENCODEGET's non-zero result, or
 // kEncodeRefused for a picture without pixels, sides beyond the format's or
 // a quality outside 0-100.
-std::int16_t EncodeWebp(const ts::enc::ByteSink& sink, ENCODEGETPROC get, int width, int height, int quality,
-                        bool lossless);
+std::int16_t EncodeWebp(
+    const ts::enc::ByteSink& sink, ENCODEGETPROC get, int width, int height, int quality, bool lossless);
 
 } // namespace ts::webpenc

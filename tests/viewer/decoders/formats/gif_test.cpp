@@ -18,7 +18,7 @@ TEST(GifDecoder, FirstFrameAsImageMagickReadsIt)
     const std::string chart = WriteChartPpm(dir);
     struct Case {
         const char* name;
-        std::string make;  // the command that writes the file (its name follows)
+        std::string make; // the command that writes the file (its name follows)
     };
     const Case cases[] = {
         {"plain", "convert '" + chart + "' -colors 128"},
@@ -33,8 +33,8 @@ TEST(GifDecoder, FirstFrameAsImageMagickReadsIt)
         const auto file = dir.path() / (std::string(c.name) + ".gif");
         ASSERT_TRUE(RunCommand(c.make + " '" + file.string() + "'"));
         const auto ref = dir.path() / "ref.ppm";
-        ASSERT_TRUE(RunCommand("convert '" + file.string() + "[0]' -background white -flatten -depth 8 ppm:'" +
-                               ref.string() + "'"));
+        ASSERT_TRUE(RunCommand(
+            "convert '" + file.string() + "[0]' -background white -flatten -depth 8 ppm:'" + ref.string() + "'"));
         Picture reference, ours;
         ASSERT_TRUE(ReadPpmAsBgr(ref, reference));
         RecordingHost host;

@@ -56,7 +56,7 @@ Bytes PngClaiming(std::uint32_t width, std::uint32_t height)
 Bytes GifClaiming(unsigned width, unsigned height)
 {
     ByteBuilder b;
-    b.text("GIF89a").u16(width).u16(height).u8(0x80).u8(0).u8(0);  // a two-colour global table
+    b.text("GIF89a").u16(width).u16(height).u8(0x80).u8(0).u8(0); // a two-colour global table
     b.u8(0).u8(0).u8(0).u8(255).u8(255).u8(255);
     b.u8(',').u16(0).u16(0).u16(width).u16(height).u8(0);
     b.u8(2).u8(2).u8(0x4C).u8(0x01).u8(0).u8(';');
@@ -92,8 +92,7 @@ TEST(NewDecodersHostileFiles, HeadersTheyRefuse)
     const Case cases[] = {
         {"png: text", d.png.get(), text, DEC_BAD_MARKER},
         {"png: empty", d.png.get(), {}, DEC_BAD_MARKER},
-        {"png: signature only", d.png.get(), Bytes(pngHeader.begin(), pngHeader.begin() + 8),
-         DEC_EARLY_END},
+        {"png: signature only", d.png.get(), Bytes(pngHeader.begin(), pngHeader.begin() + 8), DEC_EARLY_END},
         {"png: too wide for a line", d.png.get(), PngClaiming(20000, 10), DEC_LINE_TOO_LONG},
         {"png: side beyond 32767", d.png.get(), PngClaiming(100, 40000), DEC_UNSUPPORTED},
         {"png: zero width", d.png.get(), PngClaiming(0, 10), DEC_EARLY_END},

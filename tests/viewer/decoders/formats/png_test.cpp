@@ -11,7 +11,7 @@ using namespace decode_test;
 
 struct PngCase {
     const char* name;
-    const char* options;  // ImageMagick options for writing
+    const char* options; // ImageMagick options for writing
     bool alpha;
 };
 
@@ -47,10 +47,11 @@ TEST(PngDecoder, EveryColourTypeAndDepthAsImageMagickReadsIt)
     for (const PngCase& c : kPngCases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".png");
-        ASSERT_TRUE(RunCommand("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
+        ASSERT_TRUE(
+            RunCommand("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
         Picture reference, ours;
         ASSERT_TRUE(RunCommand("convert '" + file.string() + "' -background white -flatten -depth 8 ppm:'" +
-                               (dir.path() / "ref.ppm").string() + "'"));
+            (dir.path() / "ref.ppm").string() + "'"));
         ASSERT_TRUE(ReadPpmAsBgr(dir.path() / "ref.ppm", reference));
         RecordingHost host;
         ASSERT_EQ(host.decode(png.get(), DosPathOf(file), ours), DEC_OK);
@@ -67,8 +68,8 @@ TEST(PngDecoder, TransparencyLiesOverTheFilesBackgroundColour)
     TempDir dir;
     const auto file = dir.path() / "bg.png";
     // A clear 4 x 2 picture whose background chunk names dark blue.
-    ASSERT_TRUE(RunCommand("convert -size 4x2 xc:none -define png:color-type=6 -background '#102080' '" +
-                           file.string() + "'"));
+    ASSERT_TRUE(
+        RunCommand("convert -size 4x2 xc:none -define png:color-type=6 -background '#102080' '" + file.string() + "'"));
     ASSERT_TRUE(RunCommand("command -v convert"));
     Picture ours;
     RecordingHost host;

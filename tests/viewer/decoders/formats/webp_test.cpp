@@ -56,8 +56,8 @@ TEST(WebpDecoder, FirstFrameOfAnAnimation)
     const auto red = dir.path() / "red.png", blue = dir.path() / "blue.png", anim = dir.path() / "anim.webp";
     ASSERT_TRUE(RunCommand("convert -size 8x6 xc:red '" + red.string() + "'"));
     ASSERT_TRUE(RunCommand("convert -size 8x6 xc:blue '" + blue.string() + "'"));
-    ASSERT_TRUE(RunCommand("img2webp -lossless '" + red.string() + "' '" + blue.string() + "' -o '" + anim.string() +
-                           "'"));
+    ASSERT_TRUE(
+        RunCommand("img2webp -lossless '" + red.string() + "' '" + blue.string() + "' -o '" + anim.string() + "'"));
     Picture ours;
     RecordingHost host;
     ASSERT_EQ(host.decode(webp.get(), DosPathOf(anim), ours), DEC_OK);
