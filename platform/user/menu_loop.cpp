@@ -96,7 +96,6 @@ private:
     bool popupOnly_ = false;
     int barSel_ = -2;   // -1: the system menu box; -2: nothing
     std::vector<OpenPopup> open_;
-    bool done_ = false;
 };
 
 int MenuLoop::BarCount() const
