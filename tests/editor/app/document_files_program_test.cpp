@@ -1,0 +1,206 @@
+// The editor's document files as a user meets them in the program: a photo
+// saved through File > Save As at each of the five depths and read back by
+// ImageMagick, Revert from the menu, and the same Save As and Revert run by
+// a session script through the launcher.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "editor/app/command_ids.h"
+#include "editor/core/TDib.h"
+#include "tests/editor/app/editor_fixture.h"
+
+namespace {
+
+using namespace editortest;
+namespace fs = std::filesystem;
+
+bool Shell(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&1").c_str()) == 0; }
+
+// A file's pixels as ImageMagick reads them: red, green, blue, top row first.
+std::vector<unsigned char> MagickRgb(const std::string& file, std::size_t pixels)
+{
+    FILE* p = popen(("/usr/bin/convert '" + file + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+    if (!p) return {};
+    std::vector<unsigned char> out(pixels * 3);
+    std::size_t got = std::fread(out.data(), 1, out.size(), p);
+    pclose(p);
+    return got == out.size() ? out : std::vector<unsigned char>{};
+}
+
+// The mean of each channel.
+std::array<double, 3> Mean(const std::vector<unsigned char>& rgb)
+{
+    std::array<double, 3> m{};
+    for (std::size_t i = 0; i < rgb.size(); ++i) m[i % 3] += rgb[i];
+    for (double& v : m) v /= double(rgb.size() / 3);
+    return m;
+}
+
+std::string Photo()
+{
+    fs::path dir = fs::path(TS_SHARED_DATA) / "photos";
+    if (fs::is_directory(dir))
+        for (const auto& e : fs::directory_iterator(dir))
+            if (e.path().extension() == ".jpg") return e.path().string();
+    return {};
+}
+
+class DocumentFilesProgram : public Editor {
+protected:
+    // File > Save As with the type `filter` (1-based) and a typed name.
+    void SaveAs(int filter, const std::string& name)
+    {
+        Command(tsedit::CMD_SAVE_AS);
+        HWND dlg = ts::harness::FrontDialog();
+        ASSERT_TRUE(dlg);
+        ASSERT_TRUE(ts::harness::ChooseItem(session, dlg, kIdFileTypes, filter - 1));
+        ASSERT_TRUE(ts::harness::AnswerFileDialog(session, name));
+    }
+};
+
+TEST_F(DocumentFilesProgram, APhotoSavedAtEachDepthReadsBackAsItsPixels)
+{
+    std::string photo = Photo();
+    ASSERT_FALSE(photo.empty()) << "no photographs in " << TS_SHARED_DATA;
+    const int w = 96, h = 64;
+    std::string source = session.userRoot() + "/PHOTO.BMP";
+    ASSERT_TRUE(Shell("/usr/bin/convert '" + photo + "' -resize " + std::to_string(w) + "x" + std::to_string(h) +
+        "! -type TrueColor BMP3:'" + source + "'"));
+    std::vector<unsigned char> original = MagickRgb(source, w * h);
+    ASSERT_FALSE(original.empty());
+    Start("C:\\PHOTO.BMP");
+    ASSERT_EQ(Documents().size(), 1u);
+    HWND doc = Documents()[0].hwnd;
+
+    struct Case {
+        int filter, bits;
+        double tolerance; // of the mean colour, for the dithered depths
+    } cases[] = {{4, 24, 0}, {5, 32, 0}, {3, 8, 6}, {2, 4, 12}, {1, 1, 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bits);
+        std::string name = "D" + std::to_string(c.bits) + ".BMP";
+        SaveAs(c.filter, "C:\\" + name);
+        std::string file = session.userRoot() + "/" + name;
+        ASSERT_TRUE(fs::exists(file));
+        std::ifstream in(file, std::ios::binary);
+        std::vector<unsigned char> head(30);
+        in.read(reinterpret_cast<char*>(head.data()), 30);
+        EXPECT_EQ(head[28], c.bits);
+        std::vector<unsigned char> back = MagickRgb(file, w * h);
+        ASSERT_FALSE(back.empty());
+        if (c.bits == 24) {
+            EXPECT_EQ(back, original);
+        } else if (c.bits == 32) {
+            // The picture as inks: ImageMagick sees K, Y, M as blue, green, red.
+            TDib rgb;
+            std::string path = "C:\\PHOTO.BMP";
+            ASSERT_TRUE(rgb.ReadFile(path.data()));
+            TDib* inks = rgb.Dib24to32();
+            ASSERT_TRUE(inks);
+            for (int y = 0; y < h; y += 7)
+                for (int x = 0; x < w; x += 5) {
+                    DWORD v = inks->GetPixel(POINT{std::int16_t(x), std::int16_t(y)});
+                    const unsigned char* p = &back[(std::size_t(y) * w + x) * 3];
+                    ASSERT_EQ(p[0], BYTE(v >> 8)) << x << "," << y; // magenta
+                    ASSERT_EQ(p[1], BYTE(v >> 16)) << x << "," << y; // yellow
+                    ASSERT_EQ(p[2], BYTE(v >> 24)) << x << "," << y; // black
+                }
+            inks->Clear();
+            delete inks;
+            rgb.Clear();
+        } else {
+            auto want = Mean(original), got = Mean(back);
+            if (c.bits == 1) {
+                // Black and white: the mean brightness.
+                double a = (want[0] + want[1] + want[2]) / 3, b = (got[0] + got[1] + got[2]) / 3;
+                EXPECT_NEAR(b, a, c.tolerance);
+            } else {
+                for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], c.tolerance) << i;
+            }
+        }
+        // Saved at its own depth (24 bits, first) the document takes the
+        // new name; a copy at another depth leaves its name. Either way it
+        // counts as saved: Save has nothing to do and asks for no name.
+        char caption[64] = {};
+        GetWindowText(doc, caption, sizeof caption);
+        EXPECT_STREQ(caption, "1-D24.BMP");
+        Command(tsedit::CMD_SAVE);
+        ts::user::ControlInfo nameField;
+        EXPECT_FALSE(ts::harness::ReadDialogItem(ts::harness::FrontDialog(), kIdFileName, nameField));
+    }
+    EXPECT_TRUE(session.MessageBoxes().empty());
+}
+
+// Revert is offered for a file opened through the Open dialog and shows
+// the file's pixels again; Undo brings back what the window showed.
+TEST_F(DocumentFilesProgram, RevertFromTheMenu)
+{
+    std::string name = Picture("PHOTO.BMP");
+    Start();
+    Command(tsedit::CMD_OPEN);
+    ASSERT_TRUE(ts::harness::AnswerFileDialog(session, name));
+    ASSERT_EQ(Documents().size(), 1u);
+    POINT origin = ImageOrigin(Documents()[0]);
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(tsedit::CMD_REVERT).grey);
+    // The file is changed on disk (same size); Revert shows it.
+    WriteBmp(session.userRoot() + "/PHOTO.BMP", 24, 64, 48, [](int, int) { return DWORD(RGB(10, 20, 30)); });
+    Command(tsedit::CMD_REVERT);
+    EXPECT_EQ(session.Pixel(origin.x + 4, origin.y + 4), RGB(10, 20, 30));
+    Command(tsedit::CMD_UNDO);
+    EXPECT_EQ(session.Pixel(origin.x + 4, origin.y + 4), RGB(12, 20, 128));
+    Command(tsedit::CMD_REDO);
+    EXPECT_EQ(session.Pixel(origin.x + 4, origin.y + 4), RGB(10, 20, 30));
+    // A file of another size is refused, and the picture stays.
+    WriteBmp(session.userRoot() + "/PHOTO.BMP", 24, 8, 8, [](int, int) { return DWORD(RGB(0, 0, 0)); });
+    session.AnswerMessageBox(IDOK);
+    Command(tsedit::CMD_REVERT);
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].text, Sjis("\"C:\\PHOTO.BMP\"の読込に失敗しました。"));
+    EXPECT_EQ(session.Pixel(origin.x + 4, origin.y + 4), RGB(10, 20, 30));
+    // Without the file there is nothing to go back to.
+    fs::remove(session.userRoot() + "/PHOTO.BMP");
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(tsedit::CMD_REVERT).grey);
+}
+
+// A session script saves the opened picture as an 8-bit copy and as itself
+// under a new name, all by keyboard, as a user automating the work would.
+TEST(DocumentFilesScript, SaveAsByKeyboard)
+{
+    fs::path dir = fs::temp_directory_path() / ("tsedit-files-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root" / "WINDOWS");
+    WriteBmp(
+        (dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
+    std::ofstream(dir / "save.txt") << "# an 8-bit copy, then the picture itself under a new name\n"
+                                       "key Alt+F\nkey A\nkey Alt+T\nkey Up\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                       "type C:\\COPY8\nkey Enter\nwait\n"
+                                       "key Alt+F\nkey A\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                       "type C:\\SAME\nkey Enter\nwait\n"
+                                       "screenshot "
+                                    << (dir / "shot.png").string() << "\n";
+    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+        (dir / "root").string() + "' --script '" + (dir / "save.txt").string() + "' C:\\\\PHOTO.BMP 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<unsigned char> copy = MagickRgb((dir / "root" / "COPY8.BMP").string(), 64 * 48);
+    std::vector<unsigned char> same = MagickRgb((dir / "root" / "SAME.BMP").string(), 64 * 48);
+    std::vector<unsigned char> original = MagickRgb((dir / "root" / "PHOTO.BMP").string(), 64 * 48);
+    ASSERT_FALSE(copy.empty());
+    ASSERT_FALSE(original.empty());
+    EXPECT_EQ(same, original);
+    std::ifstream in(dir / "root" / "COPY8.BMP", std::ios::binary);
+    std::vector<unsigned char> head(30);
+    in.read(reinterpret_cast<char*>(head.data()), 30);
+    EXPECT_EQ(head[28], 8);
+    auto want = Mean(original), got = Mean(copy);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 8) << i;
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
+} // namespace
