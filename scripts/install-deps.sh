@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
-  libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic xfonts-shinonome unifont
+  libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont
   # the plug-ins of today's formats
   libwebp-dev libgif-dev
   # independent tools the tests compare against
