@@ -78,12 +78,42 @@ Upright VerticalForm(char32_t u)
 {
     if (u >= 0x20 && u < 0x7F) return Upright::Turned; // Latin letters lie on their side
     switch (u) {
-    case 0x3001: case 0x3002: case 0xFF0C: case 0xFF0E: return Upright::Comma;
-    case 0x30FC: case 0xFF0D: case 0xFF5E: case 0x301C: case 0x2026: case 0x2025: case 0x2014: case 0x2015:
-    case 0x2010: case 0xFF08: case 0xFF09: case 0x300C: case 0x300D: case 0x300E: case 0x300F: case 0x3010:
-    case 0x3011: case 0x3014: case 0x3015: case 0xFF3B: case 0xFF3D: case 0xFF5B: case 0xFF5D: case 0x3008:
-    case 0x3009: case 0x300A: case 0x300B: case 0xFF1C: case 0xFF1E: case 0xFF1D: case 0xFF1A: case 0xFF1B:
-        return Upright::Turned;
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E: return Upright::Comma;
+    case 0x30FC:
+    case 0xFF0D:
+    case 0xFF5E:
+    case 0x301C:
+    case 0x2026:
+    case 0x2025:
+    case 0x2014:
+    case 0x2015:
+    case 0x2010:
+    case 0xFF08:
+    case 0xFF09:
+    case 0x300C:
+    case 0x300D:
+    case 0x300E:
+    case 0x300F:
+    case 0x3010:
+    case 0x3011:
+    case 0x3014:
+    case 0x3015:
+    case 0xFF3B:
+    case 0xFF3D:
+    case 0xFF5B:
+    case 0xFF5D:
+    case 0x3008:
+    case 0x3009:
+    case 0x300A:
+    case 0x300B:
+    case 0xFF1C:
+    case 0xFF1E:
+    case 0xFF1D:
+    case 0xFF1A:
+    case 0xFF1B: return Upright::Turned;
     default: break;
     }
     // Small kana: ぁぃぅぇぉっゃゅょゎ and their katakana, ヵヶ.

@@ -3,6 +3,7 @@
 // kinds of documents, the tool palette and its chips, the zoom and new-file
 // dialogs, the information panel, help and the About box.
 #include "editor/app/menu_enabling.h"
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
 #include "tests/editor/app/editor_fixture.h"
 
 using namespace editortest;
@@ -267,20 +268,54 @@ TEST_F(Editor, InformationPanelDuringARotationDrag)
     EXPECT_TRUE(WindowCaptioned(Sjis("ｲﾝﾌｫﾒｰｼｮﾝ")));
 }
 
-TEST_F(Editor, ColourChipsWithoutTheColourDialogSayWhy)
+// The chips open the colour dialog (KVTART 12) in the document's model; the
+// colour chosen becomes the tool colour in both packings and the chip's.
+TEST_F(Editor, ColourChipsOpenTheColourDialogInTheDocumentsModel)
 {
-    Start();
-    ts::user::WindowInfo chip;
-    ASSERT_TRUE(session.FindWindow("KVTCOLOR", chip));
-    EXPECT_EQ(session.Pixel(chip.client.left + 10, chip.client.top + 10), TDibWindow::Info.crFore);
-    if (HINSTANCE art = LoadLibrary("KVTART.DLL"); art >= 32) {
-        FreeLibrary(art);
-        GTEST_SKIP() << "the colour dialog is installed";
-    }
-    session.AnswerMessageBox(IDOK);
-    std::size_t before = session.MessageBoxes().size();
-    session.Click(chip.client.left + 10, chip.client.top + 10);
-    EXPECT_EQ(session.MessageBoxes().size(), before + 1);
+    Start(Picture("RGB.BMP") + " " + Picture("GREY.BMP", 8));
+    ts::user::WindowInfo fore, back;
+    for (const auto& w : session.Windows())
+        if (w.className == "KVTCOLOR") (w.id == 103 ? fore : back) = w;
+    ASSERT_TRUE(fore.hwnd && back.hwnd);
+    // The grey document is active: one level, on the background chip.
+    session.Click(back.client.left + 10, back.client.top + 10);
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    ts::user::ControlInfo c;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 231, c));
+    EXPECT_TRUE(c.visible);
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 231, "50"));
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
+    EXPECT_EQ(TDibWindow::Info.crBack, RGB(50, 50, 50));
+    EXPECT_EQ(session.Pixel(back.client.left + 10, back.client.top + 10), RGB(50, 50, 50));
+
+    // The colour document: red, green and blue typed.
+    HWND rgb = 0, client = 0;
+    for (const auto& w : Documents())
+        if (w.text.find("RGB") != std::string::npos) rgb = w.hwnd, client = w.parent;
+    ASSERT_TRUE(rgb);
+    SendMessage(client, WM_MDIACTIVATE, WPARAM(rgb), 0);
+    session.Run();
+    session.Click(fore.client.left + 10, fore.client.top + 10);
+    d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 201, c));
+    EXPECT_TRUE(c.visible);
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 201, "10"));
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 202, "200"));
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 203, "30"));
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
+    EXPECT_EQ(TDibWindow::Info.crFore, RGB(10, 200, 30));
+    BYTE ink[4];
+    EXPECT_EQ(TDibWindow::Info.cmykFore, KvtRgbToCmyk(ink, 10, 200, 30));
+    EXPECT_EQ(session.Pixel(fore.client.left + 10, fore.client.top + 10), RGB(10, 200, 30));
+    // Cancel keeps it.
+    session.Click(fore.client.left + 10, fore.client.top + 10);
+    d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 201, "99"));
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, IDCANCEL));
+    EXPECT_EQ(TDibWindow::Info.crFore, RGB(10, 200, 30));
 }
 
 TEST_F(Editor, HelpAndAbout)

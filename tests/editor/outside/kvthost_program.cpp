@@ -3,7 +3,9 @@
 //   F2  the tolerance dialog (KVTUTL 35) over its 16-bit tolerance;
 //   F3  the brush dialog (KVTUTL 69) over the window's 185-byte block for a
 //       stamp tool or the clone, and its tip;
-//   F4  the ink settings dialog (KVTCMYK 4).
+//   F4  the ink settings dialog (KVTCMYK 4);
+//   F5  the colour dialog (KVTART 12) on the 7-byte record;
+//   F6  the text dialog (KVTART 2) on the window's 85-byte block.
 // What it sees goes to the state the tests read through KVTHOSTSTATE.
 #include <cstring>
 
@@ -15,7 +17,7 @@
 namespace {
 
 KvtHostState state;
-HINSTANCE gUtl = 0, gCmyk = 0;
+HINSTANCE gUtl = 0, gCmyk = 0, gArt = 0;
 
 void Put(BYTE* b, int at, int v)
 {
@@ -90,6 +92,39 @@ void Ink(HWND hwnd)
     state.inkResult = dialog ? dialog(hwnd) : -2;
 }
 
+void Colour(HWND hwnd)
+{
+    auto dialog = ts::ProcAs<int (*)(HWND, BYTE*)>(GetProcAddress(gArt, MAKEINTRESOURCE(12)));
+    state.colourResult = dialog ? dialog(hwnd, state.colourRecord) : -2;
+}
+
+// As the document window does: the block made once, zero-filled, the
+// document's kind, depth and colours preset on each use.
+void Text(HWND hwnd)
+{
+    auto dialog = ts::ProcAs<HGLOBAL (*)(HWND, HGLOBAL*)>(GetProcAddress(gArt, MAKEINTRESOURCE(2)));
+    if (!dialog) return;
+    if (!state.textBlock) state.textBlock = GlobalAlloc(GHND, 85);
+    BYTE* b = static_cast<BYTE*>(GlobalLock(state.textBlock));
+    Put(b, 0, state.textKind);
+    b[2] = state.textKind ? 24 : 8;
+    Put(b, 3, 0);
+    std::memcpy(b + 61, &state.textFore, 4);
+    std::memcpy(b + 69, &state.textBack, 4);
+    GlobalUnlock(state.textBlock);
+    HGLOBAL dib = dialog(hwnd, &state.textBlock);
+    const BYTE* after = static_cast<const BYTE*>(GlobalLock(state.textBlock));
+    state.textBlockBytes.assign(after, after + GlobalSize(state.textBlock));
+    GlobalUnlock(state.textBlock);
+    state.textDib.clear();
+    if (dib) {
+        const BYTE* d = static_cast<const BYTE*>(GlobalLock(dib));
+        state.textDib.assign(d, d + GlobalSize(dib));
+        GlobalUnlock(dib);
+        GlobalFree(dib);
+    }
+}
+
 LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -100,6 +135,10 @@ LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Brush(hwnd);
         else if (wParam == VK_F4)
             Ink(hwnd);
+        else if (wParam == VK_F5)
+            Colour(hwnd);
+        else if (wParam == VK_F6)
+            Text(hwnd);
         else
             break;
         ++state.runs;
@@ -113,6 +152,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int cmdShow)
 {
     gUtl = LoadLibrary("KVTUTL.DLL");
     gCmyk = LoadLibrary("KVTCMYK.DLL");
+    gArt = LoadLibrary("KVTART.DLL");
     if (!previous) {
         UnregisterClass("KvtHost", instance);
         WNDCLASS wc{};
@@ -132,6 +172,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int cmdShow)
     }
     if (gUtl >= 32) FreeLibrary(gUtl);
     if (gCmyk >= 32) FreeLibrary(gCmyk);
+    if (state.textBlock) {
+        auto release = ts::ProcAs<void (*)(HGLOBAL)>(GetProcAddress(gArt, MAKEINTRESOURCE(9)));
+        if (release) release(state.textBlock);
+        state.textBlock = 0;
+    }
+    if (gArt >= 32) FreeLibrary(gArt);
     return 0;
 }
 

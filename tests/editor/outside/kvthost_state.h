@@ -1,6 +1,8 @@
 // What the imaging libraries' test program saw, read and set by the tests.
 #pragma once
 
+#include <vector>
+
 #include "platform/kernel/types.h"
 
 struct KvtHostState {
@@ -17,6 +19,16 @@ struct KvtHostState {
     BYTE tipRecord[64] = {}; // its record
     BYTE block[185] = {}; // the block after the brush dialog
     int inkResult = -1; // result of KVTCMYK ordinal 4
+    // The colour dialog's record (KVTART 12) and its result.
+    BYTE colourRecord[7] = {};
+    int colourResult = -1;
+    // The text dialog (KVTART 2): the block as the window presets it, kept
+    // between uses; what came back.
+    WORD textKind = 1; // 0 grey, 1 colour
+    DWORD textFore = 0x0000FF, textBack = 0xFFFFFF;
+    HGLOBAL textBlock = 0;
+    std::vector<BYTE> textBlockBytes; // the block after the dialog
+    std::vector<BYTE> textDib; // the rendered DIB, empty when 0 came back
     int runs = 0;
 };
 

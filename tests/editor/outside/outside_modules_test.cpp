@@ -44,3 +44,17 @@ TEST(OutsideModules, OrdinalsReachTheServices)
     FreeLibrary(utl);
     FreeLibrary(cmyk);
 }
+
+TEST(OutsideModules, KvtArtExportsItsOrdinals)
+{
+    ts::kernel::SetProgramDirectory(TS_PROGRAM_DIR);
+    HINSTANCE art = LoadLibrary("KVTART.DLL");
+    ASSERT_GE(art, 32);
+    for (int ordinal : {2, 9, 12}) EXPECT_TRUE(GetProcAddress(art, MAKEINTRESOURCE(ordinal))) << ordinal;
+    // The release takes the window's block; a null one is nothing to do.
+    auto release = ts::ProcAs<void (*)(HGLOBAL)>(GetProcAddress(art, MAKEINTRESOURCE(9)));
+    ASSERT_TRUE(release);
+    release(0);
+    release(GlobalAlloc(GHND, 85));
+    FreeLibrary(art);
+}
