@@ -115,9 +115,13 @@ endfunction()
 
 # A program of the suite: its module NAME.so (target NAME_module, with a
 # WinMain) and the launcher executable NAME that boots a session and runs it.
-#   ts_program(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc])
+# SUMMARY and ARGUMENTS are what its --help (and so its manual page) says.
+# Its manual page is made from --help; DESKTOP installs its desktop entry and
+# icons (resources/desktop).
+#   ts_program(NAME SOURCES ... [LIBS ...] [RESOURCES script.rc]
+#              [SUMMARY "one sentence"] [ARGUMENTS "[FILE]..."] [DESKTOP])
 function(ts_program name)
-  cmake_parse_arguments(P "" "RESOURCES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "DESKTOP" "RESOURCES;SUMMARY;ARGUMENTS" "SOURCES;LIBS" ${ARGN})
   set(extra)
   if(P_RESOURCES)
     set(extra RESOURCES ${P_RESOURCES})
@@ -125,7 +129,8 @@ function(ts_program name)
   ts_module(${name}_module SOURCES ${P_SOURCES} LIBS ${P_LIBS} ${extra})
   set_target_properties(${name}_module PROPERTIES OUTPUT_NAME ${name})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/platform/launcher/main.cpp)
-  target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${name}")
+  target_compile_definitions(${name} PRIVATE TS_LAUNCH_MODULE="${name}" TS_LAUNCH_SUMMARY="${P_SUMMARY}"
+    TS_LAUNCH_ARGUMENTS="${P_ARGUMENTS}" TS_VERSION="${PROJECT_VERSION}")
   target_link_libraries(${name} PRIVATE tslauncher)
   add_dependencies(${name} ${name}_module)
   # Installed, the launcher is linked into bin/; it finds its program
@@ -134,6 +139,34 @@ function(ts_program name)
   file(RELATIVE_PATH target /prefix/bin /prefix/${TS_INSTALL_DIR}/${name})
   install(CODE "file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin\")
     file(CREATE_LINK ${target} \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${name}\" SYMBOLIC)")
+  ts_manual_page(${name} "${P_SUMMARY}")
+  if(P_DESKTOP)
+    ts_desktop_entry(${name})
+  endif()
+endfunction()
+
+# The manual page of a program, made by help2man from its --help and
+# --version, installed in share/man/man1.
+function(ts_manual_page name summary)
+  find_program(TS_HELP2MAN help2man REQUIRED)
+  set(page ${CMAKE_BINARY_DIR}/man/${name}.1)
+  add_custom_command(OUTPUT ${page}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+    COMMAND ${TS_HELP2MAN} --no-info --section=1 --name=${summary} --output=${page} $<TARGET_FILE:${name}>
+    DEPENDS ${name}
+    COMMENT "Writing the manual page of ${name}" VERBATIM)
+  add_custom_target(${name}_manual ALL DEPENDS ${page})
+  install(FILES ${page} DESTINATION share/man/man1)
+endfunction()
+
+# The desktop entry of a program and its icons in the hicolor theme, so the
+# desktop's menus and file manager offer it for the pictures it opens.
+function(ts_desktop_entry name)
+  set(desktop ${CMAKE_SOURCE_DIR}/resources/desktop)
+  install(FILES ${desktop}/${name}.desktop DESTINATION share/applications)
+  foreach(size 32x32 64x64)
+    install(FILES ${desktop}/icons/${size}/${name}.png DESTINATION share/icons/hicolor/${size}/apps)
+  endforeach()
 endfunction()
 
 # A GoogleTest executable registered with CTest.

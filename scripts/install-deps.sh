@@ -11,10 +11,14 @@ packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont
   # the plug-ins of today's formats
   libwebp-dev libgif-dev
+  # manual pages from the programs' --help
+  help2man
   # independent tools the tests compare against
   libjpeg-turbo-progs imagemagick libtiff-tools poppler-utils webp
   # the on-screen tests
   xvfb xauth xdotool
+  # the install test: desktop entries and manual pages
+  desktop-file-utils man-db
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Installs the build into an empty prefix and checks that exactly the
 # expected files arrive (a test program or tool that leaks into the install
 # fails here), that nothing installed points back into the build, and that
-# every launcher runs from there: headless, each one's screen must equal the
+# the desktop entries and manual pages are sound, and every launcher runs
+# from there: headless, each one's screen must equal the
 # same launcher's screen from the build's program directory.
 #   install_test.sh CMAKE BUILD_DIR EXPECTED_LIST INSTALL_DIR
 set -euo pipefail
@@ -29,6 +30,38 @@ while read -r file; do
     status=1
   fi
 done <"$tmp/installed"
+
+# The desktop finds the programs: valid entries whose icons are installed,
+# and a manual page per launcher.
+for entry in "$prefix"/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || { echo "$entry is not a valid desktop entry" >&2; status=1; }
+  icon=$(sed -n 's/^Icon=//p' "$entry")
+  [[ -f $prefix/share/icons/hicolor/32x32/apps/$icon.png ]] || { echo "$entry: no icon $icon" >&2; status=1; }
+  # A file manager runs Exec= with the file's host path for %f or %F: the
+  # picture opens as from the command line (its window differs from the
+  # program started without one).
+  mkdir -p "$tmp/a folder"
+  cp "$prefix/$install_dir/samples/chart.bmp" "$tmp/a folder/the chart.bmp"
+  read -r -a exec <<<"$(sed -n 's/^Exec=//p' "$entry")"
+  program=$prefix/bin/${exec[0]}
+  for opened in with without; do
+    args=()
+    [[ $opened == with ]] && args=("$tmp/a folder/the chart.bmp")
+    HOME=$tmp/home-desktop XDG_DATA_HOME= "$program" --backend headless --user-root "$tmp/c-desktop" \
+      --screenshot "$tmp/desktop-$opened.png" "${args[@]}" || { echo "$entry: ${exec[0]} failed" >&2; status=1; }
+  done
+  if cmp -s "$tmp/desktop-with.png" "$tmp/desktop-without.png"; then
+    echo "$entry: a file from the file manager did not open" >&2
+    status=1
+  fi
+done
+for launcher in "$prefix"/bin/*; do
+  name=$(basename "$launcher")
+  if ! MANPATH=$prefix/share/man MANWIDTH=80 man "$name" 2>/dev/null | grep -q -- "--screenshot"; then
+    echo "man $name does not show its page from the install" >&2
+    status=1
+  fi
+done
 
 programs=$prefix/$install_dir
 for launcher in "$prefix"/bin/*; do
