@@ -50,7 +50,7 @@ int help()
                 "  --version                    show the version and exit\n\n"
                 "Files named on the command line are host paths; they reach the program as DOS\n"
                 "paths over drive Z: (the host's root).\n",
-                TS_LAUNCH_MODULE, TS_LAUNCH_ARGUMENTS, TS_LAUNCH_SUMMARY);
+        TS_LAUNCH_MODULE, TS_LAUNCH_ARGUMENTS, TS_LAUNCH_SUMMARY);
     return 0;
 }
 
