@@ -79,6 +79,13 @@ public:
     void CMZoomDialog(RTMessage);
     void CMInformation(RTMessage);
     void CMRotateFree(RTMessage);
+    void CMUndo(RTMessage);
+    void CMRedo(RTMessage);
+    void CMCut(RTMessage);
+    void CMCopy(RTMessage);
+    void CMPaste(RTMessage);
+    // Stretch, skew, distort and the two perspectives: the transform handles.
+    void CMTransform(RTMessage);
     void CMHelpIndex(RTMessage);
     void CMHelpCommands(RTMessage);
     void CMHelpOnHelp(RTMessage);

@@ -102,6 +102,9 @@ enum : int {
     TOOL_PASTE = 19,
     TOOL_ROTATE = 22,
     TOOL_SCALE = 30,
+    TOOL_SKEW = 31,
+    TOOL_PERSPECTIVE_H = 32,
+    TOOL_PERSPECTIVE_V = 33,
     TOOL_DISTORT = 34,
 };
 
@@ -113,8 +116,21 @@ constexpr UINT WM_INFOCHANGED = 0x0400 + 3; // WM_USER + 3: refresh the informat
 constexpr WORD UNDO_DONE = 0x4000;
 constexpr WORD UNDO_UNDONE = 0x8000;
 constexpr WORD UNDO_NONE = 0xC000;
-// Kinds of undoable steps (the low bits of wUndo).
-constexpr WORD UNDO_FILTER = 2; // the whole image or the selection replaced (UndoDib holds the other one)
+// Undo kinds (the low 14 bits of the undo word).
+constexpr WORD UNDO_FILTER = 2;
+constexpr WORD UNDO_SKEW = 3;
+constexpr WORD UNDO_PAINT = 4;
+constexpr WORD UNDO_MOVE = 8;
+constexpr WORD UNDO_ROTATE = 16;
+constexpr WORD UNDO_TEXT = 32;
+constexpr WORD UNDO_PASTE = 128;
+constexpr WORD UNDO_CUT = 1024;
+constexpr WORD UNDO_ALPHA = 2048;
+// Selection option bits of uiRectSelFlag and its kin.
+constexpr UINT SEL_CENTRED = 0x0001; // the ellipse's press point is its centre
+constexpr UINT SEL_FEATHER = 0x4000; // the new selection's edge is feathered
+constexpr WORD CM_SELECTALL = 600, CM_DESELECTALL = 601, CM_INVERSEREGION = 602, CM_BLURREGION = 603;
+constexpr UINT WM_ROTATIONREADY = 0x0400 + 1; // WM_USER + 1: the free rotation's line is in Para
 
 constexpr int kStashSlots = 5;
 
@@ -222,15 +238,6 @@ public:
     // Foreground and background colours in the picture's packing, from Info.
     void TakeColors();
 
-    // --- undo and redo: one step, whose kind and state wUndo holds ---
-    // An operation prepares its result, sets wUndo = UNDO_NONE | kind and
-    // calls DoRedo, which applies it; DoUndo takes a done step back, DoRedo
-    // applies an undone one again. Both do nothing in other states.
-    void DoUndo();
-    void DoRedo();
-    void UndoFilter();
-    void RedoFilter();
-
     // --- files ---
     void NewFile();
     BOOL Read();
@@ -284,6 +291,69 @@ public:
     // Ends a drag left running (deactivation, lost capture) through the
     // tool's own release.
     void EndDrag();
+
+    // --- selection ---
+    void StartSelection(POINT p);
+    // The rubber shape of the current selection tool (image coordinates).
+    void InvertFrame(HDC dc, RECT* r);
+    // Forgets the region (the mask stays).
+    void ClearSelection();
+    // Drops the selection: the mask all zero, rcMask and rcRgn empty.
+    void DropSelection();
+    // The region of the mask's pixels of 128 or more.
+    void RgnFromMask();
+    // The box of the mask's non-zero pixels (empty when there are none).
+    void MyGetRgnBox(RECT* r, unsigned reserved = 0);
+    // After the mask was replaced: measure it and rebuild the region.
+    void UpdateMask();
+
+    // --- undo and redo (one level) ---
+    // Undo and redo of the last step; each acts only in the state the
+    // Edit menu offers it in.
+    void DoUndo();
+    void DoRedo();
+    // The step of each kind; TRUE when it was applied.
+    virtual BOOL UndoFilter();
+    virtual BOOL RedoFilter();
+    virtual BOOL UndoPaint();
+    virtual BOOL RedoPaint();
+    virtual BOOL UndoMove();
+    virtual BOOL RedoMove();
+    virtual BOOL UndoRotate();
+    virtual BOOL RedoRotate();
+    virtual BOOL UndoText();
+    virtual BOOL RedoText();
+    virtual BOOL UndoPaste();
+    virtual BOOL RedoPaste();
+    virtual BOOL UndoCut();
+    virtual BOOL RedoCut();
+    virtual BOOL UndoSkew();
+    virtual BOOL RedoSkew();
+    virtual BOOL UndoAlpha();
+    virtual BOOL RedoAlpha();
+    // Records `kind` as the step just prepared and applies it (DoRedo).
+    void ApplyStep(WORD kind);
+    // Repaints r of the picture from Dib (display copy and window).
+    void Refresh(const RECT& r);
+
+    // --- edit operations ---
+    BOOL Cut(TDib* image, TDib* mask);
+    BOOL Copy(TDib* image, TDib* mask);
+    // Arms the paste placement with the clipboard images.
+    BOOL Paste(TDib* image, TDib* mask);
+    // The clipboard images copied into the floating image.
+    BOOL Paste();
+    // Adopts a processed picture (the whole image, or the selection's box).
+    void Filter(HGLOBAL handle);
+    // Adopts a flipped picture or selection with its mask.
+    void Flip(HGLOBAL image, HGLOBAL mask);
+    // Adopts a rotated selection with its mask, centred on c.
+    void Rotate(POINT c, HGLOBAL image, HGLOBAL mask);
+
+    // --- transform handles ---
+    BOOL EnterSkewMode();
+    int SkewGetArea(POINT p);
+    void InvertFrame(HDC dc, POINT* quad);
 
     // --- tools reached through the dispatch ---
     // The rubber line of the line, gradient and rotation tools.
@@ -391,6 +461,34 @@ protected:
     void ReleaseStash();
     // Ends the rubber line: erases it, releases the DC and the capture.
     void EndRubberLine();
+
+    // Edit state kept between the steps of one undoable operation.
+    // UndoDib holds the whole other picture, or (when undoPiece_) only the
+    // pixels of rcUndoPiece_: the part of the picture the step changed.
+    BOOL undoPiece_ = 0;
+    RECT rcUndoPiece_{};
+    RECT rcFloat_{}; // where the floating image lies before any move
+    POINT ptMoveAnchor_{};
+    RECT rcMoveStart_{};
+    int skewTool_ = 0; // the transform tool that made the last transform step
+    int skewHandle_ = -1;
+    int skewPair_ = 0;
+    POINT ptQuad_[8]{}; // this window's transform quadrilateral (Para mirrors it)
+    RECT rcHandle_[8]{};
+    POINT ptDistort_[4]{}; // the corners of the last distort, for its redo
+    // Exchanges the pixels of UndoDib (a piece at rcUndoPiece_) with Dib's.
+    BOOL SwapPiece();
+    // UndoDib becomes the piece of Dib at r (r as given; outside the picture 0).
+    BOOL KeepPiece(const RECT& r);
+    // Puts UndoDib's piece back into Dib.
+    BOOL RestorePiece();
+    void ReleaseUndo();
+    BOOL RunStep(WORD kind, bool redo);
+    void FillMaskRegion(HRGN region, const RECT& box, BYTE value);
+    void FeatherNewSelection();
+    void FinishSelectionDrag();
+    void PlaceFloat(const RECT& at);
+    void SetHandles();
 
 private:
     // The display copy reduced by k (pixel (i, j) = hDDB's (i k, j k)), so

@@ -297,7 +297,7 @@ void TDibWindow::FixChange()
 {
     HCURSOR wait = LoadCursor(0, IDC_WAIT);
     hCurSaved = SetCursor(wait);
-    if (!bKeepUndo) UndoDib->Clear();
+    if (!bKeepUndo) ReleaseUndo();
     FloatDib->Clear();
     FloatMsk->Clear();
     if (bMoved) {

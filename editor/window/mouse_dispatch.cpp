@@ -71,11 +71,6 @@ POINT TDibWindow::FixDragDirction(int type, POINT start, POINT p)
     return POINT{p.x, start.y};
 }
 
-void TDibWindow::MakeRectfromPoint(RECT* r, POINT a, POINT b)
-{
-    SetRect(r, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
-}
-
 // --- the rubber line of the line, gradient and rotation tools ---
 
 namespace {

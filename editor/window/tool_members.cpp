@@ -6,24 +6,8 @@
 
 void TDibWindow::LineLButtonUP(TMessage&, POINT) { EndRubberLine(); }
 void TDibWindow::GradLButtonUP(TMessage&, POINT) { EndRubberLine(); }
-void TDibWindow::RotLButtonUP(POINT) { EndRubberLine(); }
 void TDibWindow::LineRButtonDown(TMessage&) {}
 void TDibWindow::GradRButtonDown(TMessage&) {}
-
-void TDibWindow::SelectLButtonDown(TMessage&, POINT) {}
-void TDibWindow::SelectArea(POINT) {}
-void TDibWindow::SelectLButtonUP(POINT) { Info.bTracking = 0; }
-void TDibWindow::LassoMouseMove(TMessage&, POINT) {}
-void TDibWindow::LassoLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
-void TDibWindow::LassoAddCorner(TMessage&, POINT) {}
-void TDibWindow::SelectRButtonDown() {}
-void TDibWindow::MoveLButtonDown(TMessage&, POINT) {}
-void TDibWindow::MoveMouseMove(POINT) {}
-void TDibWindow::MoveLButtonUP(POINT) { bMove = 0; }
-void TDibWindow::MakeRegion(HRGN region)
-{
-    if (region) DeleteObject(region);
-}
 
 void TDibWindow::BucketLButtonDown(TMessage&, POINT) {}
 void TDibWindow::PencilLButtonDown(TMessage&, POINT) {}
@@ -54,18 +38,10 @@ void TDibWindow::BlurMouseMove(TMessage&, POINT) {}
 void TDibWindow::BlurLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
 void TDibWindow::BlurRButtonDown(TMessage&) {}
 
-void TDibWindow::TextLButtonDown(TMessage&, POINT) {}
-void TDibWindow::PasteLButtonDown(TMessage&, POINT) {}
-void TDibWindow::SkewLButtonDown(TMessage&, POINT) {}
-void TDibWindow::SkewMouseMove(TMessage&, POINT) {}
-void TDibWindow::SkewLButtonUP(TMessage&, POINT) { Info.bTracking = 0; }
-void TDibWindow::DrawSkewRect(HDC) {}
-void TDibWindow::ExitSkewMode() { bSkewMode = 0; }
-
 void TDibWindow::CMLoadAlpha(TMessage&) {}
 void TDibWindow::CMSaveAlpha(TMessage&) {}
-void TDibWindow::CMSelectAll(TMessage&) {}
-void TDibWindow::CMDeselectAll(TMessage&) {}
-void TDibWindow::CMInverseRegion(TMessage&) {}
-void TDibWindow::CMBlurRegion(TMessage&) {}
 void TDibWindow::CMPaintRegion(TMessage&) {}
+
+// The alpha channel's load is a step of the document files.
+BOOL TDibWindow::UndoAlpha() { return FALSE; }
+BOOL TDibWindow::RedoAlpha() { return FALSE; }

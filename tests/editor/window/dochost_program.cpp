@@ -178,7 +178,8 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
 TDibWindow* OpenDocument(const char* title, const char* fileName, TDib* image, int x, int y, int w, int h)
 {
     auto* frame = static_cast<THostFrame*>(state.frameObject);
-    auto* doc = new TRecordingWindow(frame, title, fileName, image);
+    TDibWindow* doc = state.plainWindows ? new TDibWindow(frame, title, fileName, image)
+                                         : new TRecordingWindow(frame, title, fileName, image);
     doc->Attr.X = x, doc->Attr.Y = y, doc->Attr.W = w, doc->Attr.H = h;
     if (!CurrentApplication()->MakeWindow(doc)) return nullptr;
     return doc;

@@ -30,6 +30,9 @@ struct DocHostState {
     bool realDialogs = false;
     // Save writes the file as the library does (else it is only recorded).
     bool realSave = false;
+    // Windows made from now on are the library's own document windows,
+    // with every tool member as the library has it.
+    bool plainWindows = false;
     // The rectangles the document windows were asked to paint.
     std::vector<RECT> paints;
     // Makes a recording document window in the frame (call it from an
