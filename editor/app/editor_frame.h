@@ -79,8 +79,6 @@ public:
     void CMZoomDialog(RTMessage);
     void CMInformation(RTMessage);
     void CMRotateFree(RTMessage);
-    void CMUndo(RTMessage);
-    void CMRedo(RTMessage);
     void CMCut(RTMessage);
     void CMCopy(RTMessage);
     void CMPaste(RTMessage);
