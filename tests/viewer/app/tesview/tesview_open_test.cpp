@@ -3,6 +3,7 @@
 // without a name or with an unknown extension, Esc during the decode, and a
 // region of a stored picture handed over on the command line.
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/kernel/task.h"
 #include "platform/user/system.h"
@@ -23,6 +24,15 @@ TEST(ViewerOpen, EachFormatOpensAtItsSizeWithItsTitleAndPixels)
     WriteHost(root / "pic.bmp", Bmp24(200, 120, PatternAt));
     WriteHost(root / "scan.tif", Tiff24(240, 100, PatternAt));
     bool jpeg = HaveTool("cjpeg") && WriteJpeg(root / "photo.jpg", 320, 200);
+    // The plug-in formats, written by independent tools from the BMP.
+    const std::string bmp = (root / "pic.bmp").string();
+    ASSERT_TRUE(HaveTool("convert") && HaveTool("cwebp"));
+    ASSERT_EQ(std::system(("convert '" + bmp + "' '" + (root / "pic.png").string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("convert '" + bmp + "' -interlace PNG '" + (root / "laced.png").string() + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("cwebp -quiet -lossless '" + (root / "pic.png").string() + "' -o '" +
+                           (root / "pic.webp").string() + "'")
+                              .c_str()),
+              0);
     struct {
         const char* command;
         bool present;
@@ -35,6 +45,9 @@ TEST(ViewerOpen, EachFormatOpensAtItsSizeWithItsTitleAndPixels)
         // The name is shown as the command line gave it, upper-cased.
         {"tesview c:\\scan.tif", true, 240, 100, "SCAN.TIF(240x100)", PatternAt, 0},
         {"tesview C:\\PHOTO.JPG", jpeg, 320, 200, "PHOTO.JPG(320x200)", SmoothAt, 6},
+        {"tesview C:\\PIC.PNG", true, 200, 120, "PIC.PNG(200x120)", PatternAt, 0},
+        {"tesview C:\\LACED.PNG", true, 200, 120, "LACED.PNG(200x120)", PatternAt, 0},
+        {"tesview C:\\PIC.WEBP", true, 200, 120, "PIC.WEBP(200x120)", PatternAt, 0},
     };
     for (const auto& c : cases) {
         if (!c.present) continue;
