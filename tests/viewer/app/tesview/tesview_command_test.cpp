@@ -124,11 +124,17 @@ struct SaveCase {
 TEST_F(ViewerCommands, SavesInEachFormatAreReadBackByOurDecoders)
 {
     const SaveCase cases[] = {
-        {"OUT24.BMP", 5, "dibdec.dll", 0}, {"OUT32.BMP", 6, "dibdec.dll", 0}, {"OUT15.BMP", 3, "dibdec.dll", 6},
-        {"OUT16.BMP", 4, "dibdec.dll", 6}, {"OUT8.BMP", 2, "dibdec.dll", -1}, {"OUT4.BMP", 1, "dibdec.dll", -1},
-        {"OUT1.BMP", 0, "dibdec.dll", -1}, {"OUT.JPG", -1, "jpegdec.dll", 16},
+        {"OUT24.BMP", 5, "dibdec.dll", 0},
+        {"OUT32.BMP", 6, "dibdec.dll", 0},
+        {"OUT15.BMP", 3, "dibdec.dll", 6},
+        {"OUT16.BMP", 4, "dibdec.dll", 6},
+        {"OUT8.BMP", 2, "dibdec.dll", -1},
+        {"OUT4.BMP", 1, "dibdec.dll", -1},
+        {"OUT1.BMP", 0, "dibdec.dll", -1},
+        {"OUT.JPG", -1, "jpegdec.dll", 16},
         // The plug-in formats: PNG grey, palette, RGB; WebP lossy, lossless.
-        {"OUT.PNG", 2, "pngdec.dll", 0}, {"OUT.WEBP", 1, "webpdec.dll", 0},
+        {"OUT.PNG", 2, "pngdec.dll", 0},
+        {"OUT.WEBP", 1, "webpdec.dll", 0},
     };
     DragBox(10, 20, 110, 70);  // the box is what is saved
     for (const auto& c : cases) {

@@ -30,9 +30,9 @@ TEST(ViewerOpen, EachFormatOpensAtItsSizeWithItsTitleAndPixels)
     ASSERT_EQ(std::system(("convert '" + bmp + "' '" + (root / "pic.png").string() + "'").c_str()), 0);
     ASSERT_EQ(std::system(("convert '" + bmp + "' -interlace PNG '" + (root / "laced.png").string() + "'").c_str()), 0);
     ASSERT_EQ(std::system(("cwebp -quiet -lossless '" + (root / "pic.png").string() + "' -o '" +
-                           (root / "pic.webp").string() + "'")
+                  (root / "pic.webp").string() + "'")
                               .c_str()),
-              0);
+        0);
     struct {
         const char* command;
         bool present;
