@@ -81,10 +81,16 @@ std::string Resolve(const std::string& dir, const std::string& name)
 void Refill(HWND dlg, FileDialog& d)
 {
     SetDlgItemText(dlg, kIdDirText, d.dir.c_str());
-    std::string files = Join(d.dir, d.pattern);
     if (HWND l = GetDlgItem(dlg, kIdFileList)) {
         SendMessage(l, LB_RESETCONTENT, 0, 0);
-        SendMessage(l, LB_DIR, DDL_READWRITE, PtrToLParam(files.c_str()));
+        // A filter may name several patterns ("*.bmp;*.dib"): the files of each.
+        std::size_t at = 0;
+        while (at <= d.pattern.size()) {
+            std::size_t end = std::min(d.pattern.find(';', at), d.pattern.size());
+            std::string files = Join(d.dir, d.pattern.substr(at, end - at));
+            if (end > at) SendMessage(l, LB_DIR, DDL_READWRITE, PtrToLParam(files.c_str()));
+            at = end + 1;
+        }
     }
     std::string all = Join(d.dir, "*.*");
     if (HWND l = GetDlgItem(dlg, kIdDirList)) {

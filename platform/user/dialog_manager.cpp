@@ -137,6 +137,10 @@ HWND CreateFromTemplate(HINSTANCE h, const rc::DialogTemplate& t, HWND owner, DL
         HWND f = GetFocus();
         if (child && focusFirst && first) SetFocus(first);
         else if (!child && !(f && IsChild(dialog, f)) && first) SetFocus(first);
+        // The first focus the dialog manager gives selects an edit's whole
+        // text, so what the user types replaces it.
+        if (focusFirst && first && GetFocus() == first && (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+            SendMessage(first, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
         if (IsWindow(dialog)) UpdateWindow(dialog);
     }
     return IsWindow(dialog) ? dialog : 0;

@@ -345,3 +345,43 @@ TEST_F(Editor, HelpAndAbout)
     ts::harness::ClickItem(session, about, 1);
     EXPECT_FALSE(IsWindow(about));
 }
+
+TEST_F(Editor, OpenDialogListsBothPatternsAndOpensTheTypedName)
+{
+    std::string name = Picture("OPENED.BMP");
+    Picture("OTHER.DIB");
+    Picture("NOTES.TXT");
+    Start();
+    // Cancelled: nothing opens and nothing is reported.
+    session.Key('F', {VK_MENU});
+    session.Key('O');
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    // The preview check box is there exactly when the library exports the
+    // preview hook.
+    HINSTANCE tsdib = LoadLibrary("Tsdib.dll");
+    ASSERT_GE(tsdib, 32u);
+    bool hook = GetProcAddress(tsdib, "KVTPATHOOKPROC") != nullptr;
+    FreeLibrary(tsdib);
+    EXPECT_EQ(GetDlgItem(d, 1041) != 0, hook);
+    std::size_t boxes = session.MessageBoxes().size();
+    ts::harness::ClickItem(session, d, IDCANCEL);
+    EXPECT_FALSE(IsWindow(d));
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_EQ(session.MessageBoxes().size(), boxes);
+
+    session.Key('F', {VK_MENU});
+    session.Key('O');
+    d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    // The first filter lists the files of both its patterns; the name field
+    // starts with its text selected, so what is typed replaces it.
+    ts::user::ControlInfo files;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 1120, files));
+    EXPECT_EQ(files.items, (std::vector<std::string>{"OPENED.BMP", "OTHER.DIB"}));
+    session.TypeText(name);
+    session.Key(VK_RETURN);
+    auto docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(docs[0].text, "1-OPENED.BMP");
+}

@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/harness/dialog_harness.h"
+#include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/platform/backend/png_read.h"
 #include "tests/platform/backend/x_display.h"
@@ -52,8 +55,70 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
+    // The test picture (red 3x, green 5y, blue 128) as C:\\PIC.BMP.
+    std::string Picture()
+    {
+        editortest::WriteBmp((dir / "root" / "PIC.BMP").string(), 24, 64, 48,
+            [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
+        return "C:\\PIC.BMP";
+    }
+
+    std::string Shot(const char* name) const { return (dir / name).string(); }
+
     fs::path dir;
 };
+
+// Where things are on the editor's screen, learnt from the same program in
+// the harness: the tool control's client area and the About box's logo.
+struct Layout {
+    RECT tools{};
+    RECT logo{};
+};
+
+Layout LearnLayout()
+{
+    Layout l;
+    ts::harness::Options o;
+    o.dbcs = 0;
+    ts::harness::Session s(o);
+    EXPECT_TRUE(s.ok());
+    EXPECT_GE(s.Start("tsedit"), 32u);
+    ts::user::WindowInfo w;
+    EXPECT_TRUE(s.FindWindow("KVTTOOL", w));
+    l.tools = w.client;
+    s.Key('H', {VK_MENU});
+    s.Key('A');
+    HWND about = ts::harness::FrontDialog();
+    ts::user::ControlInfo logo;
+    EXPECT_TRUE(about && ts::harness::ReadDialogItem(about, 101, logo));
+    l.logo = logo.rect;
+    return l;
+}
+
+// The centre of palette cell `index` (two columns of 24 x 24 cells).
+std::string Cell(const Layout& l, int index)
+{
+    return std::to_string(l.tools.left + (index % 2) * 24 + 12) + " " +
+        std::to_string(l.tools.top + (index / 2) * 24 + 12);
+}
+
+RECT CellRect(const Layout& l, int index)
+{
+    RECT r;
+    SetRect(&r, l.tools.left + (index % 2) * 24, l.tools.top + (index / 2) * 24, l.tools.left + (index % 2) * 24 + 24,
+        l.tools.top + (index / 2) * 24 + 24);
+    return r;
+}
+
+std::size_t Differing(const backendtest::Rgb& a, const backendtest::Rgb& b, const RECT& r)
+{
+    std::size_t n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += std::memcmp(a.at(x, y), b.at(x, y), 3) != 0;
+    return n;
+}
+
+const RECT kScreen{0, 0, 1024, 768};
 
 // Where pixel (0, 0) of the test picture (red 3x, green 5y, blue 128) shows
 // at `scale` screen pixels a picture pixel.
@@ -74,7 +139,7 @@ bool FindPicture(const backendtest::Rgb& shot, int scale, int& ox, int& oy)
     return false;
 }
 
-TEST_F(EditorScript, DropZoomAndScreenshots)
+TEST_F(EditorScript, DropZoomWithTheRangeMessageAndScreenshots)
 {
     if (!backendtest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick's convert is not installed";
     editortest::WriteBmp(
@@ -90,6 +155,12 @@ TEST_F(EditorScript, DropZoomAndScreenshots)
             "\n"
             "key Alt+W\n"
             "key F\n"
+            "# 0 is out of range: the message, and the dialog stays\n"
+            "answer IDOK\n"
+            "key Home\n"
+            "key Shift+End\n"
+            "type 0\n"
+            "key Enter\n"
             "key Home\n"
             "key Shift+End\n"
             "type 2\n"
@@ -112,6 +183,109 @@ TEST_F(EditorScript, DropZoomAndScreenshots)
             p = after.at(x1 + 20 + dx, y1 + 14 + dy);
             EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(30, 35, 128)) << dx << "," << dy;
         }
+}
+
+TEST_F(EditorScript, OpenThroughTheDialog)
+{
+    std::string pic = Picture();
+    std::string script = Write("open.txt",
+        "key Alt+F\n"
+        "key O\n"
+        "type " +
+            pic +
+            "\n"
+            "key Enter\n");
+    std::string errors, end = Shot("end.png");
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+    backendtest::Rgb shot;
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, shot));
+    int x, y;
+    EXPECT_TRUE(FindPicture(shot, 1, x, y));
+}
+
+TEST_F(EditorScript, ToolButtonsSelectAndOpenSettings)
+{
+    Layout l = LearnLayout();
+    std::string pic = Picture();
+    // Where the picture shows once opened.
+    std::string first = Shot("first.png"), errors;
+    ASSERT_EQ(Run("--screenshot " + first + " " + (dir / "root" / "PIC.BMP").string(), errors), 0) << errors;
+    backendtest::Rgb shot;
+    ASSERT_TRUE(backendtest::ReadPng(first, 1024, 768, shot));
+    int x0, y0;
+    ASSERT_TRUE(FindPicture(shot, 1, x0, y0));
+    // The magnifier (cell 5) zooms in where it clicks; a double click on the
+    // wand (cell 3) selects it and opens its tolerance dialog; Esc closes it.
+    std::string zoomed = Shot("zoomed.png"), settings = Shot("settings.png"), end = Shot("end.png");
+    std::string script = Write("tools.txt",
+        "click " + Cell(l, 5) +
+            "\n"
+            "click " +
+            std::to_string(x0 + 5) + " " + std::to_string(y0 + 5) +
+            "\n"
+            "screenshot " +
+            zoomed +
+            "\n"
+            "dblclick " +
+            Cell(l, 3) +
+            "\n"
+            "screenshot " +
+            settings +
+            "\n"
+            "key Esc\n");
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end + " " + (dir / "root" / "PIC.BMP").string(), errors), 0)
+        << errors;
+    backendtest::Rgb z, s, e;
+    ASSERT_TRUE(backendtest::ReadPng(zoomed, 1024, 768, z));
+    ASSERT_TRUE(backendtest::ReadPng(settings, 1024, 768, s));
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, e));
+    int x, y;
+    EXPECT_TRUE(FindPicture(z, 2, x, y));
+    EXPECT_GT(Differing(s, e, kScreen), 1000u); // the dialog was up, and went
+    // The wand's cell is the selected one at the end (shown inverted), the magnifier's no longer.
+    RECT wand = CellRect(l, 3), magnifier = CellRect(l, 5);
+    EXPECT_GT(Differing(z, e, wand), 100u);
+    EXPECT_GT(Differing(z, e, magnifier), 100u);
+    pic.clear();
+}
+
+TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClick)
+{
+    Layout l = LearnLayout();
+    std::string a = Shot("a.png"), b = Shot("b.png"), c = Shot("c.png"), start = Shot("start.png"),
+                end = Shot("end.png");
+    POINT centre = ts::harness::Session::Centre(l.logo);
+    std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
+    std::string script = Write("about.txt",
+        "screenshot " + start +
+            "\n"
+            "key Alt+H\n"
+            "key A\n"
+            "screenshot " +
+            a +
+            "\n"
+            "click " +
+            at +
+            "\n"
+            "screenshot " +
+            b +
+            "\n"
+            "click " +
+            at +
+            "\n"
+            "screenshot " +
+            c +
+            "\n"
+            "key Enter\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+    backendtest::Rgb sa, sb, sc, s0, se;
+    for (auto [file, rgb] : {std::pair{&a, &sa}, {&b, &sb}, {&c, &sc}, {&start, &s0}, {&end, &se}})
+        ASSERT_TRUE(backendtest::ReadPng(*file, 1024, 768, *rgb)) << *file;
+    EXPECT_GT(Differing(sa, sb, l.logo), 1000u);
+    EXPECT_EQ(Differing(sa, sc, l.logo), 0u);
+    EXPECT_GT(Differing(s0, sa, kScreen), 0u);
+    EXPECT_EQ(Differing(s0, se, kScreen), 0u); // OK closed it
 }
 
 TEST_F(EditorScript, ALineThatCannotBeParsedOrRunStopsWithItsPlace)
