@@ -131,6 +131,11 @@ void TEditorFrame::CMRevert(RTMessage)
     if (TDibWindow* doc = ActiveDocument()) doc->Revert();
 }
 
+void TEditorFrame::CMSetPattern(RTMessage)
+{
+    if (TDibWindow* doc = ActiveDocument()) doc->SetPattern();
+}
+
 void TEditorFrame::CMImport(RTMessage)
 {
     ForeignFileBlock block{};

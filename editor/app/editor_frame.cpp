@@ -283,8 +283,9 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(CMD_SKEW, TEditorFrame::CMTransform), EV_COMMAND(CMD_DISTORT, TEditorFrame::CMTransform),
     EV_COMMAND(CMD_PERSPECTIVE_H, TEditorFrame::CMTransform), EV_COMMAND(CMD_PERSPECTIVE_V, TEditorFrame::CMTransform),
     EV_COMMAND(CMD_FILL_BACK, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_FILL_PATTERN_ADJUST, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_FILL_PATTERN_PLAIN, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_SET_PATTERN, TEditorFrame::CMAwaiting),
-    EV_MESSAGE(WM_INITMENU, TEditorFrame::WMInitMenu), EV_MESSAGE(WM_QUERYNEWPALETTE, TEditorFrame::WMQueryNewPalette),
+    EV_COMMAND(CMD_FILL_PATTERN_PLAIN, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_SET_PATTERN, TEditorFrame::CMSetPattern), EV_MESSAGE(WM_INITMENU, TEditorFrame::WMInitMenu),
+    EV_MESSAGE(WM_QUERYNEWPALETTE, TEditorFrame::WMQueryNewPalette),
     EV_MESSAGE(WM_PALETTECHANGED, TEditorFrame::WMPaletteChanged), EV_MESSAGE(WM_DROPFILES, TEditorFrame::WMDropFiles),
     EV_MESSAGE(WM_INFO_CHANGED, TEditorFrame::WMInfoChanged),
     EV_MESSAGE(WM_ROTATION_READY, TEditorFrame::WMRotationReady), END_RESPONSE_TABLE(TEditorFrame, TMDIFrame);

@@ -69,6 +69,7 @@ public:
     void CMOpen(RTMessage);
     void CMClose(RTMessage);
     void CMRevert(RTMessage);
+    void CMSetPattern(RTMessage);
     void CMImport(RTMessage);
     void CMExport(RTMessage);
     void CMInkSettings(RTMessage);

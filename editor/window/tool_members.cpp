@@ -7,7 +7,6 @@
 void TDibWindow::LineLButtonUP(TMessage&, POINT) { EndRubberLine(); }
 void TDibWindow::GradLButtonUP(TMessage&, POINT) { EndRubberLine(); }
 void TDibWindow::LineRButtonDown(TMessage&) {}
-void TDibWindow::GradRButtonDown(TMessage&) {}
 
 void TDibWindow::BucketLButtonDown(TMessage&, POINT) {}
 void TDibWindow::PencilLButtonDown(TMessage&, POINT) {}

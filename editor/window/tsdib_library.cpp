@@ -1,6 +1,7 @@
 #include "editor/window/tsdib_library.h"
 
 #include "editor/window/TDibWindow.h"
+#include "editor/window/pattern_chooser.h"
 #include "editor/window/wait_dialogs.h"
 
 namespace {
@@ -35,6 +36,7 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR cmdLine)
 int WEP(int)
 {
     for (HBRUSH& b : TDibWindow::hBr) b = 0;
+    ts::dib::ReleasePatternPreview();
     ts::dib::RemoveWaitDialogs();
     ts::dib::StopTsdib(g_shared);
     delete g_module;
@@ -49,4 +51,8 @@ TModule* TsdibModule() { return g_module; }
 const LibraryShared& TsdibShared() { return g_shared; }
 } // namespace ts::dib
 
-TS_LIBRARY_NO_EXPORTS("TSDIB", &LibMain, &WEP)
+namespace {
+const ts::ModuleExport kExports[] = {{"KVTPATHOOKPROC", 0, reinterpret_cast<void*>(&KVTPATHOOKPROC)}};
+} // namespace
+
+TS_LIBRARY("TSDIB", kExports, &LibMain, &WEP)
