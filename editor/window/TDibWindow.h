@@ -408,6 +408,17 @@ public:
     virtual void BlurMouseMove(TMessage& msg, POINT p);
     virtual void BlurLButtonUP(TMessage& msg, POINT p);
     virtual void BlurRButtonDown(TMessage& msg);
+    // The stroke engine the brush tools share. Stroke start at p with the
+    // tool's tip (a default tip is made when there is none): FALSE, with
+    // nothing changed, when the stroke cannot start.
+    BOOL BrushLButtonDown(HGLOBAL& tip, POINT p);
+    // Stroke end of `tool` (only while tracking): one painting step.
+    BOOL BrushLButtonUP(WORD tool, HGLOBAL tip);
+    // The brush dialog of `tool` over its tip.
+    void BrushRButtonDown(WORD tool, HGLOBAL& tip);
+    BOOL BrushMouseMove(WORD, POINT) { return TRUE; }
+    // The line width dialog's answer as the pen width: 1..10.
+    static int LineWidthOf(const char* text);
     // Edit operations and transforms.
     virtual void TextLButtonDown(TMessage& msg, POINT p);
     virtual void PasteLButtonDown(TMessage& msg, POINT p);
@@ -461,6 +472,25 @@ protected:
     void ReleaseStash();
     // Ends the rubber line: erases it, releases the DC and the capture.
     void EndRubberLine();
+    // The brush tools' stamps. `paint` is a ts::paint::StampPaint.
+    void PaintStamp(TMessage& msg, POINT p, int paint, DWORD colour);
+    void SmudgeStamp(TMessage& msg, POINT p);
+    void CloneStamp(TMessage& msg, POINT p);
+    // The rules every stamp begins with (stamp limit, distance travelled and
+    // spacing, the stamp count): false when no stamp is laid at p.
+    bool NextStamp(POINT p, bool limited);
+    // Ctrl during a stroke: from the key state on a timer tick, else from
+    // the message's key flags.
+    static bool CtrlHeld(const TMessage& msg);
+    // A changed pixel of Dib, shown in the display copy and on the screen.
+    void ShowPixel(int x, int y, DWORD v);
+    // Stroke start of a tool with its cursor.
+    void StartToolStroke(HGLOBAL& tip, POINT p, int tool);
+    // The clone's source marker, from the press to the release.
+    void PencilDot(POINT p, bool restore);
+    void MakeCloneCaret();
+    void PlaceCloneCaret(POINT source);
+    void EndCloneCaret();
 
     // Edit state kept between the steps of one undoable operation.
     // UndoDib holds the whole other picture, or (when undoPiece_) only the

@@ -86,6 +86,7 @@ void XorLine(TDibWindow& w, HDC dc, POINT a, POINT b)
 void TDibWindow::LineLButtonDown(TMessage& msg, POINT p)
 {
     if (!PtInRect(&rcImage, p) || hDC) return;
+    FixChange();
     hDC = GetDC(HWindow);
     SavedROP = SetROP2(hDC, R2_NOTXORPEN);
     hPenSaved = static_cast<HPEN>(SelectObject(hDC, hPenLine ? hPenLine : GetStockObject(BLACK_PEN)));

@@ -47,8 +47,9 @@ public:
     {
         Record("LineLButtonDown", p), TDibWindow::LineLButtonDown(m, p);
     }
-    void LineLButtonUP(TMessage& m, POINT p) override { Record("LineLButtonUP", p), TDibWindow::LineLButtonUP(m, p); }
-    void GradLButtonUP(TMessage& m, POINT p) override { Record("GradLButtonUP", p), TDibWindow::GradLButtonUP(m, p); }
+    // The rubber line ends; nothing is drawn or handed on.
+    void LineLButtonUP(TMessage&, POINT p) override { Record("LineLButtonUP", p), EndRubberLine(); }
+    void GradLButtonUP(TMessage&, POINT p) override { Record("GradLButtonUP", p), EndRubberLine(); }
     void RotLButtonUP(POINT p) override { Record("RotLButtonUP", p), TDibWindow::RotLButtonUP(p); }
     void LineRButtonDown(TMessage&) override { Record("LineRButtonDown"); }
     void GradRButtonDown(TMessage&) override { Record("GradRButtonDown"); }
