@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "editor/outside/kvtutl/working_image.h"
 #include "platform/gdi/objects.h"
@@ -98,6 +102,10 @@ public:
             lo_[i] = BYTE(std::max(0, s[i] - tolerance));
             range_[i] = BYTE(std::min(255, s[i] + tolerance) - lo_[i]);
         }
+        for (int i = 0; i < kBlockBytes; ++i) {
+            loBlock_[i] = lo_[i % Bytes];
+            hiBlock_[i] = BYTE(lo_[i % Bytes] + range_[i % Bytes]);
+        }
     }
 
     void run(POINT seed)
@@ -134,6 +142,7 @@ private:
         BYTE lo[Bytes], range[Bytes];
         for (int i = 0; i < Bytes; ++i) lo[i] = lo_[i], range[i] = range_[i];
         const BYTE* p = row + std::ptrdiff_t(x) * Bytes;
+        if constexpr (Step == 1) skipMatchingBlocks(p, x, end);
         for (; x != end; x += Step, p += Step * Bytes) {
             bool in = true;
 #pragma GCC unroll 4
@@ -141,6 +150,31 @@ private:
             if (!in) break;
         }
         return x;
+    }
+
+    // Moves p and x on over whole blocks of 16 matching pixels (a picture of
+    // one colour is grown at about the speed of reading it); the pixel test
+    // finishes the run.
+    void skipMatchingBlocks(const BYTE*& p, LONG& x, LONG end) const
+    {
+#if defined(__SSE2__)
+        __m128i lo[Bytes], hi[Bytes];
+        for (int v = 0; v < Bytes; ++v) {
+            lo[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(loBlock_ + 16 * v));
+            hi[v] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hiBlock_ + 16 * v));
+        }
+        const __m128i zero = _mm_setzero_si128();
+        for (; end - x >= kBlockPixels; x += kBlockPixels, p += kBlockBytes) {
+            __m128i outside = zero;
+            for (int v = 0; v < Bytes; ++v) {
+                const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * v));
+                outside = _mm_or_si128(outside, _mm_or_si128(_mm_subs_epu8(px, hi[v]), _mm_subs_epu8(lo[v], px)));
+            }
+            if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, zero)) != 0xFFFF) break;
+        }
+#else
+        (void)p, (void)x, (void)end;
+#endif
     }
 
     // The span through (x, y), a matching pixel not taken yet: the run of
@@ -175,7 +209,10 @@ private:
     const WorkingImage& image_;
     Limit limit_;
     SeenBits seen_;
+    static constexpr int kBlockPixels = 16, kBlockBytes = 16 * Bytes;
     BYTE lo_[Bytes], range_[Bytes];
+    // lo and lo + range repeated over one block of pixels.
+    BYTE loBlock_[kBlockBytes], hiBlock_[kBlockBytes];
     std::vector<std::vector<gdi::Span>> rows_;
     std::vector<Pending> work_;
 };
