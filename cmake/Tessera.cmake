@@ -179,7 +179,7 @@ function(ts_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;DEPENDS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} tstestmain GTest::gtest)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} tstestsupport tstestmain GTest::gtest)
   target_compile_definitions(${name} PRIVATE
     TS_SOURCE_DIR="${CMAKE_SOURCE_DIR}" TS_PROGRAM_DIR="${TS_PROGRAM_DIR}"
     TS_TEST_PROGRAM_DIR="${TS_TEST_PROGRAM_DIR}" TS_HOST_TOOL_DIR="${TS_HOST_TOOL_DIR}"

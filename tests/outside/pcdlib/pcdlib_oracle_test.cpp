@@ -41,14 +41,14 @@ class PcdlibOracle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!RunCommand("convert -version")) GTEST_SKIP() << "ImageMagick is not installed";
+        if (!RunQuiet("convert -version")) GTEST_SKIP() << "ImageMagick is not installed";
     }
 
     // Writes `source` as a pac with ImageMagick and compares every resolution.
     void CompareLevels(const std::string& source, const std::string& name)
     {
         const auto pac = dir_.path() / (name + ".PCD");
-        ASSERT_TRUE(RunCommand("convert " + source + " '" + pac.string() + "'")) << source;
+        ASSERT_TRUE(RunQuiet("convert " + source + " '" + pac.string() + "'")) << source;
         const std::string dosPath = DosPathOf(pac);
         for (const std::int16_t resolution : {PCD_BASE16, PCD_BASE4, PCD_BASE}) {
             SCOPED_TRACE("resolution " + std::to_string(resolution));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/host_tools.h"
+
 namespace backendtest {
 
 struct Rgb {
@@ -15,11 +17,7 @@ struct Rgb {
     const unsigned char* at(int x, int y) const { return &bytes[(static_cast<std::size_t>(y) * width + x) * 3]; }
 };
 
-inline bool HaveTool(const char* name)
-{
-    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
+using tstest::HaveTool;
 
 inline bool ReadPng(const std::string& path, int width, int height, Rgb& out)
 {

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "platform/gdi/surface_dc.h"
+#include "tests/support/host_tools.h"
 
 namespace {
-
-bool HaveImageMagick() { return std::system("command -v convert > /dev/null 2>&1") == 0; }
 
 std::vector<std::uint8_t> ReadFile(const std::string& path)
 {
@@ -43,7 +42,7 @@ std::map<std::pair<int, int>, COLORREF> OracleOf(const std::string& bmp)
 
 TEST(DibOracle, ImageMagickBitmapsDecodeAlike)
 {
-    if (!HaveImageMagick()) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!tstest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
     struct Case {
         const char* what;
         const char* options;

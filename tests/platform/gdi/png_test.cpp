@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "tests/platform/gdi/canvas.h"
+#include "tests/support/host_tools.h"
 
 using gdi_test::Canvas;
 
@@ -79,7 +80,7 @@ TEST(Png, FlatPicturesCompress)
 
 TEST(Png, ImageMagickReadsTheFile)
 {
-    if (std::system("command -v convert > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!tstest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
     Canvas cv(12, 5, 8);
     Paint(cv);
     char name[] = "/tmp/gdi_png_XXXXXX";

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "platform/harness/harness.h"
+#include "tests/support/host_tools.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -61,16 +63,15 @@ TEST(Harness, ClientPointsMapToTheScreen)
     POINT p = Session::ToScreen(w.hwnd, 5, -3);
     EXPECT_EQ(p.x, w.client.left + 5);
     EXPECT_EQ(p.y, w.client.top - 3);
-    HINSTANCE module = GetModuleHandle("USERDEMO");
-    auto log = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "USERDEMOLOG"));
-    ASSERT_NE(log, nullptr);
+    tstest::ProgramLog log;
+    ASSERT_TRUE(log.Bind("USERDEMO"));
     s.ClickClient(w.hwnd, 12, 34);
-    EXPECT_NE(std::string(log()).find("DOWN 12 34 1\nUP 12 34\n"), std::string::npos);
+    EXPECT_NE(log.Text().find("DOWN 12 34 1\nUP 12 34\n"), std::string::npos);
 }
 
 TEST(Harness, ScreenshotIsAPngOfTheScreen)
 {
-    if (std::system("command -v identify > /dev/null 2>&1") != 0) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!tstest::HaveTool("identify")) GTEST_SKIP() << "ImageMagick is not installed";
     ts::harness::Options o;
     o.width = 640;
     o.height = 480;

@@ -15,6 +15,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -25,9 +26,8 @@ class DosCallsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_dos_calls_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         stdfs::create_directories(root_ + "/c");
         stdfs::create_directories(root_ + "/d");
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_ + "/c"));
@@ -38,7 +38,6 @@ protected:
     {
         for (char l = 'A'; l <= 'Z'; ++l) ts::kernel::UnmapDrive(l);
         CurrentDosCwd() = ts::kernel::DosCwd{};
-        stdfs::remove_all(root_);
     }
     // Paths below the C: root.
     void put(const std::string& rel, const std::string& content = "")
@@ -63,6 +62,7 @@ protected:
         for (int r = DosFindFirst(pattern, attrib, &f); r == 0; r = DosFindNext(&f)) names.push_back(f.longName);
         return names;
     }
+    tstest::TempDir dir_{"ts_dos_calls"};
     std::string root_;
 };
 

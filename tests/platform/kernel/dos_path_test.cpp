@@ -10,6 +10,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,9 +21,8 @@ class DosPathTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_dos_path_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_));
         CurrentDosCwd() = ts::kernel::DosCwd{};
     }
@@ -30,7 +30,6 @@ protected:
     {
         for (char l : {'C', 'D', 'P', 'Z'}) ts::kernel::UnmapDrive(l);
         CurrentDosCwd() = ts::kernel::DosCwd{};
-        stdfs::remove_all(root_);
     }
     void touch(const std::string& rel)
     {
@@ -42,6 +41,7 @@ protected:
         std::string h;
         return ts::kernel::DosToHostPath(dos, h) ? h : "<none>";
     }
+    tstest::TempDir dir_{"ts_dos_path"};
     std::string root_;
 };
 

@@ -14,6 +14,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -23,9 +24,8 @@ class FileIoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_file_io_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_));
         ts::kernel::CurrentDosCwd() = ts::kernel::DosCwd{};
     }
@@ -33,7 +33,6 @@ protected:
     {
         ts::kernel::UnmapDrive('C');
         ts::kernel::UnmapDrive('A');
-        stdfs::remove_all(root_);
     }
     void put(const std::string& rel, const std::string& content)
     {
@@ -47,6 +46,7 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
+    tstest::TempDir dir_{"ts_file_io"};
     std::string root_;
 };
 

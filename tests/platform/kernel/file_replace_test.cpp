@@ -15,6 +15,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -24,9 +25,8 @@ class FileReplaceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_file_replace_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         stdfs::create_directories(root_ + "/c/PIC");
         stdfs::create_directories(root_ + "/d");
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_ + "/c"));
@@ -38,7 +38,6 @@ protected:
         ts::kernel::ClearDriveFreeBytes('C');
         ts::kernel::UnmapDrive('C');
         ts::kernel::UnmapDrive('D');
-        stdfs::remove_all(root_);
     }
     void put(const std::string& rel, const std::string& content)
     {
@@ -80,6 +79,7 @@ protected:
         if (attempt >= 3) return {};
         return "~SAVE" + std::to_string(attempt) + ".TMP";
     }
+    tstest::TempDir dir_{"ts_file_replace"};
     std::string root_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/kernel/file.h"
 #include "platform/kernel/profile.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -47,9 +48,8 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_profile_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         stdfs::create_directories(root_ + "/WINDOWS");
         stdfs::create_directories(root_ + "/App");
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_));
@@ -59,7 +59,6 @@ protected:
     {
         ts::kernel::ClearDriveFreeBytes('C');
         ts::kernel::UnmapDrive('C');
-        stdfs::remove_all(root_);
     }
     void put(const std::string& rel, const std::string& content)
     {
@@ -87,6 +86,7 @@ protected:
         EXPECT_EQ(n, static_cast<int>(std::strlen(buf.data())));
         return buf.data();
     }
+    tstest::TempDir dir_{"ts_profile"};
     std::string root_;
 };
 

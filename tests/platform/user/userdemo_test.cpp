@@ -3,9 +3,8 @@
 // capture, moving by the caption, the timer, accelerators, scroll bars.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/harness/harness.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -19,32 +18,9 @@ protected:
         ASSERT_TRUE(session.ok());
         ASSERT_GE(session.Start("userdemo"), 32);
         ASSERT_TRUE(session.FindWindow("UserDemo", main));
-        HINSTANCE module = GetModuleHandle("USERDEMO");
-        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "USERDEMOLOG"));
-        clearLog = ts::ProcAs<void (*)()>(GetProcAddress(module, "USERDEMOCLEAR"));
-        ASSERT_NE(readLog, nullptr);
-        ASSERT_NE(clearLog, nullptr);
+        ASSERT_TRUE(log.Bind("USERDEMO"));
     }
 
-    std::vector<std::string> Log() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(readLog());
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-    bool Logged(const std::string& line) const
-    {
-        for (const std::string& l : Log())
-            if (l == line) return true;
-        return false;
-    }
-    int Count(const std::string& prefix) const
-    {
-        int n = 0;
-        for (const std::string& l : Log()) n += l.rfind(prefix, 0) == 0;
-        return n;
-    }
     POINT ClientPoint(int x, int y) const
     {
         return POINT{static_cast<std::int16_t>(main.client.left + x), static_cast<std::int16_t>(main.client.top + y)};
@@ -54,8 +30,7 @@ protected:
 
     Session session;
     WindowInfo main;
-    const char* (*readLog)() = nullptr;
-    void (*clearLog)() = nullptr;
+    tstest::ProgramLog log;
 };
 
 TEST(UserDemoEnglish, MessageBoxButtonsFollowTheDoubleByteSetting)
@@ -87,7 +62,7 @@ TEST_F(UserDemo, StartsWithItsWindowAndAnEmptyHorizontalRange)
     EXPECT_FALSE(main.style & WS_HSCROLL);
     EXPECT_EQ(main.client.bottom, main.rect.bottom - 4);
     EXPECT_EQ(main.client.right, main.rect.right - 4 - 17);
-    EXPECT_TRUE(Logged("CREATE"));
+    EXPECT_TRUE(log.Has("CREATE"));
     EXPECT_EQ(session.Pixel(main.client.left + 10, main.client.top + 10), RGB(255, 255, 255));
     EXPECT_EQ(session.Cursor().id, 32512);
 }
@@ -98,18 +73,18 @@ TEST_F(UserDemo, MenuClickDeliversItsCommandAndGreyedItemNothing)
     auto open = session.OpenMenus();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].menu, GetSubMenu(main.menu, 0));
-    EXPECT_TRUE(Logged("INITMENU"));
-    EXPECT_TRUE(Logged("INITMENUPOPUP 0"));
+    EXPECT_TRUE(log.Has("INITMENU"));
+    EXPECT_TRUE(log.Has("INITMENUPOPUP 0"));
 
-    clearLog();
+    log.Clear();
     ClickAt(Session::Centre(open[0].items[2]));  // "&Grey"
-    EXPECT_EQ(Count("COMMAND"), 0);
+    EXPECT_EQ(log.CountStarting("COMMAND"), 0);
     EXPECT_EQ(session.OpenMenus().size(), 1u);
 
     ClickAt(Session::Centre(open[0].items[0]));  // "&Red"
     EXPECT_TRUE(session.OpenMenus().empty());
-    EXPECT_EQ(Count("COMMAND"), 1);
-    EXPECT_TRUE(Logged("COMMAND 101"));
+    EXPECT_EQ(log.CountStarting("COMMAND"), 1);
+    EXPECT_TRUE(log.Has("COMMAND 101"));
     EXPECT_EQ(session.Pixel(main.client.left + 20, main.client.top + 20), RGB(255, 0, 0));
     // The popup's pixels are gone from the screen once it closed.
     EXPECT_EQ(session.Pixel(open[0].box.left + 30, open[0].box.top + 30), RGB(255, 0, 0));
@@ -127,24 +102,24 @@ TEST_F(UserDemo, PressDragAndReleaseChoosesFromAMenu)
     session.MoveMouse(blue.x, blue.y);
     EXPECT_EQ(session.OpenMenus()[0].selected, 1);
     session.MouseUp();
-    EXPECT_TRUE(Logged("COMMAND 102"));
+    EXPECT_TRUE(log.Has("COMMAND 102"));
     EXPECT_TRUE(session.OpenMenus().empty());
     // A press outside the menus leaves menu mode without a command.
-    clearLog();
+    log.Clear();
     session.Click(bar.x, bar.y);
     session.Click(main.client.right - 20, main.client.bottom - 20);
     EXPECT_TRUE(session.OpenMenus().empty());
-    EXPECT_EQ(Count("COMMAND"), 0);
+    EXPECT_EQ(log.CountStarting("COMMAND"), 0);
 }
 
 TEST_F(UserDemo, AGreyedPopupOnTheBarDoesNotOpen)
 {
     EnableMenuItem(main.menu, 1, MF_BYPOSITION | MF_GRAYED);
     DrawMenuBar(main.hwnd);
-    clearLog();
+    log.Clear();
     OpenBarItem(1);
     EXPECT_TRUE(session.OpenMenus().empty());
-    EXPECT_EQ(Count("INITMENUPOPUP"), 0);
+    EXPECT_EQ(log.CountStarting("INITMENUPOPUP"), 0);
     session.Key(VK_ESCAPE);
     session.Key('V', {VK_MENU});
     EXPECT_TRUE(session.OpenMenus().empty());
@@ -180,7 +155,7 @@ TEST_F(UserDemo, AltAndMnemonicOpenThePopupAndAMnemonicChooses)
     EXPECT_EQ(open[0].items[2].top, open[0].items[0].top);
     session.Key('L');
     EXPECT_TRUE(session.OpenMenus().empty());
-    EXPECT_TRUE(Logged("COMMAND 202"));
+    EXPECT_TRUE(log.Has("COMMAND 202"));
 }
 
 TEST_F(UserDemo, KeyboardMenuModeFollowsArrowsAndEscape)
@@ -195,10 +170,10 @@ TEST_F(UserDemo, KeyboardMenuModeFollowsArrowsAndEscape)
     session.Key(VK_ESCAPE);
     EXPECT_TRUE(session.OpenMenus().empty());
     session.Key(VK_ESCAPE);
-    clearLog();
+    log.Clear();
     // Menu mode is over: keys reach the window again.
     session.Key('Q');
-    EXPECT_TRUE(Logged("CHAR 113"));
+    EXPECT_TRUE(log.Has("CHAR 113"));
 }
 
 TEST_F(UserDemo, MessageBoxIsAnsweredByScriptAndLogged)
@@ -206,7 +181,7 @@ TEST_F(UserDemo, MessageBoxIsAnsweredByScriptAndLogged)
     session.AnswerMessageBox(IDNO);
     OpenBarItem(0);
     ClickAt(Session::Centre(session.OpenMenus()[0].items[4]));  // "&Ask..."
-    EXPECT_TRUE(Logged("ANSWER 7"));
+    EXPECT_TRUE(log.Has("ANSWER 7"));
     ASSERT_EQ(session.MessageBoxes().size(), 1u);
     const auto& box = session.MessageBoxes()[0];
     EXPECT_EQ(box.text, "Save the changes?\rThey are not saved yet.");
@@ -230,12 +205,12 @@ TEST_F(UserDemo, UnscriptedMessageBoxIsModalToItsOwner)
     EXPECT_EQ(box.owner, main.hwnd);
     EXPECT_FALSE(IsWindowEnabled(main.hwnd));
     // A click on the owner goes nowhere while the box is open.
-    clearLog();
+    log.Clear();
     ClickAt(ClientPoint(30, 30));
-    EXPECT_EQ(Count("DOWN"), 0);
+    EXPECT_EQ(log.CountStarting("DOWN"), 0);
     // The Yes button's mnemonic answers.
     session.Key('Y');
-    EXPECT_TRUE(Logged("ANSWER 6"));
+    EXPECT_TRUE(log.Has("ANSWER 6"));
     EXPECT_FALSE(session.FindWindow("TsMessageBox", box));
     EXPECT_TRUE(IsWindowEnabled(main.hwnd));
     EXPECT_EQ(session.MessageBoxes().back().answer, IDYES);
@@ -245,18 +220,18 @@ TEST_F(UserDemo, UnscriptedMessageBoxIsModalToItsOwner)
 TEST_F(UserDemo, DragWithTheCaptureDeliversMovesOutsideTheWindow)
 {
     POINT start = ClientPoint(50, 60);
-    clearLog();
+    log.Clear();
     session.Drag(start.x, start.y, main.rect.left - 30, main.rect.top - 20, 2);
     int outX = main.rect.left - 30 - main.client.left, outY = main.rect.top - 20 - main.client.top;
-    EXPECT_TRUE(Logged("DOWN 50 60 1"));
-    EXPECT_TRUE(Logged("DRAG " + std::to_string(outX) + " " + std::to_string(outY) + " 1"));
-    EXPECT_TRUE(Logged("UP " + std::to_string(outX) + " " + std::to_string(outY)));
+    EXPECT_TRUE(log.Has("DOWN 50 60 1"));
+    EXPECT_TRUE(log.Has("DRAG " + std::to_string(outX) + " " + std::to_string(outY) + " 1"));
+    EXPECT_TRUE(log.Has("UP " + std::to_string(outX) + " " + std::to_string(outY)));
     EXPECT_EQ(GetCapture(), 0);
 }
 
 TEST_F(UserDemo, DraggingTheCaptionMovesTheWindow)
 {
-    clearLog();
+    log.Clear();
     int y = main.rect.top + 4 + 9;
     session.Drag(main.rect.left + 200, y, main.rect.left + 300, y + 50, 3);
     WindowInfo moved;
@@ -264,34 +239,34 @@ TEST_F(UserDemo, DraggingTheCaptionMovesTheWindow)
     EXPECT_EQ(moved.rect.left, main.rect.left + 100);
     EXPECT_EQ(moved.rect.top, main.rect.top + 50);
     EXPECT_EQ(moved.rect.right - moved.rect.left, main.rect.right - main.rect.left);
-    EXPECT_TRUE(Logged("MOVE " + std::to_string(moved.client.left) + " " + std::to_string(moved.client.top)));
+    EXPECT_TRUE(log.Has("MOVE " + std::to_string(moved.client.left) + " " + std::to_string(moved.client.top)));
     // Where the window was, the desktop shows again.
     EXPECT_EQ(session.Pixel(main.rect.left + 2, main.rect.top + 2), RGB(0, 128, 128));
 }
 
 TEST_F(UserDemo, TimerFiresAsTheClockAdvances)
 {
-    clearLog();
+    log.Clear();
     session.Advance(199);
-    EXPECT_EQ(Count("TIMER 1"), 0);
+    EXPECT_EQ(log.CountStarting("TIMER 1"), 0);
     session.Advance(1);
-    EXPECT_EQ(Count("TIMER 1"), 1);
+    EXPECT_EQ(log.CountStarting("TIMER 1"), 1);
     session.Advance(400);
-    EXPECT_EQ(Count("TIMER 1"), 3);
+    EXPECT_EQ(log.CountStarting("TIMER 1"), 3);
 }
 
 TEST_F(UserDemo, AcceleratorsSendCommands)
 {
     session.Key('R', {VK_CONTROL});
     session.Key(VK_F2);
-    EXPECT_TRUE(Logged("COMMAND 101"));
-    EXPECT_TRUE(Logged("COMMAND 102"));
+    EXPECT_TRUE(log.Has("COMMAND 101"));
+    EXPECT_TRUE(log.Has("COMMAND 102"));
     // The command of a greyed menu item is not sent; without Ctrl the
     // letter is only a character.
     session.Key('G', {VK_CONTROL});
     session.Key('R');
-    EXPECT_EQ(Count("COMMAND"), 2);
-    EXPECT_TRUE(Logged("CHAR 114"));
+    EXPECT_EQ(log.CountStarting("COMMAND"), 2);
+    EXPECT_TRUE(log.Has("CHAR 114"));
 }
 
 TEST_F(UserDemo, ScrollBarArrowsAndTrackSendScrollCodes)
@@ -300,8 +275,8 @@ TEST_F(UserDemo, ScrollBarArrowsAndTrackSendScrollCodes)
     int barX = r.right - 4 - 8;
     session.Click(barX, main.client.bottom - 8);   // the down arrow
     session.Click(barX, main.client.bottom - 60);  // the track below the thumb
-    EXPECT_TRUE(Logged("VSCROLL 1 1"));
-    EXPECT_TRUE(Logged("VSCROLL 3 11"));
+    EXPECT_TRUE(log.Has("VSCROLL 1 1"));
+    EXPECT_TRUE(log.Has("VSCROLL 3 11"));
     EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 11);
 }
 
@@ -309,15 +284,15 @@ TEST_F(UserDemo, DraggingTheThumbTracksAndSetsThePosition)
 {
     int barX = main.rect.right - 4 - 8;
     int thumbY = main.client.top + 17 + 8;  // just below the up arrow, at position 0
-    clearLog();
+    log.Clear();
     session.Drag(barX, thumbY, barX, thumbY + 60, 3);
     int pos = GetScrollPos(main.hwnd, SB_VERT);
     EXPECT_GT(pos, 0);
     EXPECT_LT(pos, 50);
     // Positions while the thumb moves, then the end position once.
-    EXPECT_EQ(Count("TRACK"), 3);
-    EXPECT_TRUE(Logged("TRACK " + std::to_string(pos)));
-    EXPECT_TRUE(Logged("VSCROLL 4 " + std::to_string(pos)));
+    EXPECT_EQ(log.CountStarting("TRACK"), 3);
+    EXPECT_TRUE(log.Has("TRACK " + std::to_string(pos)));
+    EXPECT_TRUE(log.Has("VSCROLL 4 " + std::to_string(pos)));
     // Past the end of the track the position stops at the range's end.
     session.Drag(barX, thumbY + 60, barX, main.client.bottom + 40, 2);
     EXPECT_EQ(GetScrollPos(main.hwnd, SB_VERT), 50);
@@ -361,39 +336,39 @@ TEST_F(UserDemo, TrackPopupMenuFloatsAMenuAndPostsTheChoice)
     EXPECT_EQ(open[0].box.left, main.client.left + 100);
     EXPECT_EQ(open[0].box.top, main.client.top + 100);
     ClickAt(Session::Centre(open[0].items[1]));
-    EXPECT_TRUE(Logged("COMMAND 202"));
+    EXPECT_TRUE(log.Has("COMMAND 202"));
     EXPECT_TRUE(session.OpenMenus().empty());
     // Esc closes it without a command.
-    clearLog();
+    log.Clear();
     session.TypeText("#");
     session.Key(VK_ESCAPE);
     EXPECT_TRUE(session.OpenMenus().empty());
-    EXPECT_EQ(Count("COMMAND"), 0);
+    EXPECT_EQ(log.CountStarting("COMMAND"), 0);
 }
 
 TEST_F(UserDemo, AFilteredWaitSleepsWhileOtherMessagesAreQueued)
 {
-    clearLog();
+    log.Clear();
     session.TypeText("!");
     // The program waits for WM_USER + 9 with WM_USER + 7 queued: the session
     // still settles instead of spinning.
     EXPECT_TRUE(session.Run());
-    EXPECT_EQ(Count("GOT"), 0);
+    EXPECT_EQ(log.CountStarting("GOT"), 0);
     PostMessage(main.hwnd, WM_USER + 9, 0, 0);
     EXPECT_TRUE(session.Run());
-    auto log = Log();
-    ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[1], "GOT 9");
-    EXPECT_EQ(log[2], "USER 7");
+    auto lines = log.Lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "GOT 9");
+    EXPECT_EQ(lines[2], "USER 7");
 }
 
 TEST_F(UserDemo, DoubleClickInADoubleClickClass)
 {
     POINT p = ClientPoint(70, 80);
-    clearLog();
+    log.Clear();
     session.DoubleClick(p.x, p.y);
-    EXPECT_TRUE(Logged("DBLCLK 70 80"));
-    EXPECT_EQ(Count("DOWN"), 1);
+    EXPECT_TRUE(log.Has("DBLCLK 70 80"));
+    EXPECT_EQ(log.CountStarting("DOWN"), 1);
 }
 
 TEST_F(UserDemo, ExitDestroysTheWindowAndEndsTheTask)
@@ -412,18 +387,18 @@ TEST_F(UserDemo, ActivationBetweenTasksSendsActivateApp)
     HWND second = windows[0].hwnd;
     ASSERT_NE(second, main.hwnd);
     EXPECT_EQ(GetActiveWindow(), second);
-    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 0"));
-    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 1"));
+    EXPECT_TRUE(log.Has("ACTIVATEAPP " + std::to_string(main.hwnd) + " 0"));
+    EXPECT_TRUE(log.Has("ACTIVATEAPP " + std::to_string(second) + " 1"));
     // The captions show it: navy for the active window, white for the other.
     auto captionAt = [&](const RECT& r) { return session.Pixel(r.left + 4 + 30, r.top + 4 + 2); };
     EXPECT_EQ(captionAt(main.rect), RGB(255, 255, 255));
     EXPECT_EQ(captionAt(windows[0].rect), RGB(0, 0, 128));
-    clearLog();
+    log.Clear();
     // A click on the first window's client area activates it again.
     ClickAt(ClientPoint(100, 100));
     EXPECT_EQ(GetActiveWindow(), main.hwnd);
-    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(second) + " 0"));
-    EXPECT_TRUE(Logged("ACTIVATEAPP " + std::to_string(main.hwnd) + " 1"));
+    EXPECT_TRUE(log.Has("ACTIVATEAPP " + std::to_string(second) + " 0"));
+    EXPECT_TRUE(log.Has("ACTIVATEAPP " + std::to_string(main.hwnd) + " 1"));
     EXPECT_EQ(captionAt(main.rect), RGB(0, 0, 128));
     EXPECT_EQ(session.ProgramStarts().size(), 2u);
 }
@@ -438,7 +413,7 @@ TEST_F(UserDemo, DraggingTheSizingCornerResizesWithinTheLimits)
     EXPECT_EQ(sized.rect.bottom, r.bottom + 50);
     EXPECT_EQ(sized.rect.left, r.left);
     int cw = sized.client.right - sized.client.left, ch = sized.client.bottom - sized.client.top;
-    EXPECT_TRUE(Logged("SIZE 0 " + std::to_string(cw) + " " + std::to_string(ch)));
+    EXPECT_TRUE(log.Has("SIZE 0 " + std::to_string(cw) + " " + std::to_string(ch)));
     // The smallest a window can be made is the minimum tracking size.
     session.Drag(sized.rect.right - 2, sized.rect.bottom - 2, sized.rect.left - 200, sized.rect.top - 200, 1);
     ASSERT_TRUE(session.FindWindow("UserDemo", sized));
@@ -455,8 +430,8 @@ TEST_F(UserDemo, CaptionBoxesMaximiseRestoreAndMinimise)
     ASSERT_TRUE(session.FindWindow("UserDemo", big));
     EXPECT_EQ(big.rect.left, -4);
     EXPECT_EQ(big.rect.right, 1024 + 4);
-    EXPECT_TRUE(Logged("SIZE 2 " + std::to_string(big.client.right - big.client.left) + " " +
-                       std::to_string(big.client.bottom - big.client.top)));
+    EXPECT_TRUE(log.Has("SIZE 2 " + std::to_string(big.client.right - big.client.left) + " " +
+        std::to_string(big.client.bottom - big.client.top)));
     session.Click(1024 - 9, 4 + 9 - 4);  // the restore box, now at the screen's corner
     EXPECT_FALSE(IsZoomed(main.hwnd));
     WindowInfo back;
@@ -465,7 +440,7 @@ TEST_F(UserDemo, CaptionBoxesMaximiseRestoreAndMinimise)
     EXPECT_EQ(back.rect.bottom, r.bottom);
     session.Click(r.right - 4 - 18 - 9, y);  // the minimise box
     EXPECT_TRUE(IsIconic(main.hwnd));
-    EXPECT_TRUE(Logged("SIZE 1 0 0"));
+    EXPECT_TRUE(log.Has("SIZE 1 0 0"));
 }
 
 TEST_F(UserDemo, AltSpaceOpensTheSystemMenuAndCloseEndsTheProgram)
@@ -563,22 +538,22 @@ TEST_F(UserDemo, TheHourglassStaysUntilTheNextSetCursorAndProgramCursorsComeFrom
 TEST_F(UserDemo, DroppedFilesArriveWithTheirPoint)
 {
     POINT p = ClientPoint(30, 40);
-    clearLog();
+    log.Clear();
     EXPECT_TRUE(session.DropFiles({"C:\\PIC\\A.BMP", "C:\\PIC\\B.JPG"}, p.x, p.y));
-    auto log = Log();
-    ASSERT_EQ(log.size(), 3u);
-    EXPECT_EQ(log[0], "DROP 2 30 40");
-    EXPECT_EQ(log[1], "C:\\PIC\\A.BMP");
-    EXPECT_EQ(log[2], "C:\\PIC\\B.JPG");
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "DROP 2 30 40");
+    EXPECT_EQ(lines[1], "C:\\PIC\\A.BMP");
+    EXPECT_EQ(lines[2], "C:\\PIC\\B.JPG");
     // The desktop takes no drops.
     EXPECT_FALSE(session.DropFiles({"C:\\X"}, 1000, 700));
 }
 
 TEST_F(UserDemo, TypedDoubleByteTextArrivesAsPairsOfCharacters)
 {
-    clearLog();
+    log.Clear();
     session.TypeText("a\x82\xA0");  // "a" and hiragana "a"
-    EXPECT_EQ(Log(), (std::vector<std::string>{"CHAR 97", "CHAR 130", "CHAR 160"}));
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"CHAR 97", "CHAR 130", "CHAR 160"}));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST_F(TesconvTest, WritesPpmAndBmpWithTheDecodedPixels)
     auto again = dir.path() / "again.ppm";
     ASSERT_EQ(Tesconv(Quoted(bmp) + " " + Quoted(again)).status, 0);
     EXPECT_EQ(ReadHostFile(again), ReadHostFile(ppm));
-    if (RunCommand("command -v convert")) {
+    if (HaveTool("convert")) {
         Picture reference;
         ASSERT_TRUE(ReadWithImageMagick(bmp, dir, reference));
         EXPECT_EQ(reference.bgr, kSmallDibPicture);

@@ -1,4 +1,5 @@
 #include "encoder_test_support.h"
+#include "tests/support/pnm_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -123,51 +124,11 @@ int Run(const std::string& command)
     return WEXITSTATUS(status);
 }
 
-bool HaveTool(const std::string& name) { return Run("command -v " + name) == 0; }
-
-namespace {
-bool ReadToken(std::istream& in, int& value)
-{
-    while (true) {
-        const int c = in.peek();
-        if (c == '#') {
-            std::string skip;
-            std::getline(in, skip);
-        } else if (std::isspace(c)) {
-            in.get();
-        } else {
-            break;
-        }
-    }
-    return static_cast<bool>(in >> value);
-}
-} // namespace
-
 bool ReadPnm(const std::filesystem::path& p, Picture& out)
 {
-    std::ifstream in(p, std::ios::binary);
-    std::string magic;
-    in >> magic;
-    int w = 0, h = 0, maxval = 0;
-    if ((magic != "P6" && magic != "P5") || !ReadToken(in, w) || !ReadToken(in, h) || !ReadToken(in, maxval) ||
-        maxval != 255)
-        return false;
-    in.get();
-    const bool grey = magic == "P5";
-    std::vector<BYTE> raw(static_cast<std::size_t>(w) * h * (grey ? 1 : 3));
-    in.read(reinterpret_cast<char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
-    if (!in)
-        return false;
-    out = Picture{w, h, std::vector<BYTE>(static_cast<std::size_t>(w) * h * 3)};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
-        if (grey) {
-            out.bgr[i * 3] = out.bgr[i * 3 + 1] = out.bgr[i * 3 + 2] = raw[i];
-        } else {
-            out.bgr[i * 3] = raw[i * 3 + 2];
-            out.bgr[i * 3 + 1] = raw[i * 3 + 1];
-            out.bgr[i * 3 + 2] = raw[i * 3];
-        }
-    }
+    tstest::PnmPicture pnm;
+    if (!tstest::ReadPnm(p.string(), pnm)) return false;
+    out = Picture{pnm.width, pnm.height, pnm.Bgr()};
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/kernel/types.h"
+#include "tests/support/host_tools.h"
 
 namespace enctest {
 
@@ -56,7 +57,7 @@ void WriteFile(const std::filesystem::path& p, const std::vector<BYTE>& bytes);
 
 // Runs a command line; returns its exit status (-1 when it could not run).
 int Run(const std::string& command);
-bool HaveTool(const std::string& name);
+using tstest::HaveTool;
 
 // Reads a binary PPM (P6) or PGM (P5, turned into grey B = G = R).
 bool ReadPnm(const std::filesystem::path& p, Picture& out);

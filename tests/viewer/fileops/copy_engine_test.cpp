@@ -17,6 +17,7 @@
 
 #include "platform/kernel/kernel.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/fileops/copy_engine.h"
 
 namespace {
@@ -49,9 +50,8 @@ class CopyEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_fileops_copy_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         stdfs::create_directories(root_ + "/c/pic");
         stdfs::create_directories(root_ + "/d");
         ASSERT_TRUE(ts::kernel::MapDrive('C', root_ + "/c"));
@@ -67,7 +67,6 @@ protected:
         ts::kernel::UnmapDrive('C');
         ts::kernel::UnmapDrive('D');
         ts::kernel::CurrentDosCwd() = ts::kernel::DosCwd{};
-        stdfs::remove_all(root_);
     }
 
     std::string host(const std::string& rel) const { return root_ + "/" + rel; }
@@ -114,6 +113,7 @@ protected:
         return s;
     }
 
+    tstest::TempDir dir_{"ts_fileops_copy"};
     std::string root_;
     std::vector<BYTE> buffer_ = std::vector<BYTE>(16384);
 };

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "platform/harness/dialog_harness.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -44,11 +45,11 @@ protected:
         ASSERT_TRUE(ts::kernel::MapDrive('C', c));
         ASSERT_GE(session.Start("fohost C:\\PIC"), 32);
         HINSTANCE module = GetModuleHandle("FOHOST");
-        log_ = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "FOHOSTLOG"));
+        ASSERT_TRUE(log.Bind("FOHOST"));
         set_ = ts::ProcAs<void (*)(const char*, const char*)>(GetProcAddress(module, "FOHOSTSET"));
         types_ = ts::ProcAs<void (*)(const char*)>(GetProcAddress(module, "FOHOSTTYPES"));
         pairs_ = ts::ProcAs<void (*)(const char*)>(GetProcAddress(module, "FOHOSTPAIRS"));
-        ASSERT_TRUE(log_ && set_ && types_ && pairs_);
+        ASSERT_TRUE(set_ && types_ && pairs_);
     }
 
     void Put(const std::string& rel, const std::string& content) const
@@ -62,15 +63,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    std::string LastResult() const
-    {
-        std::string last;
-        std::istringstream in(log_());
-        for (std::string l; std::getline(in, l);)
-            if (l.rfind("RESULT", 0) == 0) last = l;
-        return last;
-    }
-    bool Logged(const std::string& line) const { return std::string(log_()).find(line + "\n") != std::string::npos; }
 
     HWND Open(int key)
     {
@@ -107,7 +99,7 @@ protected:
     }
 
     Session session;
-    const char* (*log_)() = nullptr;
+    tstest::ProgramLog log;
     void (*set_)(const char*, const char*) = nullptr;
     void (*types_)(const char*) = nullptr;
     void (*pairs_)(const char*) = nullptr;
@@ -139,7 +131,7 @@ TEST_F(FileDialogs, NameEntryListsCheckedTypesAndReturnsTheNameAsTyped)
     ASSERT_TRUE(ts::harness::FillEdit(session, d, 1002, "new.jpg"));
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 0 [new.jpg] C:\\PIC 1,1,0");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [new.jpg] C:\\PIC 1,1,0");
 }
 
 TEST_F(FileDialogs, OnlyTheStarCheckedOrNoListAtAllListsEveryFile)
@@ -178,7 +170,7 @@ TEST_F(FileDialogs, DirectoryChooserNavigatesLevelsSubdirectoriesAndDrives)
     EXPECT_EQ(Item(d, 1002).text, "D:\\");
     EXPECT_EQ(Item(d, 1007).items[Item(d, 1007).selection], "d:");
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
-    EXPECT_EQ(LastResult(), "RESULT 0 [D:\\] D:\\ 1");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [D:\\] D:\\ 1");
     ts::kernel::UnmapDrive('D');
 }
 
@@ -225,7 +217,7 @@ TEST_F(FileDialogs, EnterOnTheDirectoryListEntersItAndCancelLeavesTheBuffer)
     EXPECT_EQ(Item(d, 1002).text, "C:\\PIC\\ZED");
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDCANCEL));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 1 [keep me] C:\\PIC\\ZED ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 1 [keep me] C:\\PIC\\ZED ");
 }
 
 TEST_F(FileDialogs, DoubleClickOnAFileActsAsOk)
@@ -233,7 +225,7 @@ TEST_F(FileDialogs, DoubleClickOnAFileActsAsOk)
     HWND d = Open(VK_F3);
     DoubleClickItem(d, 1003, IndexOf(d, 1003, "C.JPG"));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 0 [C.JPG] C:\\PIC ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [C.JPG] C:\\PIC ");
 }
 
 TEST_F(FileDialogs, TheShownDirectoryIsCutToTwentyFiveBytesOfWholeCharacters)
@@ -251,7 +243,7 @@ TEST_F(FileDialogs, TheShownDirectoryIsCutToTwentyFiveBytesOfWholeCharacters)
     d = Open(VK_F3);
     EXPECT_EQ(Item(d, 1008).text, deep.substr(0, 24));
     session.Key(VK_ESCAPE);
-    EXPECT_EQ(LastResult(), "RESULT 1 [] " + deep + " ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 1 [] " + deep + " ");
 }
 
 TEST_F(FileDialogs, ADriveThatCannotBeReadFallsBackToTheFirstFixedDrive)
@@ -280,7 +272,7 @@ TEST_F(FileDialogs, CopyWithoutMemoryForItsBufferEndsWith8)
     session.Key(VK_F5);
     ts::kernel::SetGlobalMemoryLimit(0);
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 8 [] C:\\PIC ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 8 [] C:\\PIC ");
     EXPECT_TRUE(stdfs::is_empty(session.userRoot() + "/OUT"));
 }
 
@@ -305,7 +297,7 @@ TEST_F(FileDialogs, RenameGivesBackAtMostFifteenBytesOfWholeCharacters)
         ASSERT_TRUE(ts::harness::FillEdit(session, d, 1002, c.typed));
         ASSERT_TRUE(ts::harness::ClickItem(session, d, IDYES));
         EXPECT_EQ(ts::harness::FrontDialog(), 0);
-        EXPECT_EQ(LastResult(), "RESULT 0 [" + c.result + "] C:\\PIC ");
+        EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [" + c.result + "] C:\\PIC ");
     }
 }
 
@@ -316,7 +308,7 @@ TEST_F(FileDialogs, RenameOkWaitsForANameAndClosingCancels)
     ASSERT_TRUE(ts::harness::FillEdit(session, d, 1002, ""));
     EXPECT_FALSE(Item(d, IDYES).enabled);
     session.Key(VK_ESCAPE);
-    EXPECT_EQ(LastResult(), "RESULT 1 [OLD.JPG] C:\\PIC ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 1 [OLD.JPG] C:\\PIC ");
 }
 
 TEST_F(FileDialogs, CopyAsksBeforeReplacingAndRunsOnItsTimer)
@@ -340,9 +332,9 @@ TEST_F(FileDialogs, CopyAsksBeforeReplacingAndRunsOnItsTimer)
     EXPECT_FALSE(Item(d, IDYES).enabled);
     for (int i = 0; i < 10 && ts::harness::FrontDialog(); ++i) session.Advance(100);
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 0 [] C:\\PIC ");
-    EXPECT_TRUE(Logged("DONE C:\\PIC\\a.jpg"));
-    EXPECT_TRUE(Logged("DONE C:\\PIC\\b.bmp"));
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [] C:\\PIC ");
+    EXPECT_TRUE(log.Has("DONE C:\\PIC\\a.jpg"));
+    EXPECT_TRUE(log.Has("DONE C:\\PIC\\b.bmp"));
     EXPECT_EQ(Get("OUT/a.jpg"), "PIC/a.jpg");
     EXPECT_EQ(Get("OUT/b.bmp"), "PIC/b.bmp");
 }
@@ -358,7 +350,7 @@ TEST_F(FileDialogs, CancelDuringACopyLeavesNoPartialFile)
     EXPECT_EQ(Item(d, 114).text, Sjis("コピー中"));
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDCANCEL));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 100 [] C:\\PIC ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 100 [] C:\\PIC ");
     EXPECT_TRUE(stdfs::is_empty(session.userRoot() + "/OUT"));
     EXPECT_EQ(Get("PIC/big.bmp").size(), 100000u);
 }
@@ -368,7 +360,7 @@ TEST_F(FileDialogs, CopyWithoutATimerEndsWith115)
     pairs_("C:\\PIC\\a.jpg|C:\\OUT\\a.jpg\n");
     session.Key(VK_F7);
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 115 [] C:\\PIC ");
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 115 [] C:\\PIC ");
     EXPECT_TRUE(stdfs::is_empty(session.userRoot() + "/OUT"));
 }
 
@@ -398,7 +390,7 @@ TEST_F(EnglishFileDialogs, TheEnglishDialogsAndTextsAreChosen)
     ASSERT_TRUE(ts::harness::ClickItem(session, d, IDNO));
     session.Advance(100);
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
-    EXPECT_EQ(LastResult(), "RESULT 0 [X.JPG] C:\\PIC ") << log_();
+    EXPECT_EQ(log.Last("RESULT"), "RESULT 0 [X.JPG] C:\\PIC ") << log.Text();
     EXPECT_EQ(Get("OUT/a.jpg"), "old");
     EXPECT_EQ(Get("PIC/a.jpg"), "PIC/a.jpg");
 }

@@ -11,6 +11,7 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/task_state.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/fileops/drive_table.h"
 #include "viewer/fileops/file_types.h"
 
@@ -56,9 +57,8 @@ class Listing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ts_fileops_list_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root_ = pattern;
+        ASSERT_TRUE(dir_.ok());
+        root_ = dir_.path();
         for (const char* d : {"c/pic/SUB1", "c/pic/Sub2.d", "d", "e"}) stdfs::create_directories(root_ + "/" + d);
         for (const char* f : {"c/pic/a.jpg", "c/pic/B.JPG", "c/pic/c.bmp", "c/pic/d.jpeg", "c/pic/jpg", "c/pic/e.JPG.bmp"})
             std::ofstream(root_ + "/" + f) << "x";
@@ -71,8 +71,8 @@ protected:
     {
         for (char l = 'A'; l <= 'Z'; ++l) ts::kernel::UnmapDrive(l);
         ts::kernel::CurrentDosCwd() = ts::kernel::DosCwd{};
-        stdfs::remove_all(root_);
     }
+    tstest::TempDir dir_{"ts_fileops_list"};
     std::string root_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/harness/dialog_harness.h"
 #include "platform/harness/harness.h"
 #include "platform/kernel/text.h"
+#include "tests/support/host_tools.h"
 #include "viewer/decoders/decode_contract.h"
 
 namespace tools_test {
@@ -98,10 +99,7 @@ private:
     fs::path path_;
 };
 
-inline bool HaveTool(const char* tool)
-{
-    return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0;
-}
+using tstest::HaveTool;
 
 // A smooth picture with a little fixed noise, so that files are not tiny
 // and their thumbnails stay small.

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 
 #include "platform/harness/dialog_harness.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -25,15 +25,7 @@ protected:
             if (w.className == "DlgDemo") (w.rect.left == 0 ? left : right) = w;
         ASSERT_NE(left.hwnd, 0);
         ASSERT_NE(right.hwnd, 0);
-        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(GetModuleHandle("DLGDEMO"), "DLGDEMOLOG"));
-        ASSERT_NE(readLog, nullptr);
-    }
-    bool Logged(const std::string& line) const
-    {
-        std::istringstream in(readLog());
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        return false;
+        ASSERT_TRUE(log.Bind("DLGDEMO"));
     }
     std::string Line(const char* fmt, int a, int b = 0) const
     {
@@ -50,22 +42,22 @@ protected:
 
     Session session;
     WindowInfo left, right;
-    const char* (*readLog)() = nullptr;
+    tstest::ProgramLog log;
 };
 
 TEST_F(Clipboard, DibPutByOneTaskIsReadByAnother)
 {
     Use(left);
     session.Key(VK_F5);
-    EXPECT_TRUE(Logged(Line("PUT %d", left.hwnd)));
+    EXPECT_TRUE(log.Has(Line("PUT %d", left.hwnd)));
     Use(right);
     session.Key(VK_F6);
     // 40 bytes of header and two rows of 8; the first pixel's B, G, R bytes.
-    EXPECT_TRUE(Logged("GOT 56 2 2 102030")) << readLog();
-    EXPECT_TRUE(Logged(Line("OWNER %d BY %d", left.hwnd, right.hwnd)));
+    EXPECT_TRUE(log.Has("GOT 56 2 2 102030")) << log.Text();
+    EXPECT_TRUE(log.Has(Line("OWNER %d BY %d", left.hwnd, right.hwnd)));
     // The second task takes the clipboard over: the first owner is told.
     session.Key(VK_F5);
-    EXPECT_TRUE(Logged(Line("DESTROYCLIPBOARD %d", left.hwnd)));
+    EXPECT_TRUE(log.Has(Line("DESTROYCLIPBOARD %d", left.hwnd)));
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(ts::harness::ReadClipboard(CF_DIB, bytes));
     ASSERT_EQ(bytes.size(), 56u);
@@ -88,8 +80,8 @@ TEST_F(Clipboard, DataFromAnotherProgramHasNoOwner)
     ASSERT_TRUE(ts::harness::PutClipboard(session, CF_DIB, dib));
     Use(right);
     session.Key(VK_F6);
-    EXPECT_TRUE(Logged("GOT 48 1 1 AABBCC")) << readLog();
-    EXPECT_TRUE(Logged(Line("OWNER 0 BY %d", right.hwnd)));
+    EXPECT_TRUE(log.Has("GOT 48 1 1 AABBCC")) << log.Text();
+    EXPECT_TRUE(log.Has(Line("OWNER 0 BY %d", right.hwnd)));
     // Text round trip: the NUL the clipboard adds is not part of the text.
     ASSERT_TRUE(ts::harness::PutClipboard(session, CF_TEXT, {0x8A, 0xBF, 'a'}));
     std::vector<std::uint8_t> text;

@@ -4,9 +4,8 @@
 // left over.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/harness/harness.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -18,14 +17,11 @@ TEST(Dde, PrintConversationBetweenTwoTasksLeavesNothingBehind)
     ASSERT_TRUE(session.ok());
     ASSERT_GE(session.Start("dlgdemo 380 server"), 32);
     ASSERT_GE(session.Start("dlgdemo"), 32);
-    auto readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(GetModuleHandle("DLGDEMO"), "DLGDEMOLOG"));
-    ASSERT_NE(readLog, nullptr);
+    tstest::ProgramLog log;
+    ASSERT_TRUE(log.Bind("DLGDEMO"));
     std::size_t blocks = ts::kernel::GlobalBlockCount();
     session.Click(100, 200);  // the client, where the server does not cover it
     session.Key('P', {VK_CONTROL});
-    std::vector<std::string> log;
-    std::istringstream in(readLog());
-    for (std::string l; std::getline(in, l);) log.push_back(l);
     const std::vector<std::string> expected = {
         "ACK INITIATE 1",
         "POKED 8 24 1234",
@@ -37,7 +33,7 @@ TEST(Dde, PrintConversationBetweenTwoTasksLeavesNothingBehind)
         "SERVER TERMINATE",
         "TERMINATED 1",
     };
-    EXPECT_EQ(log, expected);
+    EXPECT_EQ(log.Lines(), expected);
     for (const char* name : {"Print", "DDE_PRINT DDE_DEVICE", "DDE_PRINT", "[DDE_DEVICE]", "C:\\PIC\\A.BMP"})
         EXPECT_EQ(GlobalFindAtom(name), 0) << name;
     EXPECT_EQ(ts::kernel::GlobalBlockCount(), blocks);

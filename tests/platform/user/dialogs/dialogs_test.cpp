@@ -5,9 +5,8 @@
 // modeless dialog.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "platform/harness/dialog_harness.h"
+#include "tests/support/program_log.h"
 
 namespace {
 
@@ -22,31 +21,7 @@ protected:
         ASSERT_TRUE(session.ok());
         ASSERT_GE(session.Start("dlgdemo"), 32);
         ASSERT_TRUE(session.FindWindow("DlgDemo", main));
-        HINSTANCE module = GetModuleHandle("DLGDEMO");
-        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(module, "DLGDEMOLOG"));
-        clearLog = ts::ProcAs<void (*)()>(GetProcAddress(module, "DLGDEMOCLEAR"));
-        ASSERT_NE(readLog, nullptr);
-        ASSERT_NE(clearLog, nullptr);
-    }
-
-    std::vector<std::string> Log() const
-    {
-        std::vector<std::string> lines;
-        std::istringstream in(readLog());
-        for (std::string l; std::getline(in, l);) lines.push_back(l);
-        return lines;
-    }
-    bool Logged(const std::string& line) const
-    {
-        for (const std::string& l : Log())
-            if (l == line) return true;
-        return false;
-    }
-    int Count(const std::string& line) const
-    {
-        int n = 0;
-        for (const std::string& l : Log()) n += l == line;
-        return n;
+        ASSERT_TRUE(log.Bind("DLGDEMO"));
     }
 
     HWND OpenControls()
@@ -76,14 +51,13 @@ protected:
 
     Session session;
     WindowInfo main;
-    const char* (*readLog)() = nullptr;
-    void (*clearLog)() = nullptr;
+    tstest::ProgramLog log;
 };
 
 TEST_F(Dialogs, ModalDialogStartsOnTheFirstTabStopWithItsOwnerDisabled)
 {
     HWND d = OpenControls();
-    EXPECT_TRUE(Logged("INITDIALOG 101 77")) << readLog();
+    EXPECT_TRUE(log.Has("INITDIALOG 101 77")) << log.Text();
     EXPECT_FALSE(MainEnabled());
     EXPECT_EQ(FocusId(d), 101);
     // 200 x 160 dialog units from the system font are 400 x 320 pixels of
@@ -109,7 +83,7 @@ TEST_F(Dialogs, CustomControlClassFromTheTemplateAndAMissingClassFailsTheDialog)
     HWND d = OpenControls();
     ControlInfo swatch = Item(d, 700);
     EXPECT_EQ(swatch.className, "DemoSwatch");
-    EXPECT_TRUE(Logged("SWATCH CREATE swatch"));
+    EXPECT_TRUE(log.Has("SWATCH CREATE swatch"));
     EXPECT_EQ(swatch.rect.right - swatch.rect.left, 60);  // 30 units, WS_BORDER included
     POINT c = Session::Centre(swatch.rect);
     EXPECT_EQ(session.Pixel(c.x, c.y), RGB(0, 128, 128));
@@ -122,7 +96,7 @@ TEST_F(Dialogs, CustomControlClassFromTheTemplateAndAMissingClassFailsTheDialog)
     session.Key(VK_ESCAPE);
     // A template naming a class nobody registered makes no dialog.
     session.Key('B', {VK_CONTROL});
-    EXPECT_TRUE(Logged("RESULT -1"));
+    EXPECT_TRUE(log.Has("RESULT -1"));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
     EXPECT_TRUE(MainEnabled());
 }
@@ -138,7 +112,7 @@ TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
     }
     session.Key(VK_SPACE);                  // the check box
     EXPECT_EQ(Item(d, 102).check, 1);
-    EXPECT_TRUE(Logged("COMMAND 102 0"));
+    EXPECT_TRUE(log.Has("COMMAND 102 0"));
     session.Key(VK_TAB);                    // into the radio group at its tab stop
     session.Key(VK_DOWN);
     EXPECT_EQ(FocusId(d), 202);
@@ -159,17 +133,17 @@ TEST_F(Dialogs, KeyboardAloneWorksEveryControlAndEnterPressesTheDefault)
     EXPECT_EQ(Item(d, 401).text, "Mid");
     session.Key(VK_TAB);                    // the scroll bar
     session.Key(VK_RIGHT);
-    EXPECT_TRUE(Logged("HSCROLL 1 501"));
-    EXPECT_TRUE(Logged("HSCROLL 8 501"));
+    EXPECT_TRUE(log.Has("HSCROLL 1 501"));
+    EXPECT_TRUE(log.Has("HSCROLL 8 501"));
     EXPECT_EQ(Item(d, 601).text, "4");
     session.Key(VK_TAB);                    // OK, and back: Enter presses the default
     session.Key(VK_TAB, {VK_SHIFT});
     EXPECT_EQ(FocusId(d), 501);
     session.Key(VK_RETURN);
-    EXPECT_TRUE(Logged("TEXT ab"));
-    EXPECT_TRUE(Logged("COMBO Mid"));
-    EXPECT_TRUE(Logged("STATE check=1 radio=203 list=1 scroll=4"));
-    EXPECT_TRUE(Logged("RESULT 10"));
+    EXPECT_TRUE(log.Has("TEXT ab"));
+    EXPECT_TRUE(log.Has("COMBO Mid"));
+    EXPECT_TRUE(log.Has("STATE check=1 radio=203 list=1 scroll=4"));
+    EXPECT_TRUE(log.Has("RESULT 10"));
     EXPECT_EQ(ts::harness::FrontDialog(), 0);
     EXPECT_TRUE(MainEnabled());
 }
@@ -242,7 +216,7 @@ TEST_F(Dialogs, ComboBoxListOpensFromTheKeyboardAndEnterClosesItOnly)
     EXPECT_FALSE(Item(d, 401).dropped);
     EXPECT_EQ(ts::harness::FrontDialog(), d);
     session.Key(VK_RETURN);
-    EXPECT_TRUE(Logged("COMBO Zeta"));
+    EXPECT_TRUE(log.Has("COMBO Zeta"));
 }
 
 TEST_F(Dialogs, EnterOnAFocusedPushButtonPressesThatButton)
@@ -254,21 +228,21 @@ TEST_F(Dialogs, EnterOnAFocusedPushButtonPressesThatButton)
     EXPECT_EQ(Item(d, 2).style & 0x0F, BS_DEFPUSHBUTTON);
     EXPECT_EQ(Item(d, 1).style & 0x0F, BS_PUSHBUTTON);
     session.Key(VK_RETURN);
-    EXPECT_TRUE(Logged("RESULT 20"));
+    EXPECT_TRUE(log.Has("RESULT 20"));
 }
 
 TEST_F(Dialogs, EscapeCancelsAndGivesTheOwnerBack)
 {
     OpenControls();
     session.Key(VK_ESCAPE);
-    EXPECT_TRUE(Logged("COMMAND 2 0"));
-    EXPECT_TRUE(Logged("RESULT 20"));
+    EXPECT_TRUE(log.Has("COMMAND 2 0"));
+    EXPECT_TRUE(log.Has("RESULT 20"));
     EXPECT_TRUE(MainEnabled());
     // A second dialog after the first comes up again with its set-up.
     HWND again = OpenControls();
     EXPECT_EQ(FocusId(again), 101);
     session.Key(VK_ESCAPE);
-    EXPECT_EQ(Count("RESULT 20"), 2);
+    EXPECT_EQ(log.Count("RESULT 20"), 2);
 }
 
 TEST_F(Dialogs, MnemonicsPressButtonsAndMoveToTheControlAfterALabel)
@@ -286,7 +260,7 @@ TEST_F(Dialogs, MnemonicsPressButtonsAndMoveToTheControlAfterALabel)
     EXPECT_EQ(Item(d, 101).text, "b");
     EXPECT_EQ(Item(d, 102).check, 1);
     session.Key('C', {VK_MENU});  // with Alt a mnemonic works from an edit too
-    EXPECT_TRUE(Logged("RESULT 20"));
+    EXPECT_TRUE(log.Has("RESULT 20"));
 }
 
 TEST_F(Dialogs, EditStepsOverDoubleByteCharactersWholeAndKeepsItsLimit)
@@ -321,7 +295,7 @@ TEST_F(Dialogs, EditStepsOverDoubleByteCharactersWholeAndKeepsItsLimit)
     session.TypeText("ab\x8A\xBF");
     EXPECT_EQ(Item(d, 101).text, "Zab");
     int changes = 0;
-    for (const std::string& l : Log()) changes += l == "COMMAND 101 768";
+    for (const std::string& l : log.Lines()) changes += l == "COMMAND 101 768";
     EXPECT_GE(changes, 8);
 }
 
@@ -375,20 +349,20 @@ TEST_F(Dialogs, ClicksOnTheScrollBarSendTheirCodes)
         {bar.rect.left + 30, "HSCROLL 2 501", "3"},
     };
     for (const Step& s : steps) {
-        clearLog();
+        log.Clear();
         session.Click(s.x, y);
-        EXPECT_TRUE(Logged(s.line)) << s.line;
-        EXPECT_TRUE(Logged("HSCROLL 8 501")) << s.line;
+        EXPECT_TRUE(log.Has(s.line)) << s.line;
+        EXPECT_TRUE(log.Has("HSCROLL 8 501")) << s.line;
         EXPECT_EQ(Item(d, 601).text, s.pos) << s.line;
     }
     // Dragging the thumb tracks, then sets the position where it is let go.
     bar = Item(d, 501);
     int track = bar.rect.right - bar.rect.left - 2 * (bar.rect.bottom - bar.rect.top);
     int thumbX = bar.rect.left + (bar.rect.bottom - bar.rect.top) + 3 * (track - (bar.rect.bottom - bar.rect.top)) / 10 + 4;
-    clearLog();
+    log.Clear();
     session.Drag(thumbX, y, bar.rect.right - 1, y);
-    EXPECT_TRUE(Logged("HSCROLL 5 501"));
-    EXPECT_TRUE(Logged("HSCROLL 4 501"));
+    EXPECT_TRUE(log.Has("HSCROLL 5 501"));
+    EXPECT_TRUE(log.Has("HSCROLL 4 501"));
     EXPECT_EQ(Item(d, 601).text, "10");
 }
 
@@ -398,13 +372,13 @@ TEST_F(Dialogs, ComboBoxAndListByTheMouse)
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 401, 2));
     EXPECT_EQ(Item(d, 401).text, "Zeta");
     EXPECT_FALSE(Item(d, 401).dropped);
-    EXPECT_TRUE(Logged("COMMAND 401 1"));  // CBN_SELCHANGE
+    EXPECT_TRUE(log.Has("COMMAND 401 1")); // CBN_SELCHANGE
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 301, 2));
     EXPECT_EQ(Item(d, 301).selection, 2);
     EXPECT_EQ(FocusId(d), 301);
     ASSERT_TRUE(ts::harness::ClickItem(session, d, 1));
-    EXPECT_TRUE(Logged("COMBO Zeta"));
-    EXPECT_TRUE(Logged("STATE check=0 radio=201 list=2 scroll=3"));
+    EXPECT_TRUE(log.Has("COMBO Zeta"));
+    EXPECT_TRUE(log.Has("STATE check=0 radio=201 list=2 scroll=3"));
 }
 
 TEST_F(Dialogs, LongListsShowAScrollBarThatWorksWithTheMouseAndFollowsTheSelection)
@@ -466,13 +440,13 @@ TEST_F(Dialogs, OwnerDrawnListPaintsThroughDrawItem)
     session.Key(VK_F3);
     HWND d = ts::harness::FrontDialog();
     ASSERT_NE(d, 0);
-    EXPECT_TRUE(Logged("MEASURE 2 301"));
+    EXPECT_TRUE(log.Has("MEASURE 2 301"));
     ControlInfo list = Item(d, 301);
     EXPECT_EQ(list.itemHeight, 20);
     EXPECT_EQ(list.selection, 1);
     EXPECT_EQ(list.items.size(), 3u);
-    EXPECT_TRUE(Logged("DRAW 301 0 0"));
-    EXPECT_TRUE(Logged("DRAW 301 1 17"));  // ODS_SELECTED | ODS_FOCUS: the list has the focus
+    EXPECT_TRUE(log.Has("DRAW 301 0 0"));
+    EXPECT_TRUE(log.Has("DRAW 301 1 17")); // ODS_SELECTED | ODS_FOCUS: the list has the focus
     const COLORREF colours[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
     for (int i = 0; i < 3; ++i) {
         RECT r = ts::user::ListItemScreenRect(list.hwnd, i);
@@ -482,14 +456,14 @@ TEST_F(Dialogs, OwnerDrawnListPaintsThroughDrawItem)
         EXPECT_EQ(session.Pixel(r.left, c.y), i == 1 ? RGB(0, 0, 0) : colours[i]) << i;
     }
     // The keyboard moves the selection.
-    clearLog();
+    log.Clear();
     session.Key(VK_DOWN);
     EXPECT_EQ(Item(d, 301).selection, 2);
-    EXPECT_TRUE(Logged("DRAW 301 1 0"));
-    EXPECT_TRUE(Logged("DRAW 301 2 17"));
+    EXPECT_TRUE(log.Has("DRAW 301 1 0"));
+    EXPECT_TRUE(log.Has("DRAW 301 2 17"));
     session.Key(VK_RETURN);
-    EXPECT_TRUE(Logged("CHOSEN 2 1"));
-    EXPECT_TRUE(Logged("RESULT 1"));
+    EXPECT_TRUE(log.Has("CHOSEN 2 1"));
+    EXPECT_TRUE(log.Has("RESULT 1"));
 }
 
 TEST_F(Dialogs, MultipleSelectionListTogglesByMouseAndSpace)
@@ -500,14 +474,14 @@ TEST_F(Dialogs, MultipleSelectionListTogglesByMouseAndSpace)
     EXPECT_EQ(Item(d, 302).items, (std::vector<std::string>{"one", "two", "three", "four"}));
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 1));
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 3));
-    EXPECT_TRUE(Logged("COMMAND 302 1"));  // LBN_SELCHANGE
+    EXPECT_TRUE(log.Has("COMMAND 302 1")); // LBN_SELCHANGE
     EXPECT_EQ(Item(d, 302).selected, (std::vector<bool>{false, true, false, true}));
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 302, 1));  // a second click takes it away
     session.Key(VK_UP);                                        // the focus item moves, the selection stays
     session.Key(VK_SPACE);
     EXPECT_EQ(Item(d, 302).selected, (std::vector<bool>{true, false, false, true}));
     session.Key(VK_RETURN);
-    EXPECT_TRUE(Logged("MULTI 2 2 0 3"));
+    EXPECT_TRUE(log.Has("MULTI 2 2 0 3"));
 }
 
 TEST_F(Dialogs, ModelessDialogReadsNumbersByTheWrittenRules)
@@ -528,10 +502,10 @@ TEST_F(Dialogs, ModelessDialogReadsNumbersByTheWrittenRules)
         {"+7", "INT 0 0 0 0"},
     };
     for (const Case& c : cases) {
-        clearLog();
+        log.Clear();
         ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, c.text));
         session.Key(VK_RETURN);
-        EXPECT_TRUE(Logged(c.line)) << '"' << c.text << '"' << " " << readLog();
+        EXPECT_TRUE(log.Has(c.line)) << '"' << c.text << '"' << " " << log.Text();
     }
     session.Key(VK_ESCAPE);
     EXPECT_EQ(ts::harness::FrontDialog(), 0);

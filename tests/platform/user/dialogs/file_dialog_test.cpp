@@ -6,10 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdlib.h>
 
 #include "platform/harness/dialog_harness.h"
+#include "tests/support/program_log.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,12 +21,9 @@ using ts::user::ControlInfo;
 // session of the process put it.
 ts::harness::Options SharedRoot()
 {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tsfiledlg-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()) ? pattern : "");
-    }();
+    static const tstest::TempDir root("tsfiledlg");
     ts::harness::Options o;
-    o.userRoot = root;
+    o.userRoot = root.path();
     return o;
 }
 
@@ -40,15 +38,7 @@ protected:
         std::ofstream(pic / "B.TXT") << "b";
         std::ofstream(pic / "SUB" / "C.BMP") << "c";
         ASSERT_GE(session.Start("dlgdemo"), 32);
-        readLog = ts::ProcAs<const char* (*)()>(GetProcAddress(GetModuleHandle("DLGDEMO"), "DLGDEMOLOG"));
-        ASSERT_NE(readLog, nullptr);
-    }
-    bool Logged(const std::string& line) const
-    {
-        std::istringstream in(readLog());
-        for (std::string l; std::getline(in, l);)
-            if (l == line) return true;
-        return false;
+        ASSERT_TRUE(log.Bind("DLGDEMO"));
     }
     ControlInfo Item(int id) const
     {
@@ -58,7 +48,7 @@ protected:
     }
 
     Session session{SharedRoot()};
-    const char* (*readLog)() = nullptr;
+    tstest::ProgramLog log;
 };
 
 TEST_F(FileDialogs, ProgramTemplateWithAHookThatWritesTheCallersData)
@@ -66,7 +56,7 @@ TEST_F(FileDialogs, ProgramTemplateWithAHookThatWritesTheCallersData)
     session.Key(VK_F7);
     HWND d = ts::harness::FrontDialog();
     ASSERT_NE(d, 0);
-    EXPECT_TRUE(Logged("HOOK INIT 1"));
+    EXPECT_TRUE(log.Has("HOOK INIT 1"));
     EXPECT_EQ(Item(1153).text, "hooked");   // the template's own controls are there
     EXPECT_EQ(Item(1152).text, "*.BMP");
     EXPECT_EQ(Item(1120).items, (std::vector<std::string>{"A.BMP"}));
@@ -76,16 +66,16 @@ TEST_F(FileDialogs, ProgramTemplateWithAHookThatWritesTheCallersData)
     EXPECT_FALSE(Item(1038).visible);       // no OFN_SHOWHELP
     // The hook sees the edit change and keeps a command of its own.
     ASSERT_TRUE(ts::harness::ClickItem(session, d, 1041));
-    EXPECT_TRUE(Logged("HOOK PREVIEW 1"));
+    EXPECT_TRUE(log.Has("HOOK PREVIEW 1"));
     // The second filter lists every file.
     ASSERT_TRUE(ts::harness::ChooseItem(session, d, 1136, 1));
     EXPECT_EQ(Item(1120).items, (std::vector<std::string>{"A.BMP", "B.TXT"}));
     EXPECT_EQ(Item(1152).text, "*.*");
     ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "b.txt"));
-    EXPECT_TRUE(Logged("HOOK CHANGE"));
-    EXPECT_TRUE(Logged("FILE 1 2 4660 0")) << readLog();  // lCustData 0x1234 reached the caller
-    EXPECT_TRUE(Logged("PATH C:\\PIC\\B.TXT")) << readLog();
-    EXPECT_TRUE(Logged("TITLE B.TXT"));
+    EXPECT_TRUE(log.Has("HOOK CHANGE"));
+    EXPECT_TRUE(log.Has("FILE 1 2 4660 0")) << log.Text(); // lCustData 0x1234 reached the caller
+    EXPECT_TRUE(log.Has("PATH C:\\PIC\\B.TXT")) << log.Text();
+    EXPECT_TRUE(log.Has("TITLE B.TXT"));
 }
 
 TEST_F(FileDialogs, OpenRefusesAMissingFileAndCancelIsNoError)
@@ -104,7 +94,7 @@ TEST_F(FileDialogs, OpenRefusesAMissingFileAndCancelIsNoError)
     EXPECT_EQ(Item(1088).text, "C:\\PIC\\SUB");
     EXPECT_EQ(Item(1120).items, (std::vector<std::string>{"C.BMP"}));
     session.Key(VK_ESCAPE);
-    EXPECT_TRUE(Logged("FILE 0 1 0 0"));
+    EXPECT_TRUE(log.Has("FILE 0 1 0 0"));
 }
 
 TEST_F(FileDialogs, SaveAddsTheExtensionAndAsksBeforeReplacing)
@@ -124,8 +114,8 @@ TEST_F(FileDialogs, SaveAddsTheExtensionAndAsksBeforeReplacing)
     EXPECT_EQ(ts::harness::FrontDialog(), d);
     session.AnswerMessageBox(IDYES);
     ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "a"));
-    EXPECT_TRUE(Logged("PATH C:\\PIC\\A.BMP")) << readLog();
-    EXPECT_TRUE(Logged("FILE 1 1 0 0"));
+    EXPECT_TRUE(log.Has("PATH C:\\PIC\\A.BMP")) << log.Text();
+    EXPECT_TRUE(log.Has("FILE 1 1 0 0"));
 }
 
 } // namespace

@@ -8,17 +8,15 @@
 
 #include "platform/harness/harness.h"
 #include "platform/user/help.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 ts::harness::Options EnglishShared()
 {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tshelp-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()) ? pattern : "");
-    }();
+    static const tstest::TempDir root("tshelp");
     ts::harness::Options o;
-    o.userRoot = root;
+    o.userRoot = root.path();
     o.dbcs = 0;
     return o;
 }

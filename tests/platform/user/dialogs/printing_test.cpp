@@ -15,16 +15,15 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/harness/harness.h"
 #include "platform/user/printing.h"
+#include "tests/support/host_tools.h"
+#include "tests/support/pnm_file.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 using Pixels = std::vector<std::uint8_t>;  // R, G, B rows, top first
 
-bool HaveTool(const char* name)
-{
-    std::string cmd = std::string("command -v ") + name + " > /dev/null 2>&1";
-    return std::system(cmd.c_str()) == 0;
-}
+using tstest::HaveTool;
 
 Pixels ReadBytes(const std::string& path)
 {
@@ -35,21 +34,11 @@ Pixels ReadBytes(const std::string& path)
 // The pixels of a binary PPM (P6, maxval 255).
 bool ReadPpm(const std::string& path, int& w, int& h, Pixels& rgb)
 {
-    Pixels b = ReadBytes(path);
-    std::size_t at = 0;
-    auto token = [&]() {
-        std::string t;
-        while (at < b.size() && std::isspace(b[at])) ++at;
-        while (at < b.size() && !std::isspace(b[at])) t += static_cast<char>(b[at++]);
-        return t;
-    };
-    if (token() != "P6") return false;
-    w = std::atoi(token().c_str());
-    h = std::atoi(token().c_str());
-    if (token() != "255") return false;
-    ++at;
-    if (b.size() < at + static_cast<std::size_t>(w) * h * 3) return false;
-    rgb.assign(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + w * h * 3));
+    tstest::PnmPicture ppm;
+    if (!tstest::ReadPnm(path, ppm)) return false;
+    w = ppm.width;
+    h = ppm.height;
+    rgb = std::move(ppm.rgb);
     return true;
 }
 
@@ -99,12 +88,9 @@ void DrawPage(HDC hdc, int page)
 // session of the process put it.
 ts::harness::Options SharedRoot()
 {
-    static const std::string root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tsprint-XXXXXX").string();
-        return std::string(mkdtemp(pattern.data()) ? pattern : "");
-    }();
+    static const tstest::TempDir root("tsprint");
     ts::harness::Options o;
-    o.userRoot = root;
+    o.userRoot = root.path();
     return o;
 }
 

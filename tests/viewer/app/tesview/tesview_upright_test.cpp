@@ -162,7 +162,7 @@ TEST(ViewerUpright, SharedPhotosLookAsAnIndependentReaderTurnsThem)
         fs::copy_file(photos / c.file, fs::path(s.userRoot()) / c.file);
         decode_test::Picture reference;
         std::string oriented = (scratch.path() / "upright.ppm").string();
-        ASSERT_TRUE(decode_test::RunCommand(
+        ASSERT_TRUE(decode_test::RunQuiet(
             "convert '" + (photos / c.file).string() + "' -auto-orient -depth 8 ppm:'" + oriented + "'"));
         ASSERT_TRUE(decode_test::ReadPpmAsBgr(oriented, reference));
         ASSERT_GE(s.Start(std::string("tesview C:\\") + c.file), 32u);

@@ -14,6 +14,7 @@
 
 #include "platform/harness/harness.h"
 #include "platform/kernel/file.h"
+#include "tests/support/host_tools.h"
 #include "viewer/decoders/decode_contract.h"
 
 namespace viewer_test {
@@ -134,7 +135,7 @@ inline Bytes Ppm(int w, int h, PatternFn f)
     return b;
 }
 
-inline bool HaveTool(const char* tool) { return std::system((std::string("command -v ") + tool + " >/dev/null 2>&1").c_str()) == 0; }
+using tstest::HaveTool;
 
 // A JPEG made by cjpeg (an independent encoder) from the smooth picture.
 inline bool WriteJpeg(const std::filesystem::path& path, int w, int h)

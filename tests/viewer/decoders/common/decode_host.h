@@ -17,6 +17,9 @@
 #include <vector>
 
 #include "platform/kernel/file.h"
+#include "tests/support/host_tools.h"
+#include "tests/support/pnm_file.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/decoders/decode_contract.h"
 
 namespace decode_test {
@@ -35,24 +38,18 @@ inline std::string DosPathOf(const std::filesystem::path& host)
 // A fresh host directory for fixture files, removed with the object.
 class TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tsdecXXXXXX").string();
-        dir_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-        EXPECT_FALSE(dir_.empty());
-    }
-    ~TempDir() { std::filesystem::remove_all(dir_); }
-    const std::filesystem::path& path() const { return dir_; }
+    TempDir() : dir_("tsdec"), path_(dir_.path()) { EXPECT_TRUE(dir_.ok()); }
+    const std::filesystem::path& path() const { return path_; }
     // Writes bytes to a file of the directory and returns its DOS path.
     std::string write(const std::string& name, const Bytes& bytes) const
     {
-        std::ofstream(dir_ / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return DosPathOf(dir_ / name);
+        EXPECT_TRUE(dir_.Write(name, std::string(bytes.begin(), bytes.end()))) << name;
+        return DosPathOf(path_ / name);
     }
 
 private:
-    std::filesystem::path dir_;
+    tstest::TempDir dir_;
+    std::filesystem::path path_;
 };
 
 inline Bytes ReadHostFile(const std::filesystem::path& path)
@@ -138,39 +135,17 @@ private:
     static inline thread_local RecordingHost* current_ = nullptr;
 };
 
-// Runs a command line through the shell; true on exit status 0.
-inline bool RunCommand(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+using tstest::HaveTool;
+using tstest::RunQuiet;
 
 // Reads a binary PPM (P6, maxval 255) as a B,G,R picture.
 inline bool ReadPpmAsBgr(const std::filesystem::path& path, Picture& picture)
 {
-    Bytes data = ReadHostFile(path);
-    std::size_t pos = 0;
-    auto token = [&]() {
-        std::string t;
-        while (pos < data.size()) {
-            char c = static_cast<char>(data[pos]);
-            if (c == '#') {
-                while (pos < data.size() && data[pos] != '\n') ++pos;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
-                if (!t.empty()) break;
-                ++pos;
-            } else {
-                t += c;
-                ++pos;
-            }
-        }
-        return t;
-    };
-    if (token() != "P6") return false;
-    picture.width = std::stoi(token());
-    picture.height = std::stoi(token());
-    if (token() != "255") return false;
-    ++pos;
-    std::size_t bytes = static_cast<std::size_t>(picture.width) * picture.height * 3;
-    if (data.size() < pos + bytes) return false;
-    picture.bgr.assign(data.begin() + static_cast<std::ptrdiff_t>(pos), data.begin() + static_cast<std::ptrdiff_t>(pos + bytes));
-    for (std::size_t i = 0; i < bytes; i += 3) std::swap(picture.bgr[i], picture.bgr[i + 2]);
+    tstest::PnmPicture ppm;
+    if (!tstest::ReadPnm(path.string(), ppm)) return false;
+    picture.width = ppm.width;
+    picture.height = ppm.height;
+    picture.bgr = ppm.Bgr();
     return true;
 }
 
@@ -178,7 +153,8 @@ inline bool ReadPpmAsBgr(const std::filesystem::path& path, Picture& picture)
 inline bool ReadWithImageMagick(const std::filesystem::path& input, const TempDir& scratch, Picture& picture)
 {
     auto out = scratch.path() / "reference.ppm";
-    return RunCommand("convert '" + input.string() + "' -depth 8 ppm:'" + out.string() + "'") && ReadPpmAsBgr(out, picture);
+    return RunQuiet("convert '" + input.string() + "' -depth 8 ppm:'" + out.string() + "'") &&
+        ReadPpmAsBgr(out, picture);
 }
 
 // The largest difference of any channel, and where; or -1 when the sizes differ.

@@ -1,4 +1,6 @@
 #include "jpeg_test_support.h"
+#include "tests/support/pnm_file.h"
+#include "tests/support/temp_dir.h"
 
 #include <unistd.h>
 
@@ -119,40 +121,12 @@ namespace {
 // Parses a binary PPM (P6) or PGM (P5), the latter widened to R,G,B.
 bool ParsePnm(const Bytes& data, int& width, int& height, std::vector<std::uint8_t>& rgb)
 {
-    std::size_t pos = 0;
-    auto token = [&]() {
-        std::string t;
-        while (pos < data.size()) {
-            char c = static_cast<char>(data[pos]);
-            if (c == '#') {
-                while (pos < data.size() && data[pos] != '\n') ++pos;
-            } else if (std::isspace(static_cast<unsigned char>(c))) {
-                if (!t.empty()) break;
-                ++pos;
-            } else {
-                t += c;
-                ++pos;
-            }
-        }
-        return t;
-    };
-    std::string magic = token();
-    width = std::atoi(token().c_str());
-    height = std::atoi(token().c_str());
-    int maxval = std::atoi(token().c_str());
-    ++pos;
-    if (maxval != 255 || width <= 0 || height <= 0) return false;
-    std::size_t n = static_cast<std::size_t>(width) * height;
-    if (magic == "P6" && data.size() >= pos + n * 3) {
-        rgb.assign(data.begin() + static_cast<long>(pos), data.begin() + static_cast<long>(pos + n * 3));
-        return true;
-    }
-    if (magic == "P5" && data.size() >= pos + n) {
-        rgb.resize(n * 3);
-        for (std::size_t i = 0; i < n; ++i) rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = data[pos + i];
-        return true;
-    }
-    return false;
+    tstest::PnmPicture pnm;
+    if (!tstest::ParsePnm(data, pnm)) return false;
+    width = pnm.width;
+    height = pnm.height;
+    rgb = std::move(pnm.rgb);
+    return true;
 }
 
 int Run(const std::string& command) { return std::system(command.c_str()); }
@@ -162,22 +136,8 @@ int Run(const std::string& command) { return std::system(command.c_str()); }
 std::string TempDir()
 {
     // One directory per test process, removed with everything in it at exit.
-    struct Dir {
-        std::string path;
-        Dir()
-        {
-            char pattern[] = "/tmp/jpegdec_test_XXXXXX";
-            const char* made = mkdtemp(pattern);
-            path = made ? made : "";
-        }
-        ~Dir()
-        {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static Dir dir;
-    return dir.path.empty() ? std::string("/tmp") : dir.path;
+    static const tstest::TempDir dir("jpegdec_test");
+    return dir.ok() ? dir.path() : std::string("/tmp");
 }
 
 bool RunDjpeg(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb)

@@ -82,7 +82,7 @@ TEST_F(MpDec, ThumbnailsAreTheBuiltInPictureForTheKindOfFile)
         {"MOVIE.MPG", "other.bmp"},
         {"C:\\CLIPS.AVI\\NOEXT", "other.bmp"},
     };
-    const bool oracle = RunCommand("convert -version");
+    const bool oracle = RunQuiet("convert -version");
     TempDir scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -218,10 +218,10 @@ TEST_F(PcdDec, NoMemoryForTheStripBlockGives8AndLeaksNothing)
 
 TEST_F(PcdDec, MatchesImageMagickOnAPacItWrote)
 {
-    if (!RunCommand("convert -version")) GTEST_SKIP() << "ImageMagick is not installed";
+    if (!RunQuiet("convert -version")) GTEST_SKIP() << "ImageMagick is not installed";
     program_.writeIni("[photocd]\nsize=3\n");
     const auto pac = files_.path() / "PLASMA.PCD";
-    ASSERT_TRUE(RunCommand("convert -size 512x768 -seed 3 plasma:green-orange '" + pac.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert -size 512x768 -seed 3 plasma:green-orange '" + pac.string() + "'"));
     RecordingHost host;
     Picture ours, theirs;
     ASSERT_EQ(host.decode(decode_, DosPathOf(pac), ours), DEC_OK);

@@ -10,14 +10,14 @@ namespace {
 
 using namespace decode_test;
 
-bool HaveTools() { return RunCommand("command -v convert") && RunCommand("command -v tiffcp") && RunCommand("command -v tiff2rgba"); }
+bool HaveTools() { return HaveTool("convert") && HaveTool("tiffcp") && HaveTool("tiff2rgba"); }
 
 // tiff2rgba's reading of a file, as B,G,R.
 bool ReadWithTiff2rgba(const std::filesystem::path& tif, const TempDir& scratch, Picture& picture)
 {
     auto rgba = scratch.path() / "rgba.tif";
-    return RunCommand("tiff2rgba -c none '" + tif.string() + "' '" + rgba.string() + "'") &&
-           ReadWithImageMagick(rgba, scratch, picture);
+    return RunQuiet("tiff2rgba -c none '" + tif.string() + "' '" + rgba.string() + "'") &&
+        ReadWithImageMagick(rgba, scratch, picture);
 }
 
 struct ToolCase {
@@ -65,7 +65,7 @@ TEST(TiffDecTools, FilesOfTheToolsDecodeAsTiff2rgbaShowsThemOrAreRefused)
     for (const ToolCase& c : kCases) {
         SCOPED_TRACE(c.name);
         auto tif = scratch.path() / "case.tif";
-        ASSERT_TRUE(RunCommand(Expand(c.command, "rose:", tif.string(), scratch.path().string())));
+        ASSERT_TRUE(RunQuiet(Expand(c.command, "rose:", tif.string(), scratch.path().string())));
         RecordingHost host;
         Picture ours;
         ASSERT_EQ(host.decode(IMAGEDECODE, DosPathOf(tif), ours), c.code);
@@ -85,8 +85,9 @@ TEST(TiffDecTools, WhiteIsZeroBilevelShowsInverted)
     if (!HaveTools()) GTEST_SKIP() << "ImageMagick or libtiff's tools are missing";
     TempDir scratch;
     auto tif = scratch.path() / "white0.tif";
-    ASSERT_TRUE(RunCommand("convert rose: -monochrome -type bilevel -depth 1 -compress none -define quantum:polarity=min-is-white '" +
-                    tif.string() + "'"));
+    ASSERT_TRUE(RunQuiet(
+        "convert rose: -monochrome -type bilevel -depth 1 -compress none -define quantum:polarity=min-is-white '" +
+        tif.string() + "'"));
     RecordingHost host;
     Picture ours, reference;
     ASSERT_EQ(host.decode(IMAGEDECODE, DosPathOf(tif), ours), DEC_OK);
@@ -102,7 +103,7 @@ TEST(TiffDecTools, FilesCutShortEndCleanly)
     for (const ToolCase& c : kCases) {
         SCOPED_TRACE(c.name);
         auto tif = scratch.path() / "case.tif";
-        ASSERT_TRUE(RunCommand(Expand(c.command, "rose:", tif.string(), scratch.path().string())));
+        ASSERT_TRUE(RunQuiet(Expand(c.command, "rose:", tif.string(), scratch.path().string())));
         Bytes whole = ReadHostFile(tif);
         for (std::size_t n = 0; n < whole.size(); n += (n < 64 ? 1 : whole.size() / 41 + 1)) {
             SCOPED_TRACE(n);

@@ -1,0 +1,43 @@
+#include "tests/support/temp_dir.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+namespace tstest {
+
+TempDir::TempDir(const std::string& stem)
+{
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (ec ? std::filesystem::path("/tmp") : base) / (stem + "-XXXXXX");
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data())) path_ = buffer.data();
+}
+
+TempDir::~TempDir()
+{
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+bool TempDir::MakeFolder(const std::string& rel) const
+{
+    std::error_code ec;
+    std::filesystem::create_directories(*this / rel, ec);
+    return !ec && std::filesystem::is_directory(*this / rel);
+}
+
+bool TempDir::Write(const std::string& rel, const std::string& bytes) const
+{
+    std::ofstream out(*this / rel, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+} // namespace tstest

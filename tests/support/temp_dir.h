@@ -1,0 +1,30 @@
+// A folder of its own for a test, made empty under the host's temporary
+// folder and removed with everything in it when the object goes.
+#pragma once
+
+#include <string>
+
+namespace tstest {
+
+class TempDir {
+public:
+    // "/tmp/STEM-XXXXXX", owner-only; path() is empty when it could not be made.
+    explicit TempDir(const std::string& stem = "tstest");
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    // The host path of `rel` inside the folder.
+    std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
+    // Makes the folder `rel` (and those above it) inside this one.
+    bool MakeFolder(const std::string& rel) const;
+    // Writes `bytes` to the file `rel`, replacing it; false when it cannot.
+    bool Write(const std::string& rel, const std::string& bytes) const;
+
+private:
+    std::string path_;
+};
+
+} // namespace tstest
