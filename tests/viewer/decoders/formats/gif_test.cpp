@@ -31,9 +31,9 @@ TEST(GifDecoder, FirstFrameAsImageMagickReadsIt)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".gif");
-        ASSERT_TRUE(RunCommand(c.make + " '" + file.string() + "'"));
+        ASSERT_TRUE(RunQuiet(c.make + " '" + file.string() + "'"));
         const auto ref = dir.path() / "ref.ppm";
-        ASSERT_TRUE(RunCommand(
+        ASSERT_TRUE(RunQuiet(
             "convert '" + file.string() + "[0]' -background white -flatten -depth 8 ppm:'" + ref.string() + "'"));
         Picture reference, ours;
         ASSERT_TRUE(ReadPpmAsBgr(ref, reference));

@@ -123,9 +123,9 @@ TEST(NewDecodersHostileFiles, CutShortAndDamagedFiles)
     TempDir dir;
     const std::string chart = WriteChartPpm(dir);
     const auto png = dir.path() / "c.png", gif = dir.path() / "c.gif", webp = dir.path() / "c.webp";
-    ASSERT_TRUE(RunCommand("convert '" + chart + "' -define png:compression-level=0 '" + png.string() + "'"));
-    ASSERT_TRUE(RunCommand("convert '" + chart + "' -colors 100 '" + gif.string() + "'"));
-    ASSERT_TRUE(RunCommand("cwebp -lossless '" + png.string() + "' -o '" + webp.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert '" + chart + "' -define png:compression-level=0 '" + png.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert '" + chart + "' -colors 100 '" + gif.string() + "'"));
+    ASSERT_TRUE(RunQuiet("cwebp -lossless '" + png.string() + "' -o '" + webp.string() + "'"));
     struct Source {
         const char* name;
         IMAGEDECODEPROC decode;

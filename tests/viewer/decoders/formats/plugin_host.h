@@ -66,6 +66,4 @@ inline std::string WriteChartPam(const TempDir& dir)
     return (dir.path() / "alpha.pam").string();
 }
 
-inline bool HaveTool(const std::string& name) { return RunCommand("command -v " + name); }
-
 } // namespace decode_test

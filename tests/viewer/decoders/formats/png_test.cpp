@@ -48,9 +48,9 @@ TEST(PngDecoder, EveryColourTypeAndDepthAsImageMagickReadsIt)
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".png");
         ASSERT_TRUE(
-            RunCommand("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
+            RunQuiet("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
         Picture reference, ours;
-        ASSERT_TRUE(RunCommand("convert '" + file.string() + "' -background white -flatten -depth 8 ppm:'" +
+        ASSERT_TRUE(RunQuiet("convert '" + file.string() + "' -background white -flatten -depth 8 ppm:'" +
             (dir.path() / "ref.ppm").string() + "'"));
         ASSERT_TRUE(ReadPpmAsBgr(dir.path() / "ref.ppm", reference));
         RecordingHost host;
@@ -69,8 +69,8 @@ TEST(PngDecoder, TransparencyLiesOverTheFilesBackgroundColour)
     const auto file = dir.path() / "bg.png";
     // A clear 4 x 2 picture whose background chunk names dark blue.
     ASSERT_TRUE(
-        RunCommand("convert -size 4x2 xc:none -define png:color-type=6 -background '#102080' '" + file.string() + "'"));
-    ASSERT_TRUE(RunCommand("command -v convert"));
+        RunQuiet("convert -size 4x2 xc:none -define png:color-type=6 -background '#102080' '" + file.string() + "'"));
+    ASSERT_TRUE(RunQuiet("command -v convert"));
     Picture ours;
     RecordingHost host;
     ASSERT_EQ(host.decode(png.get(), DosPathOf(file), ours), DEC_OK);
@@ -85,7 +85,7 @@ TEST(PngDecoder, HostsStopAndReentryAsWithTheOtherDecoders)
     PluginDecoder png("pngdec.dll");
     TempDir dir;
     const auto file = dir.path() / "tall.png";
-    ASSERT_TRUE(RunCommand("convert -size 300x400 gradient:red-blue '" + file.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert -size 300x400 gradient:red-blue '" + file.string() + "'"));
     RecordingHost stop;
     stop.answer = [](std::size_t) { return std::int16_t{DEC_CANCELLED}; };
     Picture picture;

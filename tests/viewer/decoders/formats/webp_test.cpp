@@ -17,8 +17,8 @@ TEST(WebpDecoder, LosslessLossyAndAlpha)
     TempDir dir;
     const std::string chart = WriteChartPpm(dir), alpha = WriteChartPam(dir);
     const auto png = dir.path() / "chart.png", alphaPng = dir.path() / "alpha.png";
-    ASSERT_TRUE(RunCommand("convert '" + chart + "' '" + png.string() + "'"));
-    ASSERT_TRUE(RunCommand("convert '" + alpha + "' '" + alphaPng.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert '" + chart + "' '" + png.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert '" + alpha + "' '" + alphaPng.string() + "'"));
     struct Case {
         const char* name;
         std::string source, options;
@@ -32,13 +32,13 @@ TEST(WebpDecoder, LosslessLossyAndAlpha)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".webp");
-        ASSERT_TRUE(RunCommand("cwebp " + c.options + " '" + c.source + "' -o '" + file.string() + "'"));
+        ASSERT_TRUE(RunQuiet("cwebp " + c.options + " '" + c.source + "' -o '" + file.string() + "'"));
         Picture reference, ours;
         const std::string ref = (dir.path() / "ref.ppm").string();
         if (c.tolerance == 2)
-            ASSERT_TRUE(RunCommand("dwebp '" + file.string() + "' -ppm -o '" + ref + "'"));
+            ASSERT_TRUE(RunQuiet("dwebp '" + file.string() + "' -ppm -o '" + ref + "'"));
         else
-            ASSERT_TRUE(RunCommand("convert '" + c.source + "' -background white -flatten -depth 8 ppm:'" + ref + "'"));
+            ASSERT_TRUE(RunQuiet("convert '" + c.source + "' -background white -flatten -depth 8 ppm:'" + ref + "'"));
         ASSERT_TRUE(ReadPpmAsBgr(ref, reference));
         RecordingHost host;
         ASSERT_EQ(host.decode(webp.get(), DosPathOf(file), ours), DEC_OK);
@@ -54,10 +54,10 @@ TEST(WebpDecoder, FirstFrameOfAnAnimation)
     PluginDecoder webp("webpdec.dll");
     TempDir dir;
     const auto red = dir.path() / "red.png", blue = dir.path() / "blue.png", anim = dir.path() / "anim.webp";
-    ASSERT_TRUE(RunCommand("convert -size 8x6 xc:red '" + red.string() + "'"));
-    ASSERT_TRUE(RunCommand("convert -size 8x6 xc:blue '" + blue.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert -size 8x6 xc:red '" + red.string() + "'"));
+    ASSERT_TRUE(RunQuiet("convert -size 8x6 xc:blue '" + blue.string() + "'"));
     ASSERT_TRUE(
-        RunCommand("img2webp -lossless '" + red.string() + "' '" + blue.string() + "' -o '" + anim.string() + "'"));
+        RunQuiet("img2webp -lossless '" + red.string() + "' '" + blue.string() + "' -o '" + anim.string() + "'"));
     Picture ours;
     RecordingHost host;
     ASSERT_EQ(host.decode(webp.get(), DosPathOf(anim), ours), DEC_OK);
