@@ -47,8 +47,7 @@ TEST(PngDecoder, EveryColourTypeAndDepthAsImageMagickReadsIt)
     for (const PngCase& c : kPngCases) {
         SCOPED_TRACE(c.name);
         const auto file = dir.path() / (std::string(c.name) + ".png");
-        ASSERT_TRUE(
-            RunQuiet("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
+        ASSERT_TRUE(RunQuiet("convert '" + (c.alpha ? alpha : opaque) + "' " + c.options + " '" + file.string() + "'"));
         Picture reference, ours;
         ASSERT_TRUE(RunQuiet("convert '" + file.string() + "' -background white -flatten -depth 8 ppm:'" +
             (dir.path() / "ref.ppm").string() + "'"));
