@@ -2,6 +2,7 @@
 
 #include "platform/kernel/module.h"
 #include "platform/kernel/profile.h"
+#include "tools/tesconv/pnm_decode.h"
 
 std::string ExtensionOf(const std::string& dosPath)
 {
@@ -30,6 +31,10 @@ bool BindDecoder(const std::string& dosInputPath, const std::string& iniPath, De
     if (!ext.empty())
         GetPrivateProfileString("dec", ext.c_str(), "", value, sizeof value, iniPath.c_str());
     binding.libraryName = FirstWord(value);
+    if (binding.libraryName.empty() && IsPnmExtension(ext)) {
+        binding.decode = PnmDecode; // tesconv's own reader, unless the INI names a library
+        return true;
+    }
     if (binding.libraryName.empty()) {
         binding.error = "Unknown format";
         return false;

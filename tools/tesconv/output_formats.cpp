@@ -5,20 +5,26 @@
 
 namespace {
 
+bool Ppm(std::int32_t width, std::int32_t height, RasterLayout& layout)
+{
+    layout = PpmLayout(width, height);
+    return true;
+}
+
 struct OutputFormat {
     const char* extension;  // lower case, without the dot
-    PictureWriter write;
+    OutputWriter writer;
 };
 
 const OutputFormat kOutputFormats[] = {
-    {"bmp", WriteEncodedBmp},
-    {"dib", WriteEncodedBmp},
-    {"ppm", WritePpm},
-    {"jpg", WriteEncodedJpeg},
-    {"jpeg", WriteEncodedJpeg},
-    {"rgb", WriteRgbDot},
-    {"pic", WriteRgbLine},
-    {"p", WriteRgbPlane},
+    {"bmp", {BmpLayout, nullptr, false}},
+    {"dib", {BmpLayout, nullptr, false}},
+    {"ppm", {Ppm, nullptr, false}},
+    {"jpg", {nullptr, WriteEncodedJpeg, true}},
+    {"jpeg", {nullptr, WriteEncodedJpeg, true}},
+    {"rgb", {nullptr, WriteRgbDot, false}},
+    {"pic", {nullptr, WriteRgbLine, false}},
+    {"p", {nullptr, WriteRgbPlane, false}},
 };
 
 std::string LowerExtension(const std::string& name)
@@ -33,12 +39,16 @@ std::string LowerExtension(const std::string& name)
 
 } // namespace
 
-PictureWriter WriterFor(const std::string& outputName)
+OutputWriter WriterFor(const std::string& outputName)
 {
     const std::string ext = LowerExtension(outputName);
-    for (const OutputFormat& f : kOutputFormats)
-        if (ext == f.extension) return f.write;
-    return nullptr;
+    for (const OutputFormat& f : kOutputFormats) {
+        if (ext != f.extension) continue;
+        if (f.writer.layout == BmpLayout)
+            if (PullWriter tagged = TaggedDibWriter(outputName)) return {nullptr, tagged, false};
+        return f.writer;
+    }
+    return {};
 }
 
 std::string KnownOutputExtensions()

@@ -8,6 +8,7 @@ namespace {
 
 // The picture the running decode fills; one decode at a time.
 Picture* gTarget = nullptr;
+const Picture* gOffered = nullptr;
 
 // Copies a block into the picture, clipped to it: blocks come from a
 // plug-in, and the picture's bounds are the host's to keep.
@@ -47,4 +48,17 @@ std::int16_t DecodePicture(IMAGEDECODEPROC decoder, const char* dosPath, Picture
     std::int16_t r = decoder(0, dosPath, DECODE_PIXELS, reinterpret_cast<void FAR*>(&PutBlock));
     gTarget = nullptr;
     return r;
+}
+
+void OfferPicture(const Picture* picture) { gOffered = picture; }
+
+std::int16_t GetFromPicture(
+    std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes, BYTE* bits)
+{
+    const Picture& p = *gOffered;
+    const int columns = std::max(0, std::min<int>(w, p.width - x));
+    for (int line = 0; line < h && y + line < p.height; ++line)
+        std::copy_n(&p.bgr[(static_cast<std::size_t>(y + line) * p.width + x) * 3], 3 * columns,
+            bits + static_cast<std::ptrdiff_t>(line) * lineBytes);
+    return 0;
 }

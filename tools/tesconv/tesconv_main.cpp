@@ -1,5 +1,5 @@
 // tesconv: converts pictures in batches through the viewer's decoder
-// libraries.
+// libraries (and its own reader of PPM and PGM files).
 //   tesconv INPUT OUTPUT    decode INPUT, write OUTPUT (by its extension)
 //   tesconv --info INPUT    print the size the decoder reports
 // Paths are host paths. Errors print the result code and its message and
@@ -12,9 +12,9 @@
 
 #include "platform/kernel/file.h"
 #include "platform/kernel/module.h"
+#include "tools/tesconv/conversions.h"
 #include "tools/tesconv/decoder_binding.h"
 #include "tools/tesconv/output_formats.h"
-#include "tools/tesconv/picture.h"
 
 namespace {
 
@@ -84,20 +84,18 @@ int Info(const DecoderBinding& decoder, const std::string& dosInput)
 
 // Writes beside the output and puts the copy in its place only when it is
 // whole, so a failed write never destroys an older file of that name.
-int Convert(const DecoderBinding& decoder, const std::string& dosInput, const std::string& output, PictureWriter write)
+int Convert(
+    const DecoderBinding& decoder, const std::string& dosInput, const std::string& output, const OutputWriter& writer)
 {
     std::string dosOutput;
     if (!ToDosPath(output, dosOutput)) return FailOutput(output, "", DOSERR_INVALID_DRIVE);
     // A target that cannot be replaced is refused before the decode.
     if (int e = ts::kernel::CheckReplaceable(dosOutput)) return FailOutput(output, dosOutput, e);
-    Picture picture;
-    if (std::int16_t r = DecodePicture(decoder.decode, dosInput.c_str(), picture))
-        return Fail(r);
     std::string temporary;
     const HFILE reserved = ts::kernel::CreateTemporaryBeside(dosOutput, TesconvTemporaryName, temporary);
     if (reserved == HFILE_ERROR) return Fail(DEC_OPEN_FAILED);
     _lclose(reserved);
-    if (std::int16_t r = write(picture, temporary)) {
+    if (std::int16_t r = ConvertPicture(decoder.decode, dosInput, writer, temporary)) {
         ts::kernel::DiscardTemporary(temporary);
         return Fail(r);
     }
@@ -114,8 +112,8 @@ int main(int argc, char** argv)
         return Usage();
     const std::string input = argv[info ? 2 : 1];
     const std::string output = info ? "" : argv[2];
-    PictureWriter write = info ? nullptr : WriterFor(output);
-    if (!info && write == nullptr) {
+    const OutputWriter writer = info ? OutputWriter{} : WriterFor(output);
+    if (!info && !writer) {
         std::fprintf(stderr, "tesconv: cannot write %s (known: %s)\n", output.c_str(), KnownOutputExtensions().c_str());
         return 2;
     }
@@ -133,7 +131,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "tesconv: %s: %s\n", input.c_str(), decoder.error.c_str());
         return 1;
     }
-    int status = info ? Info(decoder, dosInput) : Convert(decoder, dosInput, output, write);
+    int status = info ? Info(decoder, dosInput) : Convert(decoder, dosInput, output, writer);
     UnbindDecoder(decoder);
     return status;
 }

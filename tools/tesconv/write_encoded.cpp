@@ -20,43 +20,12 @@
 
 namespace {
 
-const Picture* g_picture = nullptr;
 OutputFile* g_jpegFile = nullptr;
-
-// ENCODEGET over the decoded picture; blocks beyond its edges are left as
-// they are (the encoders repeat the edge pixels themselves).
-std::int16_t GetFromPicture(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
-                            BYTE* bits)
-{
-    const Picture& p = *g_picture;
-    const int columns = std::max(0, std::min<int>(w, p.width - x));
-    for (int line = 0; line < h && y + line < p.height; ++line)
-        std::copy_n(&p.bgr[(static_cast<std::size_t>(y + line) * p.width + x) * 3], 3 * columns,
-                    bits + static_cast<std::ptrdiff_t>(line) * lineBytes);
-    return 0;
-}
 
 std::int16_t SaveToFile(std::int16_t count, BYTE* bytes)
 {
     g_jpegFile->write(bytes, static_cast<std::size_t>(count));
     return DEC_OK; // a short write shows when the file is finished
-}
-
-// The tag before the extension of a DOS path ("q5" of "Z:\\A\\a.q5.jpg").
-std::string StemTag(const std::string& dosPath)
-{
-    std::string stem = dosPath.substr(dosPath.find_last_of("\\") + 1);
-    // The path tesconv hands over carries its temporary suffix after the
-    // real extension: "out.q5.jpg.tesconv-123".
-    const std::size_t temp = stem.find(".tesconv-");
-    if (temp != std::string::npos)
-        stem.erase(temp);
-    const std::size_t extension = stem.rfind('.');
-    if (extension != std::string::npos && extension > 0) stem.erase(extension);
-    const std::size_t dot = stem.rfind('.');
-    std::string tag = dot == std::string::npos ? "" : stem.substr(dot + 1);
-    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::tolower(c); });
-    return tag;
 }
 
 class Library {
@@ -75,31 +44,73 @@ private:
     HINSTANCE h_;
 };
 
-bool SizeFits(const Picture& p) { return p.width >= 1 && p.height >= 1 && p.width <= 32767 && p.height <= 32767; }
+bool SizeFits(std::int32_t width, std::int32_t height)
+{
+    return width >= 1 && height >= 1 && width <= 32767 && height <= 32767;
+}
 
 // Runs a format procedure of `library` on the picture.
-std::int16_t RunFormat(const char* library, const char* procedure, const Picture& picture, const std::string& dosPath)
+std::int16_t RunFormat(const char* library, const char* procedure, ENCODEGETPROC get, std::int32_t width,
+    std::int32_t height, const std::string& dosPath)
 {
-    if (!SizeFits(picture)) return DEC_UNSUPPORTED;
+    if (!SizeFits(width, height)) return DEC_UNSUPPORTED;
     Library lib(library);
     const auto encode = ts::ProcAs<ENCODEPROC>(lib.Proc(procedure));
     if (encode == nullptr)
         return DEC_OPEN_FAILED;
-    g_picture = &picture;
-    return encode(0, dosPath.c_str(), GetFromPicture, static_cast<std::int16_t>(picture.width),
-                  static_cast<std::int16_t>(picture.height));
+    return encode(0, dosPath.c_str(), get, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height));
 }
+
+// The DIB encoder's procedure of each depth tag.
+struct Depth {
+    const char* tag;
+    const char* procedure;
+};
+constexpr Depth kDepths[] = {{"1bit", "BITMAPENCODE1"}, {"4bit", "BITMAPENCODE4"}, {"8bit", "BITMAPENCODE8"},
+    {"15bit", "BITMAPENCODE15"}, {"16bit", "BITMAPENCODE16"}, {"24bit", "BITMAPENCODEF"}, {"32bit", "BITMAPENCODE32"}};
+
+template <int kIndex>
+std::int16_t WriteDibDepth(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
+{
+    return RunFormat("dibenc.dll", kDepths[kIndex].procedure, get, width, height, dosPath);
+}
+
+constexpr PullWriter kDepthWriters[] = {WriteDibDepth<0>, WriteDibDepth<1>, WriteDibDepth<2>, WriteDibDepth<3>,
+    WriteDibDepth<4>, WriteDibDepth<5>, WriteDibDepth<6>};
 
 } // namespace
 
-std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& dosPath)
+std::string StemTag(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/");
+    std::string stem = slash == std::string::npos ? path : path.substr(slash + 1);
+    // The path tesconv hands over carries its temporary suffix after the
+    // real extension: "out.q5.jpg.tesconv-123".
+    const std::size_t temp = stem.find(".tesconv-");
+    if (temp != std::string::npos) stem.erase(temp);
+    const std::size_t extension = stem.rfind('.');
+    if (extension != std::string::npos && extension > 0) stem.erase(extension);
+    const std::size_t dot = stem.rfind('.');
+    std::string tag = dot == std::string::npos ? "" : stem.substr(dot + 1);
+    std::transform(tag.begin(), tag.end(), tag.begin(), [](unsigned char c) { return std::tolower(c); });
+    return tag;
+}
+
+PullWriter TaggedDibWriter(const std::string& name)
+{
+    const std::string tag = StemTag(name);
+    for (std::size_t i = 0; i < std::size(kDepths); ++i)
+        if (tag == kDepths[i].tag) return kDepthWriters[i];
+    return nullptr;
+}
+
+std::int16_t WriteEncodedJpeg(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
 {
     const std::string tag = StemTag(dosPath);
     int level = ts::jpegenc::kDefaultLevel;
     if (tag.size() == 2 && tag[0] == 'q' && std::isdigit(static_cast<unsigned char>(tag[1])))
         level = tag[1] - '0';
-    if (!SizeFits(picture))
-        return DEC_UNSUPPORTED;
+    if (!SizeFits(width, height)) return DEC_UNSUPPORTED;
     Library lib("jpegenc.dll");
     const auto encode = ts::ProcAs<_ENCODEJPEGPROC>(lib.Proc("_EncodeJpeg"));
     if (encode == nullptr)
@@ -107,43 +118,25 @@ std::int16_t WriteEncodedJpeg(const Picture& picture, const std::string& dosPath
     OutputFile out(dosPath);
     if (!out.opened()) return DEC_OPEN_FAILED;
     g_jpegFile = &out;
-    g_picture = &picture;
     const ts::jpegenc::QualityLevel q = ts::jpegenc::kLevels[level];
-    std::int16_t r = encode(SaveToFile, GetFromPicture, static_cast<std::int16_t>(picture.width),
-        static_cast<std::int16_t>(picture.height), static_cast<std::int16_t>(q.mode),
-        static_cast<std::int16_t>(q.scale));
+    std::int16_t r = encode(SaveToFile, get, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
+        static_cast<std::int16_t>(q.mode), static_cast<std::int16_t>(q.scale));
     g_jpegFile = nullptr;
     const std::int16_t written = out.finish();
     return r == DEC_OK ? written : r;
 }
 
-std::int16_t WriteEncodedBmp(const Picture& picture, const std::string& dosPath)
+std::int16_t WriteRgbDot(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
 {
-    struct Depth {
-        const char* tag;
-        const char* procedure;
-    };
-    static const Depth kDepths[] = {{"1bit", "BITMAPENCODE1"},   {"4bit", "BITMAPENCODE4"},
-                                    {"8bit", "BITMAPENCODE8"},   {"15bit", "BITMAPENCODE15"},
-                                    {"16bit", "BITMAPENCODE16"}, {"24bit", "BITMAPENCODEF"},
-                                    {"32bit", "BITMAPENCODE32"}};
-    const std::string tag = StemTag(dosPath);
-    for (const Depth& d : kDepths)
-        if (tag == d.tag) return RunFormat("dibenc.dll", d.procedure, picture, dosPath);
-    return WriteBmp(picture, dosPath);
+    return RunFormat("rgbenc.dll", "RGBDOTENCODE", get, width, height, dosPath);
 }
 
-std::int16_t WriteRgbDot(const Picture& picture, const std::string& dosPath)
+std::int16_t WriteRgbLine(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
 {
-    return RunFormat("rgbenc.dll", "RGBDOTENCODE", picture, dosPath);
+    return RunFormat("rgbenc.dll", "RGBLINEENCODE", get, width, height, dosPath);
 }
 
-std::int16_t WriteRgbLine(const Picture& picture, const std::string& dosPath)
+std::int16_t WriteRgbPlane(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
 {
-    return RunFormat("rgbenc.dll", "RGBLINEENCODE", picture, dosPath);
-}
-
-std::int16_t WriteRgbPlane(const Picture& picture, const std::string& dosPath)
-{
-    return RunFormat("rgbenc.dll", "RGBPLANEENCODE", picture, dosPath);
+    return RunFormat("rgbenc.dll", "RGBPLANEENCODE", get, width, height, dosPath);
 }

@@ -89,6 +89,92 @@ TEST_F(TesconvTest, WritesPpmAndBmpWithTheDecodedPixels)
     }
 }
 
+Bytes Text(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes Concat(Bytes a, const Bytes& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// tesconv reads PPM and PGM files, raw and plain, of any sample range.
+TEST_F(TesconvTest, ReadsPortablePixmapsAndGreymaps)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        int width, height;
+        Bytes bgr;
+    };
+    const Case cases[] = {
+        {"raw.ppm", Concat(Text("P6\n2 1\n255\n"), {1, 2, 3, 4, 5, 6}), 2, 1, {3, 2, 1, 6, 5, 4}},
+        {"comment.PGM", Concat(Text("P5\n# made by hand\n2 1\n255\n"), {10, 20}), 2, 1, {10, 10, 10, 20, 20, 20}},
+        // 15 is full scale: 15 x 255 / 15.
+        {"plain.ppm", Text("P3 2 1 15\n15 0 0  0 15 0\n"), 2, 1, {0, 0, 255, 0, 255, 0}},
+        {"plain.pgm", Text("P2\n1 2\n255\n7\n8\n"), 1, 2, {7, 7, 7, 8, 8, 8}},
+        // Two bytes a sample, high byte first: 0x8000 x 255 / 65535 rounds to 128.
+        {"deep.ppm", Concat(Text("P6 1 1 65535\n"), {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00}), 1, 1, {0, 128, 255}},
+        {"bilevel.pnm", Concat(Text("P5 2 1 1\n"), {0, 1}), 2, 1, {0, 0, 0, 255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto out = dir.path() / "out.ppm";
+        Outcome o = Tesconv(Quoted(file(c.name, c.file)) + " " + Quoted(out));
+        ASSERT_EQ(o.status, 0) << o.output;
+        Picture picture;
+        ASSERT_TRUE(ReadPpmAsBgr(out, picture));
+        EXPECT_EQ(picture.width, c.width);
+        EXPECT_EQ(picture.height, c.height);
+        EXPECT_EQ(picture.bgr, c.bgr);
+    }
+}
+
+TEST_F(TesconvTest, ABrokenPortablePixmapIsRefusedWithItsReason)
+{
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* text;
+    } cases[] = {
+        {"short.ppm", Concat(Text("P6 2 2 255\n"), {1, 2, 3, 4, 5, 6, 7}), "error 102"},
+        {"words.ppm", Text("P3 1 1 255 1 two 3"), "error 102"},
+        {"header.ppm", Text("P6 2"), "error 102"},
+        {"bitmap.pbm.ppm", Text("P4 8 1\n\xFF"), "error 103"},
+        {"zero.pgm", Text("P5 0 1 255\n"), "error 104"},
+        {"wide.pgm", Text("P5 70000 1 255\n"), "error 104"},
+        {"long lines.ppm", Text("P6 10923 1 255\n"), "error 110"},
+        {"range.pgm", Text("P5 1 1 70000\n\x01"), "error 104"},
+    };
+    auto output = dir.path() / "keep.bmp";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("keep.bmp", {'o', 'l', 'd'});
+        Outcome o = Tesconv(Quoted(file(c.name, c.file)) + " " + Quoted(output));
+        EXPECT_EQ(o.status, 1);
+        EXPECT_NE(o.output.find(c.text), std::string::npos) << o.output;
+        EXPECT_EQ(ReadHostFile(output), (Bytes{'o', 'l', 'd'}));
+    }
+}
+
+// A picture of several bands each way, through every row format and back.
+TEST_F(TesconvTest, LargePicturesGoThroughTheRowFormatsUnchanged)
+{
+    const int w = 701, h = 603; // over 1 MiB of rows; an odd width pads the BMP rows
+    Bytes ppm = Text("P6\n701 603\n255\n");
+    for (int i = 0; i < 3 * w * h; ++i) ppm.push_back(static_cast<BYTE>(i * 13 + i / 997));
+    auto input = file("big.ppm", ppm);
+    auto bmp = dir.path() / "big.bmp", back = dir.path() / "back.ppm";
+    ASSERT_EQ(Tesconv(Quoted(input) + " " + Quoted(bmp)).status, 0);
+    ASSERT_EQ(Tesconv(Quoted(bmp) + " " + Quoted(back)).status, 0);
+    EXPECT_EQ(ReadHostFile(back), ppm);
+    if (RunCommand("command -v convert")) {
+        Picture reference, ours;
+        ASSERT_TRUE(ReadWithImageMagick(bmp, dir, reference));
+        ASSERT_TRUE(ReadPpmAsBgr(input, ours));
+        EXPECT_EQ(reference.bgr, ours.bgr);
+    }
+}
+
 TEST_F(TesconvTest, AnOddWidthBmpKeepsItsRowPadding)
 {
     DibFixture f = Dib24(5, 3);

@@ -89,3 +89,44 @@ TEST_F(TesconvEncoded, DibDepthsAndRawLayouts)
     EXPECT_EQ(dot[1], picture_.bgr[1]);
     EXPECT_EQ(dot[2], picture_.bgr[0]);
 }
+
+// A picture larger than the band between decoder and encoder: the JPEG is the
+// one the encoder writes from the whole picture in memory, whether the rows
+// come from the DIB decoder (strips of a few rows) or tesconv's own PPM
+// reader.
+TEST(TesconvEncodedLarge, JpegThroughTheBandIsTheEncodersOwn)
+{
+    const std::filesystem::path dir = enctest::TempDir();
+    const Picture picture = enctest::Noise(1501, 1303);
+    enctest::Offer(picture);
+    std::vector<BYTE> bmp;
+    ts::dibenc::DibLayout layout;
+    ASSERT_TRUE(ts::dibenc::MakeLayout(24, picture.width, picture.height, ts::dibenc::DibTarget::File, layout));
+    ASSERT_EQ(
+        ts::dibenc::EncodeDib(ts::enc::MemorySink(bmp), enctest::HostGet, layout, ts::dibenc::DibTarget::File), 0);
+    enctest::WriteFile(dir / "in.bmp", bmp);
+    const std::string header = "P6\n1501 1303\n255\n";
+    std::vector<BYTE> ppm(header.begin(), header.end());
+    for (std::size_t i = 0; i < picture.bgr.size(); i += 3)
+        ppm.insert(ppm.end(), {picture.bgr[i + 2], picture.bgr[i + 1], picture.bgr[i]});
+    enctest::WriteFile(dir / "in.ppm", ppm);
+
+    for (const int level : {3, 9}) {
+        SCOPED_TRACE(level);
+        enctest::Offer(picture);
+        std::vector<BYTE> want;
+        const ts::jpegenc::QualityLevel q = ts::jpegenc::kLevels[level];
+        ASSERT_EQ(ts::jpegenc::Encode(
+                      ts::enc::MemorySink(want), enctest::HostGet, picture.width, picture.height, q.mode, q.scale, {}),
+            0);
+        const std::string name = "out.q" + std::to_string(level) + ".jpg";
+        for (const char* input : {"in.bmp", "in.ppm"}) {
+            SCOPED_TRACE(input);
+            ASSERT_EQ(enctest::Run(std::string(TS_PROGRAM_DIR) + "/tesconv '" + (dir / input).string() + "' '" +
+                          (dir / name).string() + "'"),
+                0);
+            EXPECT_EQ(enctest::ReadFile(dir / name), want);
+        }
+    }
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,211 @@
+// tesconv's streaming parts: the row files written band by band, and the band
+// between a decoder thread and an encoder's pulls.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/viewer/decoders/common/decode_host.h"
+#include "tools/tesconv/picture_band.h"
+#include "tools/tesconv/raster_file.h"
+
+namespace {
+
+using namespace decode_test;
+
+// A picture of distinct B, G, R bytes, top row first.
+Bytes Pattern(int width, int height)
+{
+    Bytes p(3 * std::size_t(width) * height);
+    for (std::size_t i = 0; i < p.size(); ++i) p[i] = BYTE((i * 7 + i / 251) & 0xFF);
+    return p;
+}
+
+struct Block {
+    int x, y, w, h;
+};
+
+// What a row file holds for a picture of which only `blocks` were delivered
+// (the rest zero), written the plain way: every row at its place.
+Bytes Expected(const RasterLayout& l, int width, int height, const Bytes& bgr, const std::vector<Block>& blocks)
+{
+    Bytes file(l.header.begin(), l.header.end());
+    file.resize(l.header.size() + l.rowBytes * height, 0);
+    for (const Block& b : blocks)
+        for (int y = b.y; y < b.y + b.h; ++y)
+            for (int x = b.x; x < b.x + b.w; ++x) {
+                const BYTE* s = &bgr[3 * (std::size_t(y) * width + x)];
+                const int fileRow = l.bottomUp ? height - 1 - y : y;
+                BYTE* d = &file[l.header.size() + l.rowBytes * fileRow + 3 * std::size_t(x)];
+                d[0] = l.rgb ? s[2] : s[0], d[1] = s[1], d[2] = l.rgb ? s[0] : s[2];
+            }
+    return file;
+}
+
+TEST(RasterFile, WritesEveryBlockWhereItsRowsBelongInAnyOrder)
+{
+    // 700 x 600 is over 1 MiB of rows: several bands, and blocks that come
+    // round again to rows already written.
+    const int w = 700, h = 600;
+    const Bytes bgr = Pattern(w, h);
+    struct Case {
+        const char* name;
+        std::vector<Block> blocks;
+    };
+    std::vector<Block> strips, tiles, revisits;
+    for (int y = 0; y < h; y += 16) strips.push_back({0, y, w, std::min(16, h - y)});
+    for (int y = 0; y < h; y += 8)
+        for (int x = 0; x < w; x += 300) tiles.push_back({x, y, std::min(300, w - x), std::min(8, h - y)});
+    revisits = {{0, 500, w, 100}, {0, 0, w, 40}, {100, 20, 50, 500}, {0, 590, 10, 10}};
+    const Case cases[] = {{"strips", strips}, {"tiles", tiles}, {"out of order, rows left out", revisits}};
+    TempDir dir;
+    for (const Case& c : cases)
+        for (const bool bmp : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (bmp ? " BMP" : " PPM"));
+            RasterLayout layout = PpmLayout(w, h);
+            if (bmp) {
+                ASSERT_TRUE(BmpLayout(w, h, layout));
+            }
+            const std::string dos = dir.write("out", {});
+            RasterFile file(dos, layout, w, h);
+            for (const Block& b : c.blocks)
+                ASSERT_EQ(file.put(b.x, b.y, b.w, b.h, 3 * w, &bgr[3 * (std::size_t(b.y) * w + b.x)]), 0);
+            ASSERT_EQ(file.finish(), 0);
+            EXPECT_EQ(ReadHostFile(dir.path() / "out"), Expected(layout, w, h, bgr, c.blocks));
+        }
+}
+
+TEST(RasterFile, ABlockOutsideThePictureIsClipped)
+{
+    const int w = 5, h = 3; // odd width: the BMP rows carry padding
+    const Bytes bgr = Pattern(8, 6);
+    RasterLayout layout;
+    ASSERT_TRUE(BmpLayout(w, h, layout));
+    TempDir dir;
+    const std::string dos = dir.write("out.bmp", {});
+    RasterFile file(dos, layout, w, h);
+    // A block of 8 x 6 from (-1, -2): picture pixel (x, y) is its (x + 1, y + 2).
+    ASSERT_EQ(file.put(-1, -2, 8, 6, 24, bgr.data()), 0);
+    ASSERT_EQ(file.finish(), 0);
+    Bytes picture(3 * w * h);
+    for (int y = 0; y < h; ++y) std::copy_n(&bgr[3 * ((y + 2) * 8 + 1)], 3 * w, &picture[3 * std::size_t(y) * w]);
+    EXPECT_EQ(ReadHostFile(dir.path() / "out.bmp"), Expected(layout, w, h, picture, {{0, 0, w, h}}));
+}
+
+TEST(RasterFile, AFileThatCannotBeMadeSaysSo)
+{
+    RasterFile file("Z:\\no\\such\\folder\\out.ppm", PpmLayout(2, 2), 2, 2);
+    const BYTE px[12] = {};
+    EXPECT_EQ(file.put(0, 0, 2, 2, 6, px), DEC_DISK_FULL);
+    EXPECT_EQ(file.finish(), DEC_OPEN_FAILED);
+}
+
+// Runs `deliver` on a thread of its own as the decoder, and pulls the
+// picture in blocks of `pullRows` rows and 16 pixels, as the JPEG encoder
+// does; the result of the pulls, the picture they gave in `pulled`.
+template <class Deliver>
+std::int16_t PullAll(PictureBand& band, int w, int h, int pullRows, Deliver deliver, Bytes& pulled)
+{
+    std::thread decoder([&] { band.decoded(deliver()); });
+    pulled.assign(3 * std::size_t(w) * h, 0);
+    std::int16_t result = 0;
+    BYTE block[3 * 16 * 32];
+    for (int y = 0; y < h && result == 0; y += pullRows)
+        for (int x = 0; x < w && result == 0; x += 16) {
+            result = band.get(x, y, 16, pullRows, 48, block);
+            for (int r = 0; r < pullRows && y + r < h && result == 0; ++r)
+                std::copy_n(block + 48 * r, 3 * std::min(16, w - x), &pulled[3 * ((y + r) * std::size_t(w) + x)]);
+        }
+    band.abandon();
+    decoder.join();
+    return result;
+}
+
+TEST(PictureBand, PullsGetThePictureWhateverTheStripHeight)
+{
+    const int w = 1000, h = 1500; // more rows than the band holds at first
+    const Bytes bgr = Pattern(w, h);
+    for (const int stripRows : {1, 7, 16, 300}) {
+        SCOPED_TRACE(stripRows);
+        PictureBand band(w, h);
+        Bytes pulled;
+        auto deliver = [&]() -> std::int16_t {
+            for (int y = 0; y < h; y += stripRows)
+                for (int x = 0; x < w; x += 640) // blocks of at most 640 pixels, as the JPEG decoder's
+                    if (std::int16_t r = band.put(x, y, std::min(640, w - x), std::min(stripRows, h - y), 3 * w,
+                            &bgr[3 * (std::size_t(y) * w + x)]))
+                        return r;
+            return 0;
+        };
+        ASSERT_EQ(PullAll(band, w, h, 16, deliver, pulled), 0);
+        EXPECT_EQ(pulled, bgr);
+        EXPECT_FALSE(band.outOfOrder());
+    }
+}
+
+TEST(PictureBand, RowsAFinishedDecoderLeftOutAreBlack)
+{
+    const int w = 40, h = 100;
+    const Bytes bgr = Pattern(w, h);
+    PictureBand band(w, h);
+    Bytes pulled;
+    // Rows 10..29 and 60..99 never come.
+    auto deliver = [&]() -> std::int16_t {
+        band.put(0, 0, w, 10, 3 * w, bgr.data());
+        band.put(0, 30, w, 30, 3 * w, &bgr[3 * 30 * w]);
+        return 0;
+    };
+    ASSERT_EQ(PullAll(band, w, h, 8, deliver, pulled), 0);
+    Bytes want(bgr.size(), 0);
+    std::copy_n(bgr.begin(), 3 * 10 * w, want.begin());
+    std::copy_n(bgr.begin() + 3 * 30 * w, 3 * 30 * w, want.begin() + 3 * 30 * w);
+    EXPECT_EQ(pulled, want);
+}
+
+TEST(PictureBand, ADecodeThatFailsEndsThePullsWithItsResult)
+{
+    const int w = 64, h = 64;
+    const Bytes bgr = Pattern(w, h);
+    PictureBand band(w, h);
+    Bytes pulled;
+    auto deliver = [&]() -> std::int16_t {
+        band.put(0, 0, w, 16, 3 * w, bgr.data());
+        return DEC_EARLY_END;
+    };
+    EXPECT_EQ(PullAll(band, w, h, 16, deliver, pulled), DEC_EARLY_END);
+}
+
+TEST(PictureBand, ABlockAboveOneDeliveredStopsTheDecodeAsOutOfOrder)
+{
+    const int w = 64, h = 64;
+    const Bytes bgr = Pattern(w, h);
+    PictureBand band(w, h);
+    Bytes pulled;
+    std::int16_t answer = 0;
+    auto deliver = [&]() -> std::int16_t {
+        band.put(0, 32, w, 32, 3 * w, &bgr[3 * 32 * w]);
+        answer = band.put(0, 0, w, 32, 3 * w, bgr.data());
+        return answer;
+    };
+    EXPECT_NE(PullAll(band, w, h, 16, deliver, pulled), 0);
+    EXPECT_EQ(answer, DEC_CANCELLED);
+    EXPECT_TRUE(band.outOfOrder());
+}
+
+TEST(PictureBand, AnEncoderThatStopsReleasesAWaitingDecoder)
+{
+    const int w = 3000, h = 3000; // far more than the band holds
+    const Bytes row(3 * w, 1);
+    PictureBand band(w, h);
+    std::int16_t last = 0;
+    std::thread decoder([&] {
+        for (int y = 0; y < h && last == 0; ++y) last = band.put(0, y, w, 1, 3 * w, row.data());
+        band.decoded(last);
+    });
+    BYTE block[48 * 16];
+    EXPECT_EQ(band.get(0, 0, 16, 16, 48, block), 0);
+    band.abandon(); // the encoder failed: the decoder must not wait for ever
+    decoder.join();
+    EXPECT_EQ(last, DEC_CANCELLED);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "tools/tesconv/picture_band.h"
+
+#include <algorithm>
+#include <cstring>
+
+PictureBand::PictureBand(std::int32_t width, std::int32_t height)
+    : width_(width), height_(height), lineBytes_(3 * static_cast<std::size_t>(width))
+{}
+
+// A ring of `slots` rows holding the same rows from floor_ on.
+void PictureBand::grow(std::int32_t slots)
+{
+    std::vector<BYTE> bigger(static_cast<std::size_t>(slots) * lineBytes_);
+    for (std::int32_t y = std::min(floor_, strip_); y < filled_ && slots_ > 0; ++y)
+        std::memcpy(bigger.data() + static_cast<std::size_t>(y % slots) * lineBytes_, row(y), lineBytes_);
+    ring_.swap(bigger);
+    slots_ = slots;
+}
+
+// Rows up to `end` fit once every row they push out lies above the encoder's
+// floor; when the encoder waits for rows only this block can bring, the ring
+// grows instead.
+bool PictureBand::makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end)
+{
+    if (slots_ == 0) {
+        // Room for the decoder to run well ahead of the encoder: four of its
+        // strips, and at least about 2 MiB.
+        const auto rows = static_cast<std::int32_t>(std::min<std::size_t>((2u << 20) / lineBytes_, 1u << 16));
+        grow(std::min(height_, std::max(4 * (end - strip_), rows)));
+    }
+    for (;;) {
+        if (abandoned_) return false;
+        const std::int32_t keep = std::min(floor_, strip_);
+        if (end - keep <= slots_) return true;
+        if (waitingFor_ > whole_) {
+            grow(std::min(height_, 2 * (end - keep)));
+            return true;
+        }
+        decoderWaiting_ = true;
+        changed_.wait(lock);
+        decoderWaiting_ = false;
+    }
+}
+
+std::int16_t PictureBand::put(
+    std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t lineBytes, const BYTE* bits)
+{
+    if (bits == nullptr || w <= 0 || h <= 0 || lineBytes < 3 * w) return DEC_OK;
+    const std::int32_t x0 = std::max(x, 0), x1 = std::min(x + w, width_);
+    const std::int32_t y0 = std::max(y, 0), y1 = std::min(y + h, height_);
+    if (x0 >= x1 || y0 >= y1) return DEC_OK;
+    std::unique_lock lock(mutex_);
+    if (y0 < strip_) {
+        outOfOrder_ = true;
+        changed_.notify_all();
+        return DEC_CANCELLED;
+    }
+    if (y0 > strip_) {
+        whole_ = strip_ = y0;
+        if (waitingFor_ > 0 && whole_ >= waitingFor_) changed_.notify_all();
+    }
+    if (!makeRoom(lock, y1)) return DEC_CANCELLED;
+    // Rows a block skips are black, as in a picture decoded whole.
+    for (; filled_ < y1; ++filled_) std::memset(row(filled_), 0, lineBytes_);
+    // The copy runs unlocked: the encoder reads only whole rows, which lie
+    // above this block, and the ring changes only on this thread.
+    lock.unlock();
+    for (std::int32_t r = y0; r < y1; ++r)
+        std::memcpy(row(r) + 3 * static_cast<std::size_t>(x0),
+            bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes + 3 * (x0 - x),
+            3 * static_cast<std::size_t>(x1 - x0));
+    return DEC_OK;
+}
+
+void PictureBand::decoded(std::int16_t result)
+{
+    std::lock_guard lock(mutex_);
+    finished_ = true;
+    result_ = result;
+    if (result == DEC_OK) whole_ = height_;
+    changed_.notify_all();
+}
+
+// Moves the encoder's floor to y and waits for rows up to `end`.
+std::int16_t PictureBand::waitFor(std::int32_t y, std::int32_t end)
+{
+    std::unique_lock lock(mutex_);
+    if (y < floor_) return DEC_CANCELLED; // pulls must go from the top down
+    if (y > floor_) {
+        floor_ = y;
+        if (decoderWaiting_) changed_.notify_all();
+    }
+    if (whole_ < end && !finished_ && !outOfOrder_) {
+        waitingFor_ = end;
+        if (decoderWaiting_) changed_.notify_all();
+        changed_.wait(lock, [&] { return whole_ >= end || finished_ || outOfOrder_; });
+        waitingFor_ = 0;
+    }
+    if (outOfOrder_) return DEC_CANCELLED;
+    if (whole_ < end) return result_ != DEC_OK ? result_ : DEC_EARLY_END;
+    readyEnd_ = whole_;
+    readyFilled_ = filled_;
+    return DEC_OK;
+}
+
+void PictureBand::copyOut(
+    std::int32_t x, std::int32_t y, std::int32_t end, std::int32_t w, std::int32_t lineBytes, BYTE* bits)
+{
+    const std::size_t bytes = 3 * static_cast<std::size_t>(std::max(0, std::min(w, width_ - x)));
+    for (std::int32_t r = y; r < end; ++r) {
+        BYTE* out = bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes;
+        // Rows a finished decoder never reached are black.
+        if (r < readyFilled_)
+            std::memcpy(out, row(r) + 3 * static_cast<std::size_t>(x), bytes);
+        else
+            std::memset(out, 0, bytes);
+    }
+}
+
+std::int16_t PictureBand::get(
+    std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t lineBytes, BYTE* bits)
+{
+    const std::int32_t end = std::min(y + h, height_);
+    if (y != floor_ || end > readyEnd_)
+        if (std::int16_t r = waitFor(y, end)) return r;
+    copyOut(x, y, end, w, lineBytes, bits);
+    return DEC_OK;
+}
+
+void PictureBand::abandon()
+{
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+    changed_.notify_all();
+}
