@@ -107,7 +107,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s could not make the pictures\n", im.c_str());
         return 1;
     }
-    const std::string tesconv = std::string(TS_PROGRAM_DIR) + "/tesconv";
+    const std::string tesconv = std::string(TS_HOST_TOOL_DIR) + "/tesconv";
     const std::string tables = (dir / "tables.txt").string();
     const std::string sampling = WriteQTables(tables, ts::jpegenc::kDefaultLevel);
     const std::vector<std::string> cjpeg = {

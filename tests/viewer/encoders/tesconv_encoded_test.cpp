@@ -122,7 +122,7 @@ TEST(TesconvEncodedLarge, JpegThroughTheBandIsTheEncodersOwn)
         const std::string name = "out.q" + std::to_string(level) + ".jpg";
         for (const char* input : {"in.bmp", "in.ppm"}) {
             SCOPED_TRACE(input);
-            ASSERT_EQ(enctest::Run(std::string(TS_PROGRAM_DIR) + "/tesconv '" + (dir / input).string() + "' '" +
+            ASSERT_EQ(enctest::Run(std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + (dir / input).string() + "' '" +
                           (dir / name).string() + "'"),
                 0);
             EXPECT_EQ(enctest::ReadFile(dir / name), want);
