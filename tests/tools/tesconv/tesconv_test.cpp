@@ -167,7 +167,7 @@ TEST_F(TesconvTest, LargePicturesGoThroughTheRowFormatsUnchanged)
     ASSERT_EQ(Tesconv(Quoted(input) + " " + Quoted(bmp)).status, 0);
     ASSERT_EQ(Tesconv(Quoted(bmp) + " " + Quoted(back)).status, 0);
     EXPECT_EQ(ReadHostFile(back), ppm);
-    if (RunCommand("command -v convert")) {
+    if (HaveTool("convert")) {
         Picture reference, ours;
         ASSERT_TRUE(ReadWithImageMagick(bmp, dir, reference));
         ASSERT_TRUE(ReadPpmAsBgr(input, ours));
