@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "editor/window/TDibWindow.h"
+#include "editor/window/transform_drag.h"
 
 namespace {
 
@@ -158,7 +159,6 @@ bool DragHandle(int tool, int h, POINT p, int d, const RECT& image, POINT* q)
 } // namespace
 
 namespace ts::window {
-// The table, for the tests and the drag alike.
 bool TransformDrag(int tool, int handle, POINT p, int d, const RECT& image, POINT* quad)
 {
     return DragHandle(tool, handle, p, d, image, quad);

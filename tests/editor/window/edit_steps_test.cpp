@@ -285,4 +285,24 @@ TEST_F(EditSteps, WholePictureFilter)
     Expect(inverted, RECT{}, RECT{}, RECT{}, 0x4002, 1);
 }
 
+// The free rotation line hands its constrained end to the program as an
+// offset from its start; a line of no length hands nothing on.
+TEST_F(EditSteps, RotationLine)
+{
+    TDibWindow::Info.iTool = TOOL_ROTATE;
+    doc->iPrevTool = TOOL_LASSO;
+    Drag({{50, 40}, {50, 40}});
+    EXPECT_EQ(TDibWindow::Info.iTool, TOOL_ROTATE);
+    EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_EQ(TDibWindow::hDC, HDC(0));
+    Drag({{50, 40}, {58, 43}, {60, 43}}, {VK_SHIFT});
+    EXPECT_EQ(TDibWindow::Para.ptQuad[0].x, 0);
+    EXPECT_EQ(TDibWindow::Para.ptQuad[1].x, 10);
+    EXPECT_EQ(TDibWindow::Para.ptQuad[1].y, 0);
+    EXPECT_EQ(TDibWindow::Info.iTool, TOOL_LASSO);
+    EXPECT_EQ(GetCapture(), HWND(0));
+    // The picture is not touched until the program hands the rotated selection back.
+    EXPECT_EQ(PixelAt(55, 40), original.at(55, 40));
+}
+
 } // namespace
