@@ -136,6 +136,12 @@ void TEditorFrame::CMSetPattern(RTMessage)
     if (TDibWindow* doc = ActiveDocument()) doc->SetPattern();
 }
 
+void TEditorFrame::CMShowAlpha(RTMessage)
+{
+    if (TDibWindow* doc = ActiveDocument()) doc->ShowAlpha();
+    RefreshMenu();
+}
+
 void TEditorFrame::CMImport(RTMessage)
 {
     ForeignFileBlock block{};

@@ -262,7 +262,7 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(CMD_REDO, TEditorFrame::CMRedo), EV_COMMAND(CMD_CUT, TEditorFrame::CMCut),
     EV_COMMAND(CMD_COPY, TEditorFrame::CMCopy), EV_COMMAND(CMD_PASTE, TEditorFrame::CMPaste),
     EV_COMMAND(CMD_SPLIT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MERGE, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_ALPHA_EDIT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_ALPHA_SELECT, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_ALPHA_EDIT, TEditorFrame::CMShowAlpha), EV_COMMAND(CMD_ALPHA_SELECT, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_MODE_GREY, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MODE_RGB, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_MODE_CMYK, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MODE_HSL, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_MODE_HSB, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_DUPLICATE, TEditorFrame::CMAwaiting),

@@ -70,6 +70,7 @@ public:
     void CMClose(RTMessage);
     void CMRevert(RTMessage);
     void CMSetPattern(RTMessage);
+    void CMShowAlpha(RTMessage);
     void CMImport(RTMessage);
     void CMExport(RTMessage);
     void CMInkSettings(RTMessage);

@@ -266,6 +266,9 @@ public:
     void CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop);
     void SendDDB(HDC dest, HDC mem, RECT* r, DWORD rop);
     BOOL SetupData();
+    // The display copy, palette and colours made again for Dib (SetupData
+    // without resetting the mask).
+    BOOL SetupDisplay();
     void UpdateDDBfromDIB(RECT* r, TDib* image);
     void UpdateSelection(RECT* r);
     // The mask made all zero (nothing selected) at the picture's size.
@@ -521,6 +524,8 @@ protected:
     void SetHandles();
 
 private:
+    // The alpha load's two versions change places (undo and redo alike).
+    void ExchangeAlphaVersions();
     // The display copy reduced by k (pixel (i, j) = hDDB's (i k, j k)), so
     // that painting a reduced picture is a plain copy too; made when first
     // painted at that factor, refreshed with hDDB, dropped by SetupData.

@@ -205,6 +205,14 @@ void TDibWindow::SendReduced(HDC dest, HDC mem, const RECT& r, DWORD rop)
 
 BOOL TDibWindow::SetupData()
 {
+    BOOL ok = SetupDisplay();
+    // A fresh mask: nothing selected.
+    if (ok) ResetMask();
+    return ok;
+}
+
+BOOL TDibWindow::SetupDisplay()
+{
     wWidth = WORD(Dib->Header.biWidth);
     wHeight = WORD(Dib->Header.biHeight);
     SetRect(&rcImage, 0, 0, wWidth, wHeight);
@@ -281,8 +289,6 @@ BOOL TDibWindow::SetupData()
         else
             result = FALSE;
     }
-    // A fresh mask: nothing selected.
-    ResetMask();
     if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
     ReleaseDC(HWindow, dc);
     if (bDither) GlobalFree(block);

@@ -167,8 +167,9 @@ TEST_F(DocumentFilesProgram, RevertFromTheMenu)
     EXPECT_TRUE(Item(tsedit::CMD_REVERT).grey);
 }
 
-// A session script saves the opened picture as an 8-bit copy and as itself
-// under a new name, all by keyboard, as a user automating the work would.
+// A session script saves the opened picture as an 8-bit copy, as itself
+// under a new name, and again while its alpha channel is shown, all by
+// keyboard, as a user automating the work would.
 TEST(DocumentFilesScript, SaveAsByKeyboard)
 {
     fs::path dir = fs::temp_directory_path() / ("tsedit-files-" + std::to_string(getpid()));
@@ -181,6 +182,10 @@ TEST(DocumentFilesScript, SaveAsByKeyboard)
                                        "type C:\\COPY8\nkey Enter\nwait\n"
                                        "key Alt+F\nkey A\nkey Alt+N\nkey Home\nkey Shift+End\n"
                                        "type C:\\SAME\nkey Enter\nwait\n"
+                                       "# the alpha channel shown: Save As still writes the picture\n"
+                                       "key Alt+C\nkey E\nwait\n"
+                                       "key Alt+F\nkey A\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                       "type C:\\SHOWN\nkey Enter\nwait\n"
                                        "screenshot "
                                     << (dir / "shot.png").string() << "\n";
     std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
@@ -190,16 +195,34 @@ TEST(DocumentFilesScript, SaveAsByKeyboard)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     std::vector<unsigned char> copy = MagickRgb((dir / "root" / "COPY8.BMP").string(), 64 * 48);
     std::vector<unsigned char> same = MagickRgb((dir / "root" / "SAME.BMP").string(), 64 * 48);
+    std::vector<unsigned char> shown = MagickRgb((dir / "root" / "SHOWN.BMP").string(), 64 * 48);
     std::vector<unsigned char> original = MagickRgb((dir / "root" / "PHOTO.BMP").string(), 64 * 48);
     ASSERT_FALSE(copy.empty());
     ASSERT_FALSE(original.empty());
     EXPECT_EQ(same, original);
+    EXPECT_EQ(shown, original);
     std::ifstream in(dir / "root" / "COPY8.BMP", std::ios::binary);
     std::vector<unsigned char> head(30);
     in.read(reinterpret_cast<char*>(head.data()), 30);
     EXPECT_EQ(head[28], 8);
     auto want = Mean(original), got = Mean(copy);
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 8) << i;
+    // The screen at the end shows the channel (nothing selected: black) in
+    // place of the picture.
+    std::vector<unsigned char> shot = MagickRgb((dir / "shot.png").string(), 1024 * 768);
+    ASSERT_FALSE(shot.empty());
+    auto is = [&](int x, int y, int r, int g, int b) {
+        const unsigned char* p = &shot[(std::size_t(y) * 1024 + x) * 3];
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
+    std::size_t picture = 0, black = 0;
+    for (int y = 0; y + 1 < 768; ++y)
+        for (int x = 0; x + 1 < 1024; ++x) {
+            if (is(x, y, 0, 0, 128) && is(x + 1, y, 3, 0, 128) && is(x, y + 1, 0, 5, 128)) ++picture;
+            if (is(x, y, 0, 0, 0)) ++black;
+        }
+    EXPECT_EQ(picture, 0u);
+    EXPECT_GE(black, std::size_t(64 * 48));
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
