@@ -114,14 +114,30 @@ bool ParseButton(const std::vector<std::string>& w, std::size_t at, ScriptAction
         error = "too many words";
         return false;
     }
-    if (Same(w[at], "left"))
+    // Keys held while the button is used come first: Shift+left, Ctrl+Shift+right.
+    std::string name = w[at];
+    for (std::size_t plus; (plus = name.find('+')) != std::string::npos && plus + 1 < name.size();) {
+        std::string mod = name.substr(0, plus);
+        if (Same(mod, "Shift"))
+            a.modifiers.push_back(VK_SHIFT);
+        else if (Same(mod, "Ctrl") || Same(mod, "Control"))
+            a.modifiers.push_back(VK_CONTROL);
+        else if (Same(mod, "Alt"))
+            a.modifiers.push_back(VK_MENU);
+        else {
+            error = "unknown modifier '" + mod + "'";
+            return false;
+        }
+        name = name.substr(plus + 1);
+    }
+    if (Same(name, "left"))
         a.button = user::Button::Left;
-    else if (Same(w[at], "right"))
+    else if (Same(name, "right"))
         a.button = user::Button::Right;
-    else if (Same(w[at], "middle"))
+    else if (Same(name, "middle"))
         a.button = user::Button::Middle;
     else {
-        error = "unknown button '" + w[at] + "'";
+        error = "unknown button '" + name + "'";
         return false;
     }
     return true;
@@ -285,9 +301,18 @@ bool Script::RunNext(std::string& error)
     switch (a.kind) {
     case Kind::Key: PressKey(a.vk, a.modifiers); break;
     case Kind::Type: TypeSjis(a.text); break;
-    case Kind::Click: ClickAt(a.x0, a.y0, a.button); break;
-    case Kind::DoubleClick: DoubleClickAt(a.x0, a.y0, a.button); break;
-    case Kind::Drag: DragFromTo(a.x0, a.y0, a.x1, a.y1, a.button); break;
+    case Kind::Click:
+    case Kind::DoubleClick:
+    case Kind::Drag:
+        for (int m : a.modifiers) PressKeyDown(m);
+        if (a.kind == Kind::Click)
+            ClickAt(a.x0, a.y0, a.button);
+        else if (a.kind == Kind::DoubleClick)
+            DoubleClickAt(a.x0, a.y0, a.button);
+        else
+            DragFromTo(a.x0, a.y0, a.x1, a.y1, a.button);
+        for (auto it = a.modifiers.rbegin(); it != a.modifiers.rend(); ++it) PressKeyUp(*it);
+        break;
     case Kind::Drop: {
         // Every name is checked before anything is dropped.
         std::vector<std::string> dos;

@@ -11,6 +11,8 @@
 //   click X Y [left|right|middle]
 //   dblclick X Y [left|right|middle]
 //   drag X0 Y0 X1 Y1 [left|right|middle]
+//                             the button may come with keys held while it is
+//                             used: Shift+left, Ctrl+Shift+right
 //   drop X Y FILE...          host files (quoted when they hold blanks) dropped at a point
 //   answer IDOK               the answer to the next message box (IDOK, IDCANCEL, IDABORT,
 //                             IDRETRY, IDIGNORE, IDYES, IDNO)

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes pictures.rc: the editor's tool palette bitmap "PANEL", the tool
-cursors 1-24 and 30-34, the program icon "KVTICON" and the two About-box logos
+cursors 1-24 and 30-34 and the clone's painting cursor "STAMP_ON", the clone's
+source marker "CARET", the program icon "KVTICON" and the two About-box logos
 "KVTLOGO" and "KVTLOGO1", as pixel grids. Run it after changing a drawing:
     python3 resources/tsedit/pictures.py > resources/tsedit/pictures.rc
 """
@@ -211,6 +212,28 @@ def cursor(n):
     return g
 
 
+def stamp_on():
+    # The clone's cursor while it paints: its own with a filled dot at the
+    # cross-hair's centre.
+    g = cursor(15)
+    for y in range(6, 9):
+        for x in range(6, 9):
+            put(g, x, y, 'k')
+    return g
+
+
+def caret():
+    # 16 x 16, shown inverted over the picture: a ring round the clone's
+    # source with a dot at its centre (the source is pixel (8, 8)).
+    g = canvas(16, 16, 'k')
+    for y in range(16):
+        for x in range(16):
+            d = math.hypot(x - 8, y - 8)
+            if 5.5 <= d <= 7 or d < 1:
+                g[y][x] = 'w'
+    return g
+
+
 def logo(second):
     # 128 x 48: a colour ramp under three overlapping discs (the second logo
     # with the colours turned).
@@ -257,6 +280,10 @@ def main():
     for n in list(range(1, 25)) + list(range(30, 35)):
         print(emit_grid(str(n), 'CURSOR', cursor(n), cur, 'HOTSPOT 7, 7'))
         print()
+    print(emit_grid('STAMP_ON', 'CURSOR', stamp_on(), cur, 'HOTSPOT 7, 7'))
+    print()
+    print(emit_grid('CARET', 'BITMAP', caret(), COLOURS))
+    print()
     ic = dict(COLOURS)
     ic['.'] = 'TRANSPARENT'
     print(emit_grid('KVTICON', 'ICON', program_icon(), ic))

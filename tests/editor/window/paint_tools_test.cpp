@@ -11,6 +11,7 @@
 #include "editor/outside/kvtutl/brush_tip.h"
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "editor/window/stamp_core.h"
+#include "platform/harness/dialog_harness.h"
 #include "tests/editor/window/dochost_fixture.h"
 
 namespace {
@@ -445,6 +446,111 @@ TEST_F(Painting, CloneCopiesFromThePaintingPositionMinusTheOffset)
     Stroke({{120, 20}, {120, 20}});
     session.KeyUp(VK_CONTROL);
     EXPECT_EQ(Px(120, 20), Pattern(120, 20));
+}
+
+// The clone's marker sits over the source: at the press point while the
+// source is set, over the painting position minus the offset while painting;
+// it goes with the release, and the caret's blink is as it was.
+TEST_F(Painting, TheCloneMarkerShowsTheSource)
+{
+    OpenPicture(24, 160, 60, Pattern, TOOL_CLONE);
+    GiveTip(TOOL_CLONE, Hard(5));
+    UINT blink = GetCaretBlinkTime();
+    auto caretAt = [&](int x, int y) {
+        POINT c{std::int16_t(x), std::int16_t(y)};
+        doc->MyLPtoDP(&c, 1);
+        ts::user::CaretInfo k = session.Caret();
+        EXPECT_TRUE(k.visible);
+        EXPECT_EQ(k.hwnd, doc->HWindow);
+        EXPECT_EQ(k.x, c.x - 8);
+        EXPECT_EQ(k.y, c.y - 8);
+    };
+    session.KeyDown(VK_SHIFT);
+    Stroke({{10, 10}}, false);
+    caretAt(10, 10);
+    MoveTo(110, 10);
+    session.MouseUp();
+    session.KeyUp(VK_SHIFT);
+    EXPECT_FALSE(session.Caret().visible);
+    Stroke({{120, 20}}, false);
+    caretAt(20, 20);
+    MoveTo(125, 22);
+    caretAt(25, 22);
+    session.MouseUp();
+    EXPECT_EQ(session.Caret().hwnd, HWND(0));
+    EXPECT_EQ(GetCaretBlinkTime(), blink);
+}
+
+// A stroke left running when the window loses activation ends as its
+// release would: one painting step, counted, with nothing left held.
+TEST_F(Painting, AnAbandonedStrokeEndsThroughItsRelease)
+{
+    OpenPicture(24, 40, 30, White, TOOL_BRUSH);
+    TDibWindow* first = doc;
+    GiveTip(TOOL_BRUSH, Hard(3));
+    Stroke({{10, 10}, {10, 10}, {14, 10}}, false);
+    EXPECT_NE(TDibWindow::MyTimerID, 0u);
+    Open(
+        "2", nullptr, [] { return dochost::MakePicture(24, 20, 20, White); }, 300, 200, 400, 300);
+    EXPECT_EQ(first->wUndo, UNDO_DONE | UNDO_PAINT);
+    EXPECT_EQ(first->iModified, 2);
+    EXPECT_EQ(TDibWindow::Info.bTracking, 0);
+    EXPECT_EQ(TDibWindow::MyTimerID, 0u);
+    EXPECT_EQ(TDibWindow::hDC, HDC(0));
+    EXPECT_EQ(TDibWindow::hMemDC, HDC(0));
+    EXPECT_EQ(GetCapture(), HWND(0));
+    session.MouseUp();
+    EXPECT_EQ(first->Dib->GetPixel(POINT{14, 10}), 0u);
+    // The picture's block is not locked any more: its undo swaps it freely.
+    InProgram([&] { first->DoUndo(); });
+    EXPECT_EQ(first->Dib->GetPixel(POINT{14, 10}), kWhite);
+}
+
+// The right button opens KVTUTL's brush dialog over the tool's tip: the
+// spacing, the pressure (the strength) and the stamp limit, labelled; the
+// clone's shows no labels and no stamp limit.
+TEST_F(Painting, TheRightButtonOpensTheBrushDialog)
+{
+    std::string spacing, pressure;
+    ASSERT_TRUE(ts::text::Utf8ToSjis("間隔(&S):", spacing));
+    ASSERT_TRUE(ts::text::Utf8ToSjis("圧力(&P):", pressure));
+    OpenPicture(24, 40, 30, White, TOOL_BRUSH);
+    TipSettings s = Hard(7, 12, 30);
+    s.pressure = 25;
+    GiveTip(TOOL_BRUSH, s);
+    GiveTip(TOOL_CLONE, s);
+    struct Case {
+        int tool;
+        bool labelled;
+        const char* pressureValue;
+    } cases[] = {{TOOL_BRUSH, true, "75"}, {TOOL_CLONE, false, "25"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        TDibWindow::Info.iTool = c.tool;
+        MoveTo(20, 15);
+        session.MouseDown(ts::harness::Button::Right);
+        session.MouseUp(ts::harness::Button::Right);
+        HWND dialog = ts::harness::FrontDialog();
+        ASSERT_TRUE(dialog);
+        ts::user::ControlInfo item;
+        ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 312, item));
+        EXPECT_EQ(item.text, "12");
+        ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 322, item));
+        EXPECT_EQ(item.text, c.pressureValue);
+        if (c.labelled) {
+            ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 311, item));
+            EXPECT_EQ(item.text, spacing);
+            ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 321, item));
+            EXPECT_EQ(item.text, pressure);
+            ASSERT_TRUE(ts::harness::ReadDialogItem(dialog, 332, item));
+            EXPECT_TRUE(item.visible);
+            EXPECT_EQ(item.text, "30");
+        } else if (ts::harness::ReadDialogItem(dialog, 332, item)) {
+            EXPECT_FALSE(item.visible && item.enabled);
+        }
+        session.Key(VK_ESCAPE);
+        EXPECT_FALSE(ts::harness::FrontDialog());
+    }
 }
 
 TEST_F(Painting, SmudgeWalksAPixelAtATimeAlongTheLongerAxis)

@@ -29,6 +29,7 @@ TEST(Script, EveryActionParses)
         "click 10 20\n"
         "dblclick 30 40 right\n"
         "drag 1 2 300 400 middle\n"
+        "drag 5 5 9 9 Shift+left\n"
         "drop 5 6 a.bmp \"my pictures/b c.bmp\"\n"
         "answer IDYES\n"
         "  wait\n"
@@ -36,7 +37,7 @@ TEST(Script, EveryActionParses)
         error))
         << error;
     const auto& a = s.Actions();
-    ASSERT_EQ(a.size(), 13u);
+    ASSERT_EQ(a.size(), 14u);
     EXPECT_EQ(a[0].kind, Kind::Key);
     EXPECT_EQ(a[0].line, 3);
     EXPECT_EQ(a[0].vk, 'F');
@@ -60,12 +61,16 @@ TEST(Script, EveryActionParses)
     EXPECT_EQ(a[8].x1, 300);
     EXPECT_EQ(a[8].y1, 400);
     EXPECT_EQ(a[8].button, ts::user::Button::Middle);
-    EXPECT_EQ(a[9].kind, Kind::Drop);
-    EXPECT_EQ(a[9].files, (std::vector<std::string>{"a.bmp", "my pictures/b c.bmp"}));
-    EXPECT_EQ(a[10].answer, IDYES);
-    EXPECT_EQ(a[11].kind, Kind::Wait);
-    EXPECT_EQ(a[11].line, 14);
-    EXPECT_EQ(a[12].text, "out.png");
+    EXPECT_TRUE(a[8].modifiers.empty());
+    EXPECT_EQ(a[9].kind, Kind::Drag);
+    EXPECT_EQ(a[9].button, ts::user::Button::Left);
+    EXPECT_EQ(a[9].modifiers, (std::vector<int>{VK_SHIFT}));
+    EXPECT_EQ(a[10].kind, Kind::Drop);
+    EXPECT_EQ(a[10].files, (std::vector<std::string>{"a.bmp", "my pictures/b c.bmp"}));
+    EXPECT_EQ(a[11].answer, IDYES);
+    EXPECT_EQ(a[12].kind, Kind::Wait);
+    EXPECT_EQ(a[12].line, 15);
+    EXPECT_EQ(a[13].text, "out.png");
 }
 
 TEST(Script, BadLinesSayWhereAndWhy)
@@ -87,6 +92,7 @@ TEST(Script, BadLinesSayWhereAndWhy)
         {"click 10 99999\n", "bad.txt:1: '99999' is not a coordinate"},
         {"click 1 2 thumb\n", "bad.txt:1: unknown button 'thumb'"},
         {"click 1 2 left right\n", "bad.txt:1: too many words"},
+        {"click 1 2 Meta+left\n", "bad.txt:1: unknown modifier 'Meta'"},
         {"drag 1 2 3\n", "bad.txt:1: 'drag' needs 4 coordinates"},
         {"drop 1 2\n", "bad.txt:1: 'drop' needs at least one file"},
         {"drop 1 2 \"open\n", "bad.txt:1: unterminated quoted name"},

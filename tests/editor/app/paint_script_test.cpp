@@ -1,0 +1,173 @@
+// The painting and retouch tools end to end: the editor started headless by
+// its launcher on a picture, a session script that picks a tool in the
+// palette and paints with the mouse, and the screen it leaves read back
+// pixel for pixel (at 1:1 on a 24-bit screen the document shows the
+// picture's own colours).
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/harness/harness.h"
+#include "tests/editor/app/editor_fixture.h"
+#include "tests/platform/backend/png_read.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Larger than the document's client area, so that it is shown from its
+// top-left corner: image and client points agree.
+constexpr int kWidth = 1200, kHeight = 900;
+
+DWORD Colour(int x, int y) { return RGB((x * 7) ^ (y * 3), (x * 5 + y * 11) & 0xFF, (x ^ (y * 13)) & 0xFF); }
+
+struct Layout {
+    RECT tools{}; // the palette's cells
+    RECT document{}; // the document's client area
+};
+
+// Where the palette and the document are, learnt from the same program on
+// the same picture in the harness.
+Layout LearnLayout(const std::string& hostPicture)
+{
+    Layout l;
+    ts::harness::Options o;
+    o.dbcs = 0;
+    ts::harness::Session s(o);
+    EXPECT_TRUE(s.ok());
+    fs::copy_file(hostPicture, fs::path(s.userRoot()) / "PIC.BMP", fs::copy_options::overwrite_existing);
+    EXPECT_GE(s.Start("tsedit C:\\PIC.BMP"), 32u);
+    ts::user::WindowInfo w;
+    EXPECT_TRUE(s.FindWindow("KVTTOOL", w));
+    l.tools = w.client;
+    EXPECT_TRUE(s.FindWindow("KVTCHILD", w));
+    l.document = w.client;
+    return l;
+}
+
+class PaintScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+            ("tsedit-paint-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "root" / "WINDOWS");
+        picture = (dir / "PIC.BMP").string();
+        editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
+        layout = LearnLayout(picture);
+    }
+    void TearDown() override
+    {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    // The palette cell of a tool (two columns of 24 x 24 cells, tool 1 first).
+    std::string Tool(int tool) const
+    {
+        int i = tool - 1;
+        return "click " + std::to_string(layout.tools.left + (i % 2) * 24 + 12) + " " +
+            std::to_string(layout.tools.top + (i / 2) * 24 + 12) + "\n";
+    }
+    // A point of the picture on the screen.
+    std::string At(int x, int y) const
+    {
+        return std::to_string(layout.document.left + x) + " " + std::to_string(layout.document.top + y);
+    }
+
+    // Runs the editor on the picture with the script; the screen it leaves.
+    bool RunScript(const std::string& actions, backendtest::Rgb& shot)
+    {
+        std::string script = (dir / "paint.txt").string(), end = (dir / "end.png").string();
+        std::ofstream(script) << actions;
+        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+            (dir / "root").string() + "' --script '" + script + "' --screenshot '" + end + "' '" + picture + "' 2> '" +
+            (dir / "stderr.txt").string() + "'";
+        int status = std::system(cmd.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << actions;
+        return backendtest::ReadPng(end, 1024, 768, shot);
+    }
+    // The screen colour of picture point (x, y).
+    DWORD Shown(const backendtest::Rgb& shot, int x, int y) const
+    {
+        const unsigned char* p = shot.at(layout.document.left + x, layout.document.top + y);
+        return RGB(p[0], p[1], p[2]);
+    }
+
+    fs::path dir;
+    std::string picture;
+    Layout layout;
+};
+
+struct Expect {
+    int x, y;
+    enum { Black, White, Original, Changed, SourceOf } what;
+    int sx = 0, sy = 0; // SourceOf: the picture point whose colour it shows
+};
+
+TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
+{
+    ASSERT_GT(layout.document.right - layout.document.left, 600);
+    ASSERT_GT(layout.document.bottom - layout.document.top, 400);
+    struct Case {
+        const char* name;
+        std::string script;
+        std::vector<Expect> expect;
+    } cases[] = {
+        {"pencil", Tool(10) + "drag " + At(300, 200) + " " + At(340, 200) + "\n",
+            {{300, 200, Expect::Black}, {340, 200, Expect::Black}, {305, 200, Expect::Original}}},
+        {"brush", Tool(13) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
+            {{340, 200, Expect::Black}, {380, 203, Expect::Black}, {340, 220, Expect::Original}}},
+        {"airbrush", Tool(14) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
+            {{380, 200, Expect::Changed}, {340, 220, Expect::Original}}},
+        {"eraser", Tool(11) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
+            {{340, 200, Expect::White}, {380, 198, Expect::White}, {340, 220, Expect::Original}}},
+        {"line", Tool(9) + "drag " + At(300, 250) + " " + At(400, 250) + "\n",
+            {{300, 250, Expect::Black}, {357, 250, Expect::Black}, {357, 252, Expect::Original}}},
+        // The width dialog takes 25 as 10: a line ten pixels wide.
+        {"wide line",
+            Tool(9) + "click " + At(600, 100) + " right\nkey Home\nkey Shift+End\ntype 25\nkey Enter\ndrag " +
+                At(300, 250) + " " + At(400, 250) + "\n",
+            {{350, 254, Expect::Black}, {350, 246, Expect::Black}, {350, 257, Expect::Original},
+                {350, 243, Expect::Original}}},
+        {"bucket", Tool(7) + "click " + At(500, 400) + "\n",
+            {{0, 0, Expect::Black}, {500, 400, Expect::Black}, {650, 450, Expect::Black}}},
+        {"bucket in a selection",
+            Tool(1) + "drag " + At(450, 350) + " " + At(550, 450) + "\n" + Tool(7) + "click " + At(500, 400) + "\n",
+            {{460, 360, Expect::Black}, {540, 440, Expect::Black}, {440, 400, Expect::Original},
+                {500, 460, Expect::Original}}},
+        {"fill", Tool(1) + "drag " + At(450, 350) + " " + At(550, 450) + "\nkey Alt+A\nkey F\nkey F\n",
+            {{460, 360, Expect::Black}, {540, 440, Expect::Black}, {440, 400, Expect::Original}}},
+        {"blur", Tool(17) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
+            {{340, 200, Expect::Changed}, {340, 220, Expect::Original}}},
+        {"smudge", Tool(16) + "drag " + At(300, 200) + " " + At(340, 200) + "\n",
+            {{320, 200, Expect::Changed}, {320, 220, Expect::Original}}},
+        {"clone",
+            Tool(15) + "drag " + At(100, 100) + " " + At(300, 100) + " Shift+left\n" + "drag " + At(500, 300) + " " +
+                At(520, 300) + "\n",
+            {{520, 300, Expect::SourceOf, 320, 300}, {510, 302, Expect::SourceOf, 310, 302},
+                {520, 320, Expect::Original}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backendtest::Rgb shot;
+        ASSERT_TRUE(RunScript(c.script + "wait\n", shot));
+        for (const Expect& e : c.expect) {
+            DWORD v = Shown(shot, e.x, e.y);
+            switch (e.what) {
+            case Expect::Black: EXPECT_EQ(v, 0u) << e.x << "," << e.y; break;
+            case Expect::White: EXPECT_EQ(v, 0xFFFFFFu) << e.x << "," << e.y; break;
+            case Expect::Original: EXPECT_EQ(v, Colour(e.x, e.y)) << e.x << "," << e.y; break;
+            case Expect::Changed: EXPECT_NE(v, Colour(e.x, e.y)) << e.x << "," << e.y; break;
+            case Expect::SourceOf: EXPECT_EQ(v, Colour(e.sx, e.sy)) << e.x << "," << e.y; break;
+            }
+        }
+    }
+}
+
+} // namespace
