@@ -47,8 +47,10 @@ int TranslateAccelerator(HWND hwnd, HACCEL accel, LPMSG msg)
                      ((a.flags & FALT) != 0) != alt))
             continue;
         if (!virt && ((a.flags & FALT) != 0) != (msg->message == WM_SYSCHAR)) continue;
-        if (Greyed(hwnd, a.command)) return 1;
+        // The menu is brought up to date first, so the item's state is the
+        // one the program gives it now.
         if (HMENU menu = GetMenu(hwnd)) SendMessage(hwnd, WM_INITMENU, menu, 0);
+        if (Greyed(hwnd, a.command)) return 1;
         SendMessage(hwnd, WM_COMMAND, a.command, MAKELONG(0, 1));
         return 1;
     }

@@ -56,7 +56,12 @@ void UpdateKeyState(Queue& q, const MSG& m)
     };
     switch (m.message) {
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN: press(m.wParam, true); break;
+    case WM_SYSKEYDOWN:
+        press(m.wParam, true);
+        // Another key while Alt or F10 is held (Alt+Backspace, even when an
+        // accelerator takes it) means their release opens no menu.
+        if (m.wParam != VK_MENU && m.wParam != VK_F10) q.menuLoop = false;
+        break;
     case WM_KEYUP:
     case WM_SYSKEYUP: press(m.wParam, false); break;
     default:

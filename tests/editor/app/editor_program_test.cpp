@@ -385,3 +385,51 @@ TEST_F(Editor, OpenDialogListsBothPatternsAndOpensTheTypedName)
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0].text, "1-OPENED.BMP");
 }
+
+TEST_F(Editor, NewRightAfterCopyProposesTheCopiedSize)
+{
+    Start(Picture("COPY.BMP", 24, 37, 23));
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(24322).grey); // nothing copied yet
+    session.Key('A', {VK_MENU});
+    session.Key('A'); // select all
+    session.Key(VK_INSERT, {VK_CONTROL}); // copy
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(24322).grey);
+    session.Key('F', {VK_MENU});
+    session.Key('N');
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    auto text = [&](int id) {
+        ts::user::ControlInfo c;
+        return ts::harness::ReadDialogItem(d, id, c) ? c.text : std::string("(none)");
+    };
+    EXPECT_EQ(text(101), "37");
+    EXPECT_EQ(text(102), "23");
+    for (int combo : {111, 112, 113}) {
+        ts::user::ControlInfo c;
+        ASSERT_TRUE(ts::harness::ReadDialogItem(d, combo, c));
+        EXPECT_EQ(c.selection, 0) << combo; // pixel, pixel, pixel/inch
+    }
+    session.Key(VK_RETURN);
+    auto docs = Documents();
+    ASSERT_EQ(docs.size(), 2u);
+    EXPECT_EQ(TDibWindow::NewFileData.wWidth, 37);
+    EXPECT_EQ(TDibWindow::NewFileData.wHeight, 23);
+}
+
+TEST_F(Editor, AcceleratorsWithAltLeaveTheNextKeyToTheDocument)
+{
+    Start(Picture("KEYS.BMP"));
+    Command(600); // select all
+    session.Key(VK_DELETE, {VK_SHIFT}); // cut
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(24325).grey);
+    EXPECT_TRUE(Item(200).grey);
+    session.Key(VK_BACK, {VK_MENU}); // undo: letting Alt go opens no menu
+    EXPECT_TRUE(session.OpenMenus().empty());
+    session.Key(VK_DELETE, {VK_SHIFT}); // so this cuts again
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(24325).grey);
+    EXPECT_TRUE(Item(200).grey);
+}

@@ -288,6 +288,86 @@ TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClick)
     EXPECT_EQ(Differing(s0, se, kScreen), 0u); // OK closed it
 }
 
+TEST_F(EditorScript, NewRightAfterCopyTakesTheCopiedSize)
+{
+    editortest::WriteBmp(
+        (dir / "root" / "COPY.BMP").string(), 24, 37, 23, [](int x, int y) { return DWORD(RGB(x, y, 9)); });
+    std::string script = Write("new.txt",
+        "# select all and copy, then New proposes the copied size; saved to see it\n"
+        "key Alt+A\n"
+        "key A\n"
+        "key Ctrl+Insert\n"
+        "key Alt+F\n"
+        "key N\n"
+        "key Enter\n"
+        "key Alt+F\n"
+        "key A\n"
+        "type C:\\NEW.BMP\n"
+        "key Enter\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " C:\\COPY.BMP", errors), 0) << errors;
+    std::ifstream in(dir / "root" / "NEW.BMP", std::ios::binary);
+    unsigned char header[26] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ(header[18] | header[19] << 8, 37);
+    EXPECT_EQ(header[22] | header[23] << 8, 23);
+}
+
+// A photo opened through the Open dialog, all of it selected and cut, the cut
+// undone, the selection inverted (so none is left), saved as BMP under
+// another name, and the program ended from its menu: the saved file has the
+// photo's pixels exactly.
+TEST_F(EditorScript, PhotoOpenedCutUndoneSavedAsBmpAndExit)
+{
+    std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
+    ASSERT_TRUE(fs::exists(jpeg)) << jpeg;
+    std::string photo = (dir / "root" / "PHOTO.BMP").string(), out = (dir / "root" / "OUT.BMP").string();
+    ASSERT_EQ(std::system(("convert '" + jpeg + "' -type TrueColor BMP3:'" + photo + "'").c_str()), 0);
+    std::string opened = Shot("opened.png"), cut = Shot("cut.png"), undone = Shot("undone.png");
+    std::string script = Write("photo.txt",
+        "key Alt+F\n"
+        "key O\n"
+        "type C:\\PHOTO.BMP\n"
+        "key Enter\n"
+        "screenshot " +
+            opened +
+            "\n"
+            "key Alt+A\n"
+            "key A\n"
+            "key Shift+Delete\n"
+            "screenshot " +
+            cut +
+            "\n"
+            "key Alt+Backspace\n"
+            "screenshot " +
+            undone +
+            "\n"
+            "key Alt+A\n"
+            "key I\n"
+            "key Alt+F\n"
+            "key A\n"
+            "type C:\\OUT.BMP\n"
+            "key Enter\n"
+            "key Alt+F\n"
+            "key X\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script, errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    backendtest::Rgb a, b, c;
+    ASSERT_TRUE(backendtest::ReadPng(opened, 1024, 768, a));
+    ASSERT_TRUE(backendtest::ReadPng(cut, 1024, 768, b));
+    ASSERT_TRUE(backendtest::ReadPng(undone, 1024, 768, c));
+    // The cut leaves the background colour (white) where the photo showed;
+    // the undo brings every pixel back but for the selection's marching frame.
+    EXPECT_GT(Differing(a, b, kScreen), 300000u);
+    EXPECT_LT(Differing(a, c, kScreen), 4000u);
+    // The saved file, read by an independent tool, against the photo.
+    backendtest::Rgb want, got;
+    ASSERT_TRUE(backendtest::ReadPng(photo, 1800, 1200, want));
+    ASSERT_TRUE(backendtest::ReadPng(out, 1800, 1200, got));
+    EXPECT_TRUE(want.bytes == got.bytes);
+}
+
 TEST_F(EditorScript, ALineThatCannotBeParsedOrRunStopsWithItsPlace)
 {
     std::string shot = (dir / "first.png").string();
