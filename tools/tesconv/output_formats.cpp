@@ -25,6 +25,8 @@ const OutputFormat kOutputFormats[] = {
     {"rgb", {nullptr, WriteRgbDot, false}},
     {"pic", {nullptr, WriteRgbLine, false}},
     {"p", {nullptr, WriteRgbPlane, false}},
+    {"png", {nullptr, WritePngRgb, true}},
+    {"webp", {nullptr, WriteEncodedWebp, true}},
 };
 
 std::string LowerExtension(const std::string& name)
@@ -46,6 +48,11 @@ OutputWriter WriterFor(const std::string& outputName)
         if (ext != f.extension) continue;
         if (f.writer.layout == BmpLayout)
             if (PullWriter tagged = TaggedDibWriter(outputName)) return {nullptr, tagged, false};
+        if (f.writer.pull == WritePngRgb) {
+            const std::string tag = StemTag(outputName);
+            if (tag == "grey" || tag == "gray") return {nullptr, WritePngGrey, true};
+            if (tag == "8bit") return {nullptr, WritePngPalette, false};
+        }
         return f.writer;
     }
     return {};

@@ -29,6 +29,11 @@ std::int16_t WriteEncodedJpeg(ENCODEGETPROC get, std::int32_t width, std::int32_
 std::int16_t WriteRgbDot(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
 std::int16_t WriteRgbLine(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
 std::int16_t WriteRgbPlane(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
+std::int16_t WritePngRgb(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
+std::int16_t WritePngGrey(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
+// Pulls the picture twice: once for its colours, once to write it.
+std::int16_t WritePngPalette(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
+std::int16_t WriteEncodedWebp(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath);
 // The DIB encoder's writer of the depth a tag names ("photo.8bit.bmp"), or
 // null for a name without one (the plain 24-bit file).
 PullWriter TaggedDibWriter(const std::string& name);

@@ -5,7 +5,9 @@
 // JPEG levels and DIB depths are picked by a tag before the extension:
 // "photo.q5.jpg" is level 5 (no tag: level 3, the encoder's default);
 // "photo.8bit.bmp" is the 8-bit DIB (1, 4, 8, 15, 16, 24, 32; no tag: the
-// plain 24-bit writer).
+// plain 24-bit writer); "photo.grey.png" and "photo.8bit.png" are the grey
+// and palette PNGs (no tag: RGB); "photo.q90.webp" is WebP at quality 90
+// (0-100; no tag: 80) and "photo.lossless.webp" the lossless one.
 #include <algorithm>
 #include <cctype>
 #include <string>
@@ -17,6 +19,7 @@
 #include "viewer/encoders/encode_contract.h"
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
 #include "viewer/encoders/jpegenc/jpegenc_entries.h"
+#include "viewer/encoders/webpenc/webpenc_entries.h"
 
 namespace {
 
@@ -139,4 +142,36 @@ std::int16_t WriteRgbLine(ENCODEGETPROC get, std::int32_t width, std::int32_t he
 std::int16_t WriteRgbPlane(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
 {
     return RunFormat("rgbenc.dll", "RGBPLANEENCODE", get, width, height, dosPath);
+}
+
+std::int16_t WritePngRgb(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
+{
+    return RunFormat("pngenc.dll", "PNGENCODEF", get, width, height, dosPath);
+}
+std::int16_t WritePngGrey(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
+{
+    return RunFormat("pngenc.dll", "PNGENCODEGREY", get, width, height, dosPath);
+}
+std::int16_t WritePngPalette(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
+{
+    return RunFormat("pngenc.dll", "PNGENCODE8", get, width, height, dosPath);
+}
+
+std::int16_t WriteEncodedWebp(ENCODEGETPROC get, std::int32_t width, std::int32_t height, const std::string& dosPath)
+{
+    const std::string tag = StemTag(dosPath);
+    int quality = 80;
+    if (tag == "lossless") {
+        quality = -1;
+    } else if (tag.size() >= 2 && tag.size() <= 4 && tag[0] == 'q' &&
+        std::all_of(tag.begin() + 1, tag.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
+        quality = std::stoi(tag.substr(1));
+        if (quality > 100) return DEC_UNSUPPORTED;
+    }
+    if (!SizeFits(width, height)) return DEC_UNSUPPORTED;
+    Library lib("webpenc.dll");
+    const auto encode = ts::ProcAs<_ENCODEWEBPPROC>(lib.Proc("_ENCODEWEBP"));
+    if (encode == nullptr) return DEC_OPEN_FAILED;
+    return encode(dosPath.c_str(), get, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height),
+        static_cast<std::int16_t>(quality));
 }

@@ -274,4 +274,53 @@ TEST_F(TesconvTest, AWrongCommandLineShowsUsage)
     }
 }
 
+// Today's formats through their plug-ins: PNG and WebP written by tesconv
+// read back through our decoders (and an independent reader) as the picture
+// they came from, lossy WebP close to it at the quality its name asks for,
+// GIF read.
+TEST_F(TesconvTest, PngWebpAndGifRoundTripThroughThePlugIns)
+{
+    ASSERT_TRUE(HaveTool("convert"));
+    const auto source = dir.path() / "source.ppm";
+    ASSERT_TRUE(RunQuiet("convert -size 97x61 gradient:red-blue -swirl 90 -depth 8 '" + source.string() + "'"));
+    Picture original;
+    ASSERT_TRUE(ReadPpmAsBgr(source, original));
+    struct Case {
+        const char* name;
+        int tolerance; // largest channel difference from the source
+    };
+    const Case cases[] = {{"out.png", 0}, {"out.lossless.webp", 0}, {"out.q95.webp", 24}, {"out.8bit.png", 40}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto written = dir.path() / c.name, back = dir.path() / "back.ppm";
+        Outcome o = Tesconv(Quoted(source) + " " + Quoted(written));
+        ASSERT_EQ(o.status, 0) << o.output;
+        ASSERT_EQ(Tesconv(Quoted(written) + " " + Quoted(back)).status, 0);
+        Picture ours, reference;
+        ASSERT_TRUE(ReadPpmAsBgr(back, ours));
+        EXPECT_LE(MaxDifference(ours, original), c.tolerance);
+        if (std::string(c.name).ends_with(".png")) {
+            ASSERT_TRUE(ReadWithImageMagick(written, dir, reference));
+            EXPECT_EQ(MaxDifference(ours, reference), 0);
+        }
+    }
+    // Higher quality, larger file; a quality beyond 100 is refused.
+    ASSERT_EQ(Tesconv(Quoted(source) + " " + Quoted(dir.path() / "low.q5.webp")).status, 0);
+    EXPECT_LT(std::filesystem::file_size(dir.path() / "low.q5.webp"),
+        std::filesystem::file_size(dir.path() / "out.q95.webp"));
+    EXPECT_EQ(Tesconv(Quoted(source) + " " + Quoted(dir.path() / "bad.q101.webp")).status, 1);
+    // Grey PNG: one level per pixel.
+    ASSERT_EQ(Tesconv(Quoted(source) + " " + Quoted(dir.path() / "out.grey.png")).status, 0);
+    EXPECT_TRUE(
+        RunQuiet("identify -format %[channels] '" + (dir.path() / "out.grey.png").string() + "' | grep -q gray"));
+    // A GIF an independent writer made reads as ImageMagick reads it.
+    const auto gif = dir.path() / "in.gif";
+    ASSERT_TRUE(RunQuiet("convert '" + source.string() + "' -colors 64 '" + gif.string() + "'"));
+    ASSERT_EQ(Tesconv(Quoted(gif) + " " + Quoted(dir.path() / "gif.ppm")).status, 0);
+    Picture fromGif, gifReference;
+    ASSERT_TRUE(ReadPpmAsBgr(dir.path() / "gif.ppm", fromGif));
+    ASSERT_TRUE(ReadWithImageMagick(gif, dir, gifReference));
+    EXPECT_EQ(MaxDifference(fromGif, gifReference), 0);
+}
+
 } // namespace
