@@ -2,14 +2,25 @@
 // colour surfaces go in as they are (their B, G, R rows), indexed ones as a
 // palette image, so no pixel is converted one at a time.
 #include <png.h>
+#include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/gdi/surface_dc.h"
+#include "platform/kernel/file.h"
 
 namespace ts::gdi {
 
 namespace {
+
+// "shot.png.~png-1234", then "shot.png.~png-1234-1" and on.
+std::string ScreenshotTemporaryName(const std::string& targetName, int attempt)
+{
+    if (attempt >= 100) return {};
+    const std::string name = targetName + ".~png-" + std::to_string(::getpid());
+    return attempt == 0 ? name : name + "-" + std::to_string(attempt);
+}
 
 // The colours of the surface's pixel values 0..2^bits-1, as the screen
 // shows them; a 1-bit surface without a palette is black and white.
@@ -95,14 +106,24 @@ std::vector<std::uint8_t> EncodePng(const Surface& s)
     return out;
 }
 
+// Screenshots go through the platform's files like every file a user
+// names: encoded in memory, written beside the target under a temporary
+// name and put in its place, so a failed write leaves the old file as it was
+// and a read-only file, a folder or a device is refused.
 bool WritePng(const Surface& s, const std::string& hostPath)
 {
-    PngSource src;
-    if (!Describe(s, src)) return false;
-    // The writer removes a file it could not finish.
-    bool ok = png_image_write_to_file(&src.image, hostPath.c_str(), 0, src.pixels, src.rowStride, src.colormap.data());
-    png_image_free(&src.image);
-    return ok;
+    const std::vector<std::uint8_t> png = EncodePng(s);
+    std::string target, temporary;
+    if (png.empty() || !kernel::HostToDosPath(hostPath, target) || kernel::CheckReplaceable(target) != 0) return false;
+    const HFILE h = kernel::CreateTemporaryBeside(target, ScreenshotTemporaryName, temporary);
+    if (h == HFILE_ERROR) return false;
+    const auto n = static_cast<LONG>(png.size());
+    const bool written = _hwrite(h, png.data(), n) == n;
+    if (_lclose(h) != 0 || !written) {
+        kernel::DiscardTemporary(temporary);
+        return false;
+    }
+    return kernel::CommitReplacement(temporary, target) == 0;
 }
 
 } // namespace ts::gdi

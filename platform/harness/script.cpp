@@ -1,12 +1,10 @@
 #include "platform/harness/script.h"
 
 #include <strings.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
 #include "platform/gdi/surface_dc.h"
@@ -250,18 +248,35 @@ std::string AbsoluteHostPath(const std::string& path)
     return std::string(cwd) + "/" + path;
 }
 
+// A script is read through the platform's files like any file a user
+// names: only a regular file opens, and one over 1 MiB is no script.
+bool ReadScriptFile(const std::string& hostPath, std::string& text)
+{
+    constexpr LONG kLargest = 1 << 20;
+    std::string dos;
+    if (!kernel::HostToDosPath(AbsoluteHostPath(hostPath), dos)) return false;
+    const HFILE h = _lopen(dos.c_str(), OF_READ);
+    if (h == HFILE_ERROR) return false;
+    const LONG size = _llseek(h, 0, SEEK_END_);
+    bool ok = size >= 0 && size <= kLargest && _llseek(h, 0, SEEK_BEGIN) == 0;
+    if (ok) {
+        text.resize(static_cast<std::size_t>(size));
+        ok = _hread(h, text.data(), size) == size;
+    }
+    _lclose(h);
+    return ok;
+}
+
 } // namespace
 
 bool Script::Load(const std::string& hostPath, std::string& error)
 {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadScriptFile(hostPath, text)) {
         error = hostPath + ": cannot read the script";
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(hostPath, text.str(), error);
+    return Parse(hostPath, text, error);
 }
 
 bool Script::Parse(const std::string& file, const std::string& text, std::string& error)
@@ -317,10 +332,10 @@ bool Script::RunNext(std::string& error)
         // Every name is checked before anything is dropped.
         std::vector<std::string> dos;
         for (const std::string& f : a.files) {
-            std::string host = AbsoluteHostPath(f), name;
-            struct stat st {};
-            if (stat(host.c_str(), &st) != 0) return fail("no such file '" + f + "'");
-            if (!kernel::HostToDosPath(host, name)) return fail("'" + f + "' has no DOS name");
+            std::string name;
+            BYTE attributes = 0;
+            if (!kernel::HostToDosPath(AbsoluteHostPath(f), name)) return fail("'" + f + "' has no DOS name");
+            if (DosGetAttributes(name.c_str(), &attributes) != 0) return fail("no such file '" + f + "'");
             dos.push_back(name);
         }
         if (!DropAt(dos, a.x0, a.y0)) return fail("no window takes dropped files there");

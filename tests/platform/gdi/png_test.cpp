@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
-#include <unistd.h>
 
+#include "platform/kernel/file.h"
 #include "tests/platform/gdi/canvas.h"
 #include "tests/support/host_tools.h"
+#include "tests/support/temp_dir.h"
 
 using gdi_test::Canvas;
 
@@ -83,13 +88,12 @@ TEST(Png, ImageMagickReadsTheFile)
     if (!tstest::HaveTool("convert")) GTEST_SKIP() << "ImageMagick is not installed";
     Canvas cv(12, 5, 8);
     Paint(cv);
-    char name[] = "/tmp/gdi_png_XXXXXX";
-    const int fd = mkstemp(name);
-    ASSERT_GE(fd, 0);
-    close(fd);
-    const std::string path = std::string(name) + ".png";
-    std::rename(name, path.c_str());
+    ts::kernel::MapDrive('Z', "/"); // as a session maps the host root
+    tstest::TempDir dir("gdi_png");
+    const std::string path = dir / "shot.png";
+    ASSERT_TRUE(dir.Write("shot.png", "an older screenshot"));
     ASSERT_TRUE(ts::gdi::WritePng(*cv.surface, path));
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path())->path().filename(), "shot.png"); // no temporary left
     const std::string txt = path + ".txt";
     ASSERT_EQ(std::system(("convert " + path + " -depth 8 txt:" + txt).c_str()), 0);
     std::ifstream in(txt);
@@ -104,14 +108,23 @@ TEST(Png, ImageMagickReadsTheFile)
         ++seen;
     }
     EXPECT_EQ(seen, 60);
-    std::remove(path.c_str());
-    std::remove(txt.c_str());
 }
 
 TEST(Png, FailuresAreReported)
 {
     Canvas cv(4, 4, 24);
+    ts::kernel::MapDrive('Z', "/");
     EXPECT_FALSE(ts::gdi::WritePng(*cv.surface, "/nonexistent-dir/x.png"));
+    // A read-only file and a folder are refused and left as they were.
+    tstest::TempDir dir("gdi_png");
+    ASSERT_TRUE(dir.Write("locked.png", "keep"));
+    ::chmod((dir / "locked.png").c_str(), 0444);
+    EXPECT_FALSE(ts::gdi::WritePng(*cv.surface, dir / "locked.png"));
+    std::ifstream locked(dir / "locked.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(locked), {}), "keep");
+    ASSERT_TRUE(dir.MakeFolder("folder.png"));
+    EXPECT_FALSE(ts::gdi::WritePng(*cv.surface, dir / "folder.png"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "folder.png"));
     ts::gdi::Surface empty;
     EXPECT_TRUE(ts::gdi::EncodePng(empty).empty());
     EXPECT_FALSE(ts::gdi::WritePng(empty, "/tmp/never-written.png"));
