@@ -106,15 +106,7 @@ void TEditorFrame::CMOpen(RTMessage)
     if (ok && hook) openPreview = WORD(ofn.lCustData);
     if (library >= 32) FreeLibrary(library);
     if (!ok) {
-        if (DWORD error = CommDlgExtendedError()) {
-            char text[64];
-            wsprintf(text, "%s (%lu)",
-                Text("ファイルダイアログのエラー\x01"
-                     "File dialog error")
-                    .c_str(),
-                (unsigned long)error);
-            MessageBox(HWindow, text, Text("ｵｰﾌﾟﾝ\x01Open").c_str(), MB_OK | MB_ICONEXCLAMATION);
-        }
+        TDibWindow::CommDlgError(HWindow);
         return;
     }
     OpenDocument(file, nullptr, kOpenedFromFile);

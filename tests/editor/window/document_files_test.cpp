@@ -114,7 +114,120 @@ TEST_F(DocumentFiles, NewPictureSizesFromUnitsAndResolution)
         }
         InProgram([&] { doc->CloseWindow(); });
     }
+    // A picture larger than the memory there is: no picture either.
     TDibWindow::NewFileData = TNewFileData{};
+    TDibWindow::NewFileData.wWidth = 3000, TDibWindow::NewFileData.wHeight = 3000;
+    ts::kernel::SetGlobalMemoryLimit(20u << 20); // the picture needs 27 MB
+    TDibWindow* big = Open("1", "", nullptr);
+    ts::kernel::SetGlobalMemoryLimit(0);
+    ASSERT_TRUE(big);
+    EXPECT_EQ(big->bHasImage, 0);
+    EXPECT_EQ(big->Dib->hDib, 0);
+    EXPECT_EQ(big->MaskDib->hDib, 0);
+    TDibWindow::NewFileData = TNewFileData{};
+}
+
+// Every file the image core refuses (the BMP Suite's bad and questionable
+// files among them) gives the read message and no picture, and leaves the
+// picture already open as it was.
+TEST_F(DocumentFiles, RefusedFilesGiveTheMessageAndChangeNothingOpen)
+{
+    stdfs::path suite = stdfs::path(TS_SHARED_DATA) / "bmpsuite";
+    ASSERT_TRUE(stdfs::is_directory(suite / "b")) << "no BMP Suite in " << TS_SHARED_DATA;
+    TDibWindow* open = OpenFile("KEEP.BMP", PatternBmp(16, 8));
+    ASSERT_TRUE(open);
+    WriteFile("PIC/SHORT.BMP", PatternBmp(16, 8));
+    stdfs::resize_file(Host("PIC/SHORT.BMP"), 100); // truncated
+    std::vector<std::string> files = {"SHORT.BMP"};
+    for (const char* dir : {"b", "q"})
+        for (const auto& e : stdfs::directory_iterator(suite / dir)) {
+            std::string name = std::string(dir) + "_" + e.path().filename().string();
+            stdfs::copy_file(e.path(), Host("PIC/" + name));
+            files.push_back(name);
+        }
+    int refused = 0;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        std::string dos = "C:\\PIC\\" + name;
+        TDib probe;
+        bool readable = probe.ReadFile(dos.data()) && probe.AdjustToFullcolor();
+        probe.Clear();
+        std::size_t boxes = session.MessageBoxes().size();
+        session.AnswerMessageBox(IDOK);
+        TDibWindow* doc = Open("2", dos.c_str(), nullptr);
+        ASSERT_TRUE(doc);
+        EXPECT_EQ(doc->bHasImage, readable ? 1 : 0);
+        EXPECT_EQ(session.MessageBoxes().size(), boxes + (readable ? 0 : 1));
+        if (!readable) {
+            ++refused;
+            EXPECT_EQ(LastMessage(), "\"" + dos + Sjis("\"の読込に失敗しました。"));
+        }
+        if (readable) ts::user::ClearMessageBoxScript();
+        InProgram([&] { doc->CloseWindow(); });
+    }
+    EXPECT_GT(refused, 20);
+    EXPECT_EQ(open->Dib->Header.biWidth, 16);
+    EXPECT_EQ(open->Dib->GetPixel(POINT{5, 5}), Pattern(5, 5));
+    EXPECT_EQ(At(open, open->ptOrigin.x + 5, open->ptOrigin.y + 5), Pattern(5, 5));
+}
+
+// ReplaceWith loads another file into the window; a file that cannot be
+// read leaves the window's picture, name and selection as they were.
+TEST_F(DocumentFiles, ReplaceWithKeepsEverythingWhenTheFileCannotBeRead)
+{
+    TDibWindow* doc = OpenFile("PHOTO.BMP", PatternBmp(16, 8));
+    ASSERT_TRUE(doc);
+    WriteFile("PIC/OTHER.BMP", PatternBmp(10, 12, 7));
+    fixtures::Bmp broken;
+    broken.width = 0, broken.height = 5;
+    WriteFile("PIC/BROKEN.BMP", broken);
+    InProgram([&] {
+        RECT box = {1, 1, 4, 4};
+        doc->MaskDib->FillDIB(&box, UINT(0), 255);
+        doc->UpdateMask();
+    });
+    session.AnswerMessageBox(IDOK);
+    InProgram([&] { doc->ReplaceWith("C:\\PIC\\BROKEN.BMP"); });
+    EXPECT_EQ(LastMessage(), Sjis("\"C:\\PIC\\BROKEN.BMP\"の読込に失敗しました。"));
+    EXPECT_EQ(std::string(doc->lpszFileName), "C:\\PIC\\PHOTO.BMP");
+    EXPECT_EQ(doc->Dib->Header.biWidth, 16);
+    EXPECT_EQ(doc->Dib->GetPixel(POINT{5, 5}), Pattern(5, 5));
+    EXPECT_FALSE(IsRectEmpty(&doc->rcMask));
+
+    InProgram([&] { doc->ReplaceWith("C:\\PIC\\OTHER.BMP"); });
+    EXPECT_EQ(std::string(doc->lpszFileName), "C:\\PIC\\OTHER.BMP");
+    EXPECT_EQ(Caption(doc->HWindow), "1-OTHER.BMP");
+    EXPECT_EQ(doc->Dib->Header.biWidth, 10);
+    EXPECT_EQ(doc->MaskDib->Header.biWidth, 10);
+    EXPECT_EQ(doc->UndoDib->hDib, 0);
+    EXPECT_TRUE(IsRectEmpty(&doc->rcMask));
+    EXPECT_EQ(At(doc, doc->ptOrigin.x + 5, doc->ptOrigin.y + 5), Pattern(12, 5));
+}
+
+// A common dialog that cannot be shown says why, with its error code.
+TEST_F(DocumentFiles, ADialogThatFailsReportsItsError)
+{
+    TDibWindow* doc = Open("1", nullptr, [] { return dochost::MakePicture(24, 4, 4, Pattern); });
+    ASSERT_TRUE(doc);
+    // This program has no chooser template: the dialog cannot be made.
+    session.AnswerMessageBox(IDOK);
+    BOOL chosen = TRUE;
+    InProgram([&] { chosen = doc->SetPattern(); });
+    EXPECT_FALSE(chosen);
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(session.MessageBoxes()[0].text, Sjis("GetOpenFileName でエラー #6 が発生しました"));
+    EXPECT_EQ(session.MessageBoxes()[0].caption, Sjis("警告"));
+    EXPECT_EQ(session.MessageBoxes()[0].style & 0xF0, UINT(MB_ICONHAND));
+    // Save of a picture without a file of its own asks for a name; a plain
+    // cancel says nothing and the picture stays modified.
+    state->realSave = true;
+    InProgram([&] { chosen = doc->Save(); });
+    ts::user::ControlInfo name;
+    EXPECT_TRUE(ts::harness::ReadDialogItem(ts::harness::FrontDialog(), kIdFileName, name));
+    session.Key(VK_ESCAPE);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(session.MessageBoxes().size(), 1u);
+    EXPECT_EQ(doc->iModified, 1);
 }
 
 TEST_F(DocumentFiles, SaveWritesOnlyAChangedPictureAndAFailedSaveKeepsTheOldFile)
