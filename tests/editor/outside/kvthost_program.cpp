@@ -5,7 +5,9 @@
 //       stamp tool or the clone, and its tip;
 //   F4  the ink settings dialog (KVTCMYK 4);
 //   F5  the colour dialog (KVTART 12) on the 7-byte record;
-//   F6  the text dialog (KVTART 2) on the window's 85-byte block.
+//   F6  the text dialog (KVTART 2) on the window's 85-byte block;
+//   F7  import (KVTFLTIO 2) and F8 export (KVTFLTIO 3) of a 64 x 32
+//       document with the editor's block.
 // What it sees goes to the state the tests read through KVTHOSTSTATE.
 #include <cstring>
 
@@ -17,7 +19,7 @@
 namespace {
 
 KvtHostState state;
-HINSTANCE gUtl = 0, gCmyk = 0, gArt = 0;
+HINSTANCE gUtl = 0, gCmyk = 0, gArt = 0, gFltio = 0;
 
 void Put(BYTE* b, int at, int v)
 {
@@ -125,6 +127,60 @@ void Text(HWND hwnd)
     }
 }
 
+struct ForeignBlock {
+    char path[260];
+    WORD word;
+    WORD hDib;
+};
+
+void Import(HWND hwnd)
+{
+    auto import = ts::ProcAs<int (*)(HWND, void*)>(GetProcAddress(gFltio, MAKEINTRESOURCE(2)));
+    if (!import) return;
+    ForeignBlock block{};
+    block.word = 8;
+    state.importResult = import(hwnd, &block);
+    state.importPath.assign(block.path, strnlen(block.path, sizeof block.path));
+    state.importDib.clear();
+    if (block.hDib) {
+        const BYTE* d = static_cast<const BYTE*>(GlobalLock(block.hDib));
+        state.importDib.assign(d, d + GlobalSize(block.hDib));
+        GlobalUnlock(block.hDib);
+        GlobalFree(block.hDib);
+    }
+}
+
+// A document of 64 x 32 pixels at the chosen depth: a smooth gradient.
+HGLOBAL Document(int bits)
+{
+    const int w = 64, h = 32, stride = (w * bits / 8 + 3) & ~3, table = bits == 8 ? 1024 : 0;
+    HGLOBAL g = GlobalAlloc(GHND, DWORD(40 + table + stride * h));
+    BYTE* b = static_cast<BYTE*>(GlobalLock(g));
+    const std::int32_t header[] = {40, w, h};
+    std::memcpy(b, header, sizeof header);
+    b[12] = 1, b[14] = BYTE(bits);
+    for (int i = 0; i < table / 4; ++i) b[40 + 4 * i] = b[41 + 4 * i] = b[42 + 4 * i] = BYTE(i);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = b + 40 + table + stride * (h - 1 - y) + x * bits / 8;
+            for (int c = 0; c < bits / 8; ++c) p[c] = BYTE(x * 2 + y * 2 + c * 20);
+        }
+    GlobalUnlock(g);
+    return g;
+}
+
+void Export(HWND hwnd)
+{
+    auto exporter = ts::ProcAs<int (*)(HWND, void*)>(GetProcAddress(gFltio, MAKEINTRESOURCE(3)));
+    if (!exporter) return;
+    ForeignBlock block{};
+    block.word = 8;
+    HGLOBAL doc = Document(state.exportBits);
+    block.hDib = WORD(doc);
+    state.exportResult = exporter(hwnd, &block);
+    GlobalFree(doc);
+}
+
 LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
@@ -139,6 +195,10 @@ LRESULT HostProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             Colour(hwnd);
         else if (wParam == VK_F6)
             Text(hwnd);
+        else if (wParam == VK_F7)
+            Import(hwnd);
+        else if (wParam == VK_F8)
+            Export(hwnd);
         else
             break;
         ++state.runs;
@@ -153,6 +213,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int cmdShow)
     gUtl = LoadLibrary("KVTUTL.DLL");
     gCmyk = LoadLibrary("KVTCMYK.DLL");
     gArt = LoadLibrary("KVTART.DLL");
+    gFltio = LoadLibrary("KVTFLTIO.DLL");
     if (!previous) {
         UnregisterClass("KvtHost", instance);
         WNDCLASS wc{};
@@ -178,6 +239,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR, int cmdShow)
         state.textBlock = 0;
     }
     if (gArt >= 32) FreeLibrary(gArt);
+    if (gFltio >= 32) FreeLibrary(gFltio);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // What the imaging libraries' test program saw, read and set by the tests.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/kernel/types.h"
@@ -29,6 +30,12 @@ struct KvtHostState {
     HGLOBAL textBlock = 0;
     std::vector<BYTE> textBlockBytes; // the block after the dialog
     std::vector<BYTE> textDib; // the rendered DIB, empty when 0 came back
+    // Import (KVTFLTIO 2) and export (KVTFLTIO 3) with the editor's block.
+    int importResult = -1;
+    std::string importPath;
+    std::vector<BYTE> importDib; // the picture read, empty when none
+    int exportBits = 24; // the depth of the document exported
+    int exportResult = -1;
     int runs = 0;
 };
 
