@@ -16,6 +16,7 @@
 #include "platform/kernel/memory.h"
 #include "platform/kernel/module.h"
 #include "tests/outside/pcdlib/pac_fixture.h"
+#include "tests/support/host_tools.h"
 #include "tests/viewer/decoders/common/decode_host.h"
 #include "tests/viewer/decoders/dibdec/dib_fixture.h"
 #include "tests/viewer/decoders/tiffdec/tiff_fixture.h"
@@ -55,7 +56,7 @@ protected:
     {
         const fs::path ppm = dir.path() / "tesconv.ppm";
         fs::remove(ppm);
-        return RunCommand(std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + input.string() + "' '" + ppm.string() + "'") &&
+        return tstest::RunQuiet(std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + input.string() + "' '" + ppm.string() + "'") &&
             ReadPpmAsBgr(ppm, out);
     }
     // Imports a host file and compares it with tesconv's pixels.
