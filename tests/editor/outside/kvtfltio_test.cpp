@@ -56,7 +56,8 @@ protected:
     {
         const fs::path ppm = dir.path() / "tesconv.ppm";
         fs::remove(ppm);
-        return tstest::RunQuiet(std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + input.string() + "' '" + ppm.string() + "'") &&
+        return tstest::RunQuiet(
+                   std::string(TS_HOST_TOOL_DIR) + "/tesconv '" + input.string() + "' '" + ppm.string() + "'") &&
             ReadPpmAsBgr(ppm, out);
     }
     // Imports a host file and compares it with tesconv's pixels.
