@@ -2,6 +2,8 @@
 // from the command line and by dropping files, the menu's enabling over the
 // kinds of documents, the tool palette and its chips, the zoom and new-file
 // dialogs, the information panel, help and the About box.
+#include <map>
+
 #include "editor/app/menu_enabling.h"
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
 #include "tests/editor/app/editor_fixture.h"
@@ -432,4 +434,30 @@ TEST_F(Editor, AcceleratorsWithAltLeaveTheNextKeyToTheDocument)
     OpenAndCloseMenu();
     EXPECT_FALSE(Item(24325).grey);
     EXPECT_TRUE(Item(200).grey);
+}
+
+// Each popup's mnemonics are its own, so a key picks one item (in both
+// languages).
+void ExpectOneItemPerMnemonic(ts::harness::Session& session, HMENU menu, const std::string& where)
+{
+    std::map<char, std::string> seen;
+    for (const auto& i : session.Menu(menu)) {
+        if (i.popup) ExpectOneItemPerMnemonic(session, i.popup, i.text);
+        std::size_t amp = i.text.find('&');
+        if (i.separator || amp == std::string::npos || amp + 1 >= i.text.size()) continue;
+        char key = char(std::tolower(static_cast<unsigned char>(i.text[amp + 1])));
+        EXPECT_TRUE(seen.emplace(key, i.text).second) << where << ": " << seen[key] << " and " << i.text;
+    }
+}
+
+TEST_F(Editor, MnemonicsPickOneItem)
+{
+    Start();
+    ExpectOneItemPerMnemonic(session, GetMenu(frame), "bar");
+}
+
+TEST_F(EnglishEditor, MnemonicsPickOneItem)
+{
+    Start();
+    ExpectOneItemPerMnemonic(session, GetMenu(frame), "bar");
 }

@@ -72,6 +72,7 @@ protected:
 // the harness: the tool control's client area and the About box's logo.
 struct Layout {
     RECT tools{};
+    RECT foreChip{};
     RECT logo{};
 };
 
@@ -86,6 +87,8 @@ Layout LearnLayout()
     ts::user::WindowInfo w;
     EXPECT_TRUE(s.FindWindow("KVTTOOL", w));
     l.tools = w.client;
+    for (const auto& c : s.Windows())
+        if (c.className == "KVTCOLOR" && c.id == 103) l.foreChip = c.client;
     s.Key('H', {VK_MENU});
     s.Key('A');
     HWND about = ts::harness::FrontDialog();
@@ -366,6 +369,56 @@ TEST_F(EditorScript, PhotoOpenedCutUndoneSavedAsBmpAndExit)
     ASSERT_TRUE(backendtest::ReadPng(photo, 1800, 1200, want));
     ASSERT_TRUE(backendtest::ReadPng(out, 1800, 1200, got));
     EXPECT_TRUE(want.bytes == got.bytes);
+}
+
+TEST_F(EditorScript, ForegroundChipOpensTheColourDialog)
+{
+    Layout l = LearnLayout();
+    POINT chip = ts::harness::Session::Centre(l.foreChip);
+    std::string end = Shot("end.png");
+    std::string script = Write("chip.txt",
+        "# red, green and blue typed into the colour dialog\n"
+        "click " +
+            std::to_string(chip.x) + " " + std::to_string(chip.y) +
+            "\n"
+            "type 10\n"
+            "key Tab\n"
+            "type 200\n"
+            "key Tab\n"
+            "type 30\n"
+            "key Enter\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+    backendtest::Rgb shot;
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, shot));
+    const unsigned char* p = shot.at(chip.x, chip.y);
+    EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(10, 200, 30));
+}
+
+TEST_F(EditorScript, InformationPanelOpensOnceFromTheWindowMenu)
+{
+    std::string before = Shot("before.png"), once = Shot("once.png"), end = Shot("end.png");
+    std::string script = Write("info.txt",
+        "screenshot " + before +
+            "\n"
+            "key Alt+W\n"
+            "key I\n"
+            "screenshot " +
+            once +
+            "\n"
+            "# greyed while the panel is open: a second time changes nothing\n"
+            "key Alt+W\n"
+            "key I\n"
+            "key Esc\n"
+            "key Esc\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+    backendtest::Rgb a, b, c;
+    ASSERT_TRUE(backendtest::ReadPng(before, 1024, 768, a));
+    ASSERT_TRUE(backendtest::ReadPng(once, 1024, 768, b));
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, c));
+    EXPECT_GT(Differing(a, b, kScreen), 2000u);
+    EXPECT_EQ(Differing(b, c, kScreen), 0u);
 }
 
 TEST_F(EditorScript, ALineThatCannotBeParsedOrRunStopsWithItsPlace)
