@@ -226,4 +226,58 @@ TEST(DocumentFilesScript, SaveAsByKeyboard)
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A session script opens a picture through the Open dialog, paints the
+// whole of it, goes back to the file with Revert, then loads a mask file as
+// the alpha channel and saves the channel under a new name.
+TEST(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
+{
+    fs::path dir = fs::temp_directory_path() / ("tsedit-alpha-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root" / "WINDOWS");
+    WriteBmp(
+        (dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
+    WriteBmp((dir / "root" / "CORNER.MSK").string(), 8, 20, 10, [](int, int) { return DWORD(255); });
+    std::ofstream(dir / "run.txt") << "key Alt+F\nkey O\nkey Alt+N\nkey Home\nkey Shift+End\ntype C:\\PHOTO.BMP\n"
+                                      "key Enter\nwait\n"
+                                      "# select all, fill with the foreground colour, then back to the file\n"
+                                      "key Alt+A\nkey A\nkey Alt+A\nkey F\nkey F\nwait\n"
+                                      "key Alt+F\nkey R\nwait\n"
+                                      "# the mask file as the alpha channel, saved again under a new name\n"
+                                      "key Alt+C\nkey A\nkey R\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                      "type C:\\CORNER.MSK\nkey Enter\nwait\n"
+                                      "key Alt+C\nkey A\nkey S\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                      "type C:\\SAVED\nkey Enter\nwait\n"
+                                      "screenshot "
+                                   << (dir / "shot.png").string() << "\n";
+    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The picture on the screen is the file's again.
+    std::vector<unsigned char> shot = MagickRgb((dir / "shot.png").string(), 1024 * 768);
+    ASSERT_FALSE(shot.empty());
+    auto is = [&](int x, int y, int r, int g, int b) {
+        const unsigned char* p = &shot[(std::size_t(y) * 1024 + x) * 3];
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
+    int found = 0;
+    for (int y = 0; y + 32 < 768; ++y)
+        for (int x = 0; x + 32 < 1024; ++x)
+            if (is(x + 30, y + 30, 90, 150, 128) && is(x + 31, y + 30, 93, 150, 128) &&
+                is(x + 30, y + 31, 90, 155, 128))
+                ++found;
+    EXPECT_EQ(found, 1);
+    // The saved channel: the mask file's corner, nothing selected elsewhere.
+    std::vector<unsigned char> mask = MagickRgb((dir / "root" / "SAVED.MSK").string(), 64 * 48);
+    ASSERT_FALSE(mask.empty());
+    auto level = [&](int x, int y) { return mask[(std::size_t(y) * 64 + x) * 3]; };
+    EXPECT_EQ(level(0, 0), 255);
+    EXPECT_EQ(level(19, 9), 255);
+    EXPECT_EQ(level(20, 9), 0);
+    EXPECT_EQ(level(5, 10), 0);
+    EXPECT_EQ(level(63, 47), 0);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace
