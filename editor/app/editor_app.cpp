@@ -1,6 +1,7 @@
 // tsedit: the editor's application object and the program entry.
 #include "editor/app/editor_frame.h"
 #include "editor/app/editor_texts.h"
+#include "editor/app/tone_controls.h"
 #include "editor/app/tool_palette.h"
 #include "editor/window/tsdib_library.h"
 #include "platform/owl/application.h"
@@ -45,7 +46,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow)
     TEditorApp app("TesseraEdit", instance, previous, cmdLine, cmdShow);
     // The image library, started by name (its brushes, cursors and display facts).
     HINSTANCE library = LoadLibrary("Tsdib.dll");
-    if (!previous) RegisterEditorControls(instance);
+    if (!previous) {
+        RegisterEditorControls(instance);
+        RegisterToneControls(instance);
+    }
     app.Run();
     if (library >= 32) FreeLibrary(library);
     return app.Status != 0 ? app.Status : app.ExitCode;

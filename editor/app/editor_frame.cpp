@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "editor/app/adjust_commands.h"
 #include "editor/app/command_ids.h"
 #include "editor/app/editor_texts.h"
 #include "editor/app/info_panel.h"
@@ -190,6 +191,7 @@ void TEditorFrame::WMCommand(TMessage& msg)
         if (TDibWindow* doc = ActiveDocument(); doc && !none) SendMessage(doc->HWindow, WM_RBUTTONDOWN, 0, 0);
         return;
     }
+    if (msg.LP.Lo == 0 && (RunAdjustCommand(*this, id) || RunChannelCommand(*this, id))) return;
     TMDIFrame::WMCommand(msg);
 }
 
