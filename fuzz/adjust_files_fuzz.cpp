@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::memcpy(one, tables, 256);
         tsedit::SmoothTable(one);
         if (one[0] != tables[0] || one[255] != tables[255]) std::abort();
-        if (size >= 4) tsedit::CurveSegment(one, std::int8_t(data[0]) * 9, data[1] * 3, data[2] * 5, std::int8_t(data[3]) * 7);
+        if (size >= 4)
+            tsedit::CurveSegment(one, std::int8_t(data[0]) * 9, data[1] * 3, data[2] * 5, std::int8_t(data[3]) * 7);
     }
     return 0;
 }

@@ -75,7 +75,8 @@ void Levels(TEditorFrame& frame, TDibWindow* doc)
         data.map[k] = &map[k];
     }
     if (!Ask(frame, &data, new TLevelDialog(&frame, &data))) return;
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist(map, 0, r, m) : doc->Dib->AdjustHist(map, 0); });
+    ApplyToDocument(
+        doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist(map, 0, r, m) : doc->Dib->AdjustHist(map, 0); });
 }
 
 void Gradation(TEditorFrame& frame, TDibWindow* doc)
@@ -88,7 +89,8 @@ void Gradation(TEditorFrame& frame, TDibWindow* doc)
         data.map[k] = &map[k];
     }
     if (!Ask(frame, &data, new TGradationDialog(&frame, &data))) return;
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist2(map, r, m) : doc->Dib->AdjustHist2(map); });
+    ApplyToDocument(
+        doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist2(map, r, m) : doc->Dib->AdjustHist2(map); });
 }
 
 void BrightnessContrast(TEditorFrame& frame, TDibWindow* doc)
@@ -105,7 +107,9 @@ void BrightnessContrast(TEditorFrame& frame, TDibWindow* doc)
     MAPDATA map[5];
     for (MAPDATA& m : map) m = ContrastLevels(h.hist[0].mean, data.contrast);
     int offset = data.brightness;
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist(map, offset, r, m) : doc->Dib->AdjustHist(map, offset); });
+    ApplyToDocument(doc, [&](RECT* r, TDib* m) {
+        return r ? doc->Dib->AdjustHist(map, offset, r, m) : doc->Dib->AdjustHist(map, offset);
+    });
 }
 
 void ColorBalance(TEditorFrame& frame, TDibWindow* doc)
@@ -115,7 +119,8 @@ void ColorBalance(TEditorFrame& frame, TDibWindow* doc)
     if (!Ask(frame, &data, new TColorBalanceDialog(&frame, &data))) return;
     MAPDATA map[5];
     BalanceLevels(data.v, doc->Dib->Mode == MODE_CMYK, map);
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist(map, 0, r, m) : doc->Dib->AdjustHist(map, 0); });
+    ApplyToDocument(
+        doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHist(map, 0, r, m) : doc->Dib->AdjustHist(map, 0); });
 }
 
 void HueSaturation(TEditorFrame& frame, TDibWindow* doc)
@@ -126,7 +131,8 @@ void HueSaturation(TEditorFrame& frame, TDibWindow* doc)
     data.wMode = WORD(doc->Dib->Mode);
     for (int i = 0; i < 7; ++i) data.range[i] = &ranges[i];
     if (!Ask(frame, &data, new THueSatDialog(&frame, &data))) return;
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHue(ranges, r, m) : doc->Dib->AdjustHue(ranges); });
+    ApplyToDocument(
+        doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->AdjustHue(ranges, r, m) : doc->Dib->AdjustHue(ranges); });
 }
 
 void ToneMap(TEditorFrame& frame, TDibWindow* doc)
@@ -139,7 +145,8 @@ void ToneMap(TEditorFrame& frame, TDibWindow* doc)
         data.table[k] = reinterpret_cast<BYTE*>(tables.data() + 256 * k);
     }
     if (!Ask(frame, &data, new TMapDialog(&frame, &data))) return;
-    ApplyToDocument(doc, [&](RECT* r, TDib* m) { return r ? doc->Dib->DibMap(tables.data(), r, m) : doc->Dib->DibMap(tables.data()); });
+    ApplyToDocument(doc,
+        [&](RECT* r, TDib* m) { return r ? doc->Dib->DibMap(tables.data(), r, m) : doc->Dib->DibMap(tables.data()); });
 }
 
 } // namespace

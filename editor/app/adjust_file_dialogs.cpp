@@ -30,7 +30,8 @@ const FileTexts& TextsOf(ToneFile kind)
         {"ﾚﾍﾞﾙ調整ﾌｧｲﾙ (*.adj)\x01Level files (*.adj)", "*.adj", "ﾚﾍﾞﾙ調整ﾌｧｲﾙ書き込み\x01Save Level File",
             "ﾚﾍﾞﾙ調整ﾌｧｲﾙ読み込み\x01Read Level File", "adj"},
         {"濃度諧調変換ﾌｧｲﾙ (*.ad2)\x01Gradation files (*.ad2)", "*.ad2",
-            "濃度諧調変換ﾌｧｲﾙ書き込み\x01Save Gradation File", "濃度諧調変換ﾌｧｲﾙ読み込み\x01Read Gradation File", "ad2"},
+            "濃度諧調変換ﾌｧｲﾙ書き込み\x01Save Gradation File", "濃度諧調変換ﾌｧｲﾙ読み込み\x01Read Gradation File",
+            "ad2"},
         {"ﾏｯﾌﾟﾌｧｲﾙ (*.map)\x01Map files (*.map)", "*.map", "ﾏｯﾌﾟﾌｧｲﾙ書き込み\x01Save Map File",
             "ﾏｯﾌﾟﾌｧｲﾙ読み込み\x01Read Map File", "map"},
     };
@@ -41,7 +42,10 @@ const FileTexts& TextsOf(ToneFile kind)
 std::string Filters(const FileTexts& t, bool open)
 {
     std::string f = Text(t.filter) + '\0' + t.pattern + '\0';
-    if (open) f += Text("すべてのﾌｧｲﾙ (*.*)\x01" "All files (*.*)") + '\0' + "*.*" + '\0';
+    if (open)
+        f += Text("すべてのﾌｧｲﾙ (*.*)\x01"
+                  "All files (*.*)") +
+            '\0' + "*.*" + '\0';
     return f + '\0';
 }
 
@@ -68,7 +72,10 @@ bool AskFile(HWND owner, ToneFile kind, bool open, std::string& path)
     if (!ok) {
         if (DWORD error = CommDlgExtendedError()) {
             char text[64];
-            std::snprintf(text, sizeof text, "%s (%lu)", Text("ファイルダイアログのエラー\x01" "File dialog error").c_str(),
+            std::snprintf(text, sizeof text, "%s (%lu)",
+                Text("ファイルダイアログのエラー\x01"
+                     "File dialog error")
+                    .c_str(),
                 (unsigned long)error);
             MessageBox(owner, text, Text("ｵｰﾌﾟﾝ\x01Open").c_str(), MB_OK | MB_ICONEXCLAMATION);
         }
@@ -88,8 +95,10 @@ void Report(HWND owner, const char* bilingual, const std::string& path)
     MessageBox(owner, text.data(), caption, MB_OK | MB_ICONEXCLAMATION);
 }
 
-constexpr const char* kReadFailed = "\"%s\"の読込に失敗しました。\x01" "Could not read \"%s\".";
-constexpr const char* kWriteFailed = "\"%s\"の書込に失敗しました。\x01" "Could not write \"%s\".";
+constexpr const char* kReadFailed = "\"%s\"の読込に失敗しました。\x01"
+                                    "Could not read \"%s\".";
+constexpr const char* kWriteFailed = "\"%s\"の書込に失敗しました。\x01"
+                                     "Could not write \"%s\".";
 
 // Reads `size` bytes while the hourglass shows and the mouse is held.
 bool ReadWhole(HWND owner, const std::string& path, std::size_t size, std::vector<std::uint8_t>& bytes)

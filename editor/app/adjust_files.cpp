@@ -91,7 +91,7 @@ std::vector<std::uint8_t> EncodeRecords(const MAPDATA (&records)[5])
     return bytes;
 }
 
-bool DecodeRecords( const std::uint8_t* bytes, std::size_t size, MAPDATA (&records)[5])
+bool DecodeRecords(const std::uint8_t* bytes, std::size_t size, MAPDATA (&records)[5])
 {
     if (!bytes || size != kLevelFileBytes) return false;
     MAPDATA scratch[5];

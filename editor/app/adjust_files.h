@@ -19,7 +19,7 @@ namespace tsedit {
 
 constexpr std::size_t kMapDataBytes = 56;
 constexpr std::size_t kLevelFileBytes = 5 * kMapDataBytes; // .adj and .ad2
-constexpr std::size_t kToneFileBytes = 5 * 256;            // .map
+constexpr std::size_t kToneFileBytes = 5 * 256; // .map
 
 void EncodeMapData(const MAPDATA& m, std::uint8_t* out);
 MAPDATA DecodeMapData(const std::uint8_t* in);
@@ -31,7 +31,7 @@ bool RecordValid(const MAPDATA& m);
 std::vector<std::uint8_t> EncodeRecords(const MAPDATA (&records)[5]);
 // True and the five records replaced when `bytes` is exactly one file whose
 // records all pass; false with the records untouched otherwise.
-bool DecodeRecords( const std::uint8_t* bytes, std::size_t size, MAPDATA (&records)[5]);
+bool DecodeRecords(const std::uint8_t* bytes, std::size_t size, MAPDATA (&records)[5]);
 // True and the tables replaced when `bytes` is exactly 1280 bytes.
 bool DecodeTables(const std::uint8_t* bytes, std::size_t size, std::uint8_t* tables);
 

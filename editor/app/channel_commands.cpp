@@ -166,8 +166,8 @@ void Constant(TEditorFrame& frame, TDibWindow* doc)
     char buffer[4];
     wsprintf(buffer, "%d", int(frame.iGreyValue) % 1000);
     std::string caption = Text("グレイスケール\x01Grey Level"), prompt = Text("設定する値(0-255):\x01Value (0-255):");
-    if (frame.GetModule()->ExecDialog(new TInputDialog(&frame, caption.c_str(), prompt.c_str(), buffer, sizeof buffer)) !=
-        IDOK)
+    if (frame.GetModule()->ExecDialog(
+            new TInputDialog(&frame, caption.c_str(), prompt.c_str(), buffer, sizeof buffer)) != IDOK)
         return;
     buffer[sizeof buffer - 1] = 0;
     int value = LeadingInteger(buffer);
@@ -184,9 +184,25 @@ struct Calculation {
     int kind; // the dialog: 1 plain, 2 scale and offset, 3 percentage, 4 mask
 };
 
-constexpr Calculation kCalculations[] = {{380, "加算\x01" "Add", 2}, {381, "減算\x01Subtract", 2},
-    {382, "ﾎﾟｼﾞ合成\x01Multiply", 1}, {383, "差\x01" "Difference", 1}, {384, "明るい点\x01Lighter", 1},
-    {385, "暗い点\x01" "Darker", 1}, {386, "ﾈｶﾞ合成\x01Screen", 1}, {387, "ﾌﾞﾚﾝﾄﾞ\x01" "Blend", 3},
+constexpr Calculation kCalculations[] = {{380,
+                                             "加算\x01"
+                                             "Add",
+                                             2},
+    {381, "減算\x01Subtract", 2}, {382, "ﾎﾟｼﾞ合成\x01Multiply", 1},
+    {383,
+        "差\x01"
+        "Difference",
+        1},
+    {384, "明るい点\x01Lighter", 1},
+    {385,
+        "暗い点\x01"
+        "Darker",
+        1},
+    {386, "ﾈｶﾞ合成\x01Screen", 1},
+    {387,
+        "ﾌﾞﾚﾝﾄﾞ\x01"
+        "Blend",
+        3},
     {388, "ﾏｽｸ合成\x01Mask Composite", 4}};
 
 int Run(UINT id, TDib& result, TDib** ops, const TCalcData& d)

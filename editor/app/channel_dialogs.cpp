@@ -102,8 +102,10 @@ const char* const kCalcResources[5] = {"", "ChannelCalc", "ChannelCalc2", "Chann
 } // namespace
 
 TCalcDialog::TCalcDialog(TWindowsObject* parent, int kind, const std::string& caption, TCalcData* data, TModule* module)
-    : TDialog(parent, ResourceName(kCalcResources[std::clamp(kind, 1, 4)]).c_str(), module), kind_(std::clamp(kind, 1, 4)),
-      caption_(caption), data_(data)
+    : TDialog(parent, ResourceName(kCalcResources[std::clamp(kind, 1, 4)]).c_str(), module),
+      kind_(std::clamp(kind, 1, 4)),
+      caption_(caption),
+      data_(data)
 {}
 
 void TCalcDialog::SetupWindow()

@@ -11,7 +11,7 @@
 
 struct TMergeData {
     std::vector<std::string> greys; // the grey documents' captions
-    int mode = 0;                   // 0 RGB, 1 CMYK, 2 HSL, 3 HSB
+    int mode = 0; // 0 RGB, 1 CMYK, 2 HSL, 3 HSB
     std::string source[4];
 };
 
@@ -26,7 +26,7 @@ struct TCalcData {
     std::function<int(const std::string&)> modeOf;
     std::string operand[2], mask;
     int channel[2] = {};
-    int value = 0;      // offset (add, subtract) or percentage (blend)
+    int value = 0; // offset (add, subtract) or percentage (blend)
     double scale = 1.0; // add, subtract
 };
 
@@ -58,8 +58,8 @@ private:
 // with a mask.
 class TCalcDialog : public TDialog {
 public:
-    TCalcDialog(TWindowsObject* parent, int kind, const std::string& caption, TCalcData* data,
-        TModule* module = nullptr);
+    TCalcDialog(
+        TWindowsObject* parent, int kind, const std::string& caption, TCalcData* data, TModule* module = nullptr);
     void SetupWindow() override;
     void Ok(TMessage& msg) override;
 

@@ -34,7 +34,10 @@ POINT LogicalPoint(HWND hwnd, LPARAM lParam)
         std::int16_t(std::clamp(scale(y, c.bottom), -32768, 32767))};
 }
 
-POINT Clamped(POINT p) { return POINT{std::int16_t(std::clamp<int>(p.x, 0, 255)), std::int16_t(std::clamp<int>(p.y, 0, 255))}; }
+POINT Clamped(POINT p)
+{
+    return POINT{std::int16_t(std::clamp<int>(p.x, 0, 255)), std::int16_t(std::clamp<int>(p.y, 0, 255))};
+}
 
 bool Inside(POINT p) { return p.x >= 0 && p.x <= 255 && p.y >= 0 && p.y <= 255; }
 
@@ -60,7 +63,8 @@ void Paint(HWND hwnd, const Curve& k)
         HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
         for (int i = 0; i < 256; ++i) {
             int y = 255 - k.table[i];
-            RECT r{std::int16_t(i * w / 256), std::int16_t(y * h / 256), std::int16_t(std::max(i * w / 256 + 1, (i + 1) * w / 256)),
+            RECT r{std::int16_t(i * w / 256), std::int16_t(y * h / 256),
+                std::int16_t(std::max(i * w / 256 + 1, (i + 1) * w / 256)),
                 std::int16_t(std::max(y * h / 256 + 1, (y + 1) * h / 256))};
             FillRect(dc, &r, black);
         }

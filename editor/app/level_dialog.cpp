@@ -82,8 +82,8 @@ void TLevelDialog::Show(int k)
 
 void TLevelDialog::Store(int k)
 {
-    *data_->map[k] = StoreLevels(ReadInt(HWindow, ID_TONE_BLACK), ReadInt(HWindow, ID_TONE_WHITE),
-        ReadReal(HWindow, ID_GAMMA));
+    *data_->map[k] =
+        StoreLevels(ReadInt(HWindow, ID_TONE_BLACK), ReadInt(HWindow, ID_TONE_WHITE), ReadReal(HWindow, ID_GAMMA));
     selected_[k] = SendDlgItemMessage(HWindow, ID_HISTOGRAM, HM_GETFLAG, 0, 0) != 0;
 }
 
@@ -124,12 +124,14 @@ void TLevelDialog::WMCommand(TMessage& msg)
         switch (msg.WParam) {
         case ID_TONE_BLACK: {
             int v = ReadInt(HWindow, ID_TONE_BLACK, &ok);
-            if (ok && v >= 0 && v <= 255 && v < ReadInt(HWindow, ID_TONE_WHITE)) SendMessage(hist, HM_SETSTART, WPARAM(v), 0);
+            if (ok && v >= 0 && v <= 255 && v < ReadInt(HWindow, ID_TONE_WHITE))
+                SendMessage(hist, HM_SETSTART, WPARAM(v), 0);
             return;
         }
         case ID_TONE_WHITE: {
             int v = ReadInt(HWindow, ID_TONE_WHITE, &ok);
-            if (ok && v >= 0 && v <= 255 && v > ReadInt(HWindow, ID_TONE_BLACK)) SendMessage(hist, HM_SETEND, WPARAM(v), 0);
+            if (ok && v >= 0 && v <= 255 && v > ReadInt(HWindow, ID_TONE_BLACK))
+                SendMessage(hist, HM_SETEND, WPARAM(v), 0);
             return;
         }
         case ID_GAMMA: {

@@ -19,18 +19,18 @@
 namespace tsedit {
 
 // KVTADJ messages.
-constexpr UINT HM_SETHIST = WM_USER + 20;  // lParam: HISTDATA* (null: nothing drawn)
+constexpr UINT HM_SETHIST = WM_USER + 20; // lParam: HISTDATA* (null: nothing drawn)
 constexpr UINT HM_SETCOLOR = WM_USER + 21; // lParam: the bars' COLORREF
 constexpr UINT HM_SETRANGE = WM_USER + 22; // wParam start, lParam end of the selected range
 constexpr UINT HM_SETSTART = WM_USER + 23; // wParam: the range's start
-constexpr UINT HM_SETEND = WM_USER + 24;   // wParam: the range's end
-constexpr UINT HM_GETFLAG = WM_USER + 25;  // 1 while a range is selected
-constexpr UINT HM_SETFLAG = WM_USER + 26;  // wParam: 1 shows the range
+constexpr UINT HM_SETEND = WM_USER + 24; // wParam: the range's end
+constexpr UINT HM_GETFLAG = WM_USER + 25; // 1 while a range is selected
+constexpr UINT HM_SETFLAG = WM_USER + 26; // wParam: 1 shows the range
 constexpr UINT HM_GETRANGE = WM_USER + 27; // start in the low word, end in the high word
 
 // KVTMAP messages.
 constexpr UINT CM_SETTABLE = WM_USER + 30; // lParam: BYTE[256] shown and drawn into
-constexpr UINT CM_SETMODE = WM_USER + 31;  // wParam: the picture's mode (the readings' unit)
+constexpr UINT CM_SETMODE = WM_USER + 31; // wParam: the picture's mode (the readings' unit)
 
 // Control ids in the dialogs the controls talk to.
 constexpr int ID_TONE_BLACK = 301; // also the curve's input reading

@@ -462,7 +462,7 @@ TEST_F(Channels, MergeIsAsLargeAsTheLargestAndCalculationsAsTheSmallest)
     ASSERT_TRUE(merged);
     EXPECT_EQ(merged->Header.biWidth, 640);
     EXPECT_EQ(merged->Header.biHeight, 480);
-    EXPECT_EQ(merged->GetPixel(POINT{7, 2}), RGB(9, 9, 9));   // all three planes at (7, 2)
+    EXPECT_EQ(merged->GetPixel(POINT{7, 2}), RGB(9, 9, 9)); // all three planes at (7, 2)
     EXPECT_EQ(merged->GetPixel(POINT{400, 2}), RGB(146, 0, 146)); // past the small one: no green
     Release(merged);
 

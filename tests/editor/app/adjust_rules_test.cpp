@@ -59,7 +59,7 @@ TEST(ToneRules, LevelStoreClampsOrdersAndResets)
     ExpectRecord(StoreLevels(10, 200, 9.0), 10, 200, 256.0 / 191, 8.0);
     ExpectRecord(StoreLevels(10, 200, 0.0), 10, 200, 256.0 / 191, 0.1);
     ExpectRecord(StoreLevels(-20, 300, 1.5), 0, 255, 1.0, 1.5); // clamped to the full range: 256 / 256
-    ExpectRecord(StoreLevels(0, -5, 1.0), 0, 255, 1.0, 1.0);    // white below 0 is 0: equal, reset
+    ExpectRecord(StoreLevels(0, -5, 1.0), 0, 255, 1.0, 1.0); // white below 0 is 0: equal, reset
     ExpectRecord(StoreLevels(50, 51, std::numeric_limits<double>::quiet_NaN()), 50, 51, 128.0, 0.1);
 }
 
@@ -231,9 +231,9 @@ TEST(ToneRules, HistogramBarsIn64Bits)
     EXPECT_EQ(HistogramBar(100, 6400), 100); // a 64th reaches the top
     EXPECT_EQ(HistogramBar(50, 6400), 50);
     EXPECT_EQ(HistogramBar(0, 6400), 0);
-    EXPECT_EQ(HistogramBar(3, 10), 100);                   // fewer than 64 pixels: divisor 1
+    EXPECT_EQ(HistogramBar(3, 10), 100); // fewer than 64 pixels: divisor 1
     EXPECT_EQ(HistogramBar(0, 0), 0);
-    EXPECT_EQ(HistogramBar(30000000u, 2000000000), 96);   // count x 100 passes 32 bits
+    EXPECT_EQ(HistogramBar(30000000u, 2000000000), 96); // count x 100 passes 32 bits
     EXPECT_EQ(HistogramBar(4000000000u, 2000000000), 100);
 }
 
@@ -310,11 +310,12 @@ TEST(AdjustFiles, DamagedFilesLeaveTheRecordsUntouched)
     };
     const Case cases[] = {
         {"short", std::vector<std::uint8_t>(valid.begin(), valid.end() - 1)},
-        {"long", [&] {
-             auto b = valid;
-             b.push_back(0);
-             return b;
-         }()},
+        {"long",
+            [&] {
+                auto b = valid;
+                b.push_back(0);
+                return b;
+            }()},
         {"empty", {}},
         {"NaN gamma", withDouble(3 * 56 + 12, std::numeric_limits<double>::quiet_NaN())},
         {"infinite scale", withDouble(56 + 4, std::numeric_limits<double>::infinity())},
