@@ -1,0 +1,190 @@
+// The tone dialogs driven by session scripts through the editor's launcher:
+// each script opens its dialog from the Image menu with the keyboard, sets
+// values as a user would, and presses OK; the picture on the screen is then
+// what the image core makes of the same record.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "editor/app/tone_rules.h"
+#include "editor/core/TDib.h"
+#include "platform/kernel/file.h"
+#include "tests/editor/app/editor_fixture.h"
+#include "tests/platform/backend/png_read.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace tsedit;
+
+class AdjustScript : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+            ("tsedit-adjust-" + std::to_string(getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "root" / "WINDOWS");
+        editortest::WriteBmp((dir / "root" / "PIC.BMP").string(), 24, 64, 48,
+            [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
+        ASSERT_TRUE(ts::kernel::MapDrive('Q', (dir / "root").string()));
+        ASSERT_TRUE(picture.ReadFile(const_cast<char*>("Q:\\PIC.BMP")));
+    }
+    void TearDown() override
+    {
+        picture.Clear();
+        ts::kernel::UnmapDrive('Q');
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    // Runs the editor headless on the picture; its exit status.
+    int Run(const std::string& script, const std::string& shot, std::string& errors)
+    {
+        std::string err = (dir / "stderr.txt").string();
+        std::string options = script.empty() ? "" : "--script '" + script + "' ";
+        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+            (dir / "root").string() + "' " + options + "--screenshot '" + shot + "' '" +
+            (dir / "root" / "PIC.BMP").string() + "' 2> '" + err + "'";
+        int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        errors.assign(std::istreambuf_iterator<char>(in), {});
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // Where the picture's pixel (0, 0) shows before any change.
+    bool Origin(int& ox, int& oy)
+    {
+        std::string shot = (dir / "first.png").string(), errors;
+        EXPECT_EQ(Run("", shot, errors), 0) << errors;
+        backendtest::Rgb s;
+        if (!backendtest::ReadPng(shot, 1024, 768, s)) return false;
+        for (int y = 0; y + 1 < s.height; ++y)
+            for (int x = 0; x + 1 < s.width; ++x) {
+                auto is = [&](int px, int py, int r, int g) {
+                    const unsigned char* p = s.at(px, py);
+                    return p[0] == r && p[1] == g && p[2] == 128;
+                };
+                if (is(x, y, 0, 0) && is(x + 1, y, 3, 0) && is(x, y + 1, 0, 5)) {
+                    ox = x, oy = y;
+                    return true;
+                }
+            }
+        return false;
+    }
+
+    fs::path dir;
+    TDib picture;
+};
+
+struct Case {
+    const char* name;
+    const char* script;
+    std::function<TDib*(TDib&)> expected;
+};
+
+MAPDATA* Same(MAPDATA m)
+{
+    static MAPDATA five[5];
+    for (MAPDATA& r : five) r = m;
+    return five;
+}
+
+TEST_F(AdjustScript, EachDialogFromTheMenu)
+{
+    int ox = 0, oy = 0;
+    ASSERT_TRUE(Origin(ox, oy));
+    const Case cases[] = {
+        {"levels",
+            "key Alt+I\nkey A\nkey L\n"
+            "key Alt+S\nkey Home\nkey Shift+End\ntype 20\n"
+            "key Alt+H\nkey Home\nkey Shift+End\ntype 200\n"
+            "key Alt+G\nkey Home\nkey Shift+End\ntype 1.5\n"
+            "key Enter\n",
+            [](TDib& p) { return p.AdjustHist(Same(StoreLevels(20, 200, 1.5)), 0); }},
+        {"brightness and contrast",
+            "key Alt+I\nkey A\nkey B\n"
+            "key Alt+B\nkey PageDown\nkey PageDown\nkey PageDown\n"
+            "key Alt+C\nkey PageDown\nkey PageDown\n"
+            "key Enter\n",
+            [](TDib& p) {
+                HISTDATA hist[5];
+                std::vector<DWORD> counts(5 * 256);
+                for (int k = 0; k < 5; ++k) hist[k].counts = counts.data() + 256 * k;
+                p.GetMean(hist);
+                return p.AdjustHist(Same(ContrastLevels(hist[0].mean, 20)), 30);
+            }},
+        {"colour balance",
+            "key Alt+I\nkey A\nkey C\n"
+            "key Tab\nkey PageDown\nkey PageDown\n"
+            "key Tab\nkey Tab\nkey PageUp\n"
+            "key Enter\n",
+            [](TDib& p) {
+                int v[3][3] = {{20, -10, 0}, {}, {}};
+                static MAPDATA m[5];
+                BalanceLevels(v, false, m);
+                return p.AdjustHist(m, 0);
+            }},
+        {"hue and saturation",
+            "key Alt+I\nkey A\nkey H\n"
+            "key Down\n"
+            "key Tab\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\n"
+            "key Enter\n",
+            [](TDib& p) {
+                static HUESAT ranges[7] = {};
+                ranges[1].hue = 60; // the colour range's limit
+                return p.AdjustHue(ranges);
+            }},
+        {"density gradation",
+            "key Alt+I\nkey A\nkey D\n"
+            "key Home\nkey Shift+End\ntype 2.0\n"
+            "key Tab\nkey Tab\nkey Tab\nkey Home\nkey Shift+End\ntype 100\n"
+            "key Enter\n",
+            [](TDib& p) {
+                GradationRow rows[3] = {{2.0, 0, 0}, {1.0, 0, 0}, {1.0, 0, 0}};
+                return p.AdjustHist2(Same(StoreGradation(100, 255, rows)));
+            }},
+        {"tone map",
+            "key Alt+I\nkey M\nkey C\n"
+            "key Alt+I\n"
+            "# Enter would press Invert again: Tab on to OK (Read, Save, the two\n"
+            "# readings, the channels)\n"
+            "key Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\nkey Tab\n"
+            "key Enter\n",
+            [](TDib& p) {
+                static char tables[1280];
+                for (int i = 0; i < 1280; ++i) tables[i] = char(255 - i % 256);
+                return p.DibMap(tables);
+            }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = (dir / "script.txt").string(), shot = (dir / "end.png").string(), errors;
+        std::ofstream(script) << c.script;
+        ASSERT_EQ(Run(script, shot, errors), 0) << errors;
+        backendtest::Rgb s;
+        ASSERT_TRUE(backendtest::ReadPng(shot, 1024, 768, s));
+        TDib* want = c.expected(picture);
+        ASSERT_TRUE(want);
+        int differing = 0;
+        for (std::int16_t y = 0; y < 48; y += 3)
+            for (std::int16_t x = 0; x < 64; x += 3) {
+                DWORD v = want->GetPixel(POINT{x, y});
+                const unsigned char* p = s.at(ox + x, oy + y);
+                differing += RGB(p[0], p[1], p[2]) != v;
+            }
+        EXPECT_EQ(differing, 0);
+        // The picture did change.
+        const unsigned char* p = s.at(ox + 30, oy + 30);
+        EXPECT_NE(RGB(p[0], p[1], p[2]), picture.GetPixel(POINT{30, 30}));
+        want->Clear();
+        delete want;
+    }
+}
+
+} // namespace
