@@ -133,7 +133,9 @@ TEST_F(AdjustScript, EachDialogFromTheMenu)
         {"hue and saturation",
             "key Alt+I\nkey A\nkey H\n"
             "key Down\n"
-            "key Tab\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\nkey PageDown\n"
+            "key Tab\n"
+            "key PageDown\nkey PageDown\nkey PageDown\nkey PageDown\n"
+            "key PageDown\nkey PageDown\nkey PageDown\n"
             "key Enter\n",
             [](TDib& p) {
                 static HUESAT ranges[7] = {};
