@@ -134,6 +134,54 @@ TEST_F(DocumentFilesProgram, APhotoSavedAtEachDepthReadsBackAsItsPixels)
     EXPECT_TRUE(session.MessageBoxes().empty());
 }
 
+// File New by unit and resolution: the picture's size and the resolution
+// in its file's header; a size no picture can have gets the program's
+// message and no window.
+TEST_F(DocumentFilesProgram, NewPicturesByUnitAndResolution)
+{
+    Start();
+    struct Case {
+        const char *w, *h, *res;
+        int unit, resUnit; // 0 pixel, 1 inch, 2 cm; 0 pixel/inch, 1 pixel/cm
+        LONG width, height, ppm; // width 0: no picture
+    } cases[] = {
+        {"4", "3", "72", 1, 0, 288, 216, 2834}, {"10", "10", "100", 2, 1, 1000, 1000, 10000},
+        {"400", "3", "100", 1, 0, 0, 0, 0}, // 40000 pixels wide
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.w);
+        Command(tsedit::CMD_NEW);
+        HWND d = ts::harness::FrontDialog();
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 101, c.w));
+        ASSERT_TRUE(ts::harness::ChooseItem(session, d, 111, c.unit));
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 102, c.h));
+        ASSERT_TRUE(ts::harness::ChooseItem(session, d, 112, c.unit));
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 103, c.res));
+        ASSERT_TRUE(ts::harness::ChooseItem(session, d, 113, c.resUnit));
+        if (!c.width) session.AnswerMessageBox(IDOK);
+        ts::harness::ClickItem(session, d, IDOK);
+        if (!c.width) {
+            EXPECT_EQ(Documents().size(), std::size_t(n));
+            ASSERT_FALSE(session.MessageBoxes().empty());
+            EXPECT_EQ(session.MessageBoxes().back().text, Sjis("データのサイズが大きすぎるか \r メモリー不足です。"));
+            continue;
+        }
+        ASSERT_EQ(Documents().size(), std::size_t(++n));
+        std::string name = "NEW" + std::to_string(n) + ".BMP";
+        SaveAs(4, "C:\\" + name);
+        std::ifstream in(session.userRoot() + "/" + name, std::ios::binary);
+        std::vector<unsigned char> head(54);
+        in.read(reinterpret_cast<char*>(head.data()), 54);
+        auto le32 = [&](int at) {
+            return LONG(head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24);
+        };
+        EXPECT_EQ(le32(18), c.width);
+        EXPECT_EQ(le32(22), c.height);
+        EXPECT_EQ(le32(38), c.ppm);
+    }
+}
+
 // Revert is offered for a file opened through the Open dialog and shows
 // the file's pixels again; Undo brings back what the window showed.
 TEST_F(DocumentFilesProgram, RevertFromTheMenu)
