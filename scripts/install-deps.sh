@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config clang-format
+  python3  # the include-cycle check
   libgtest-dev libgmock-dev libbenchmark-dev
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
   libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont

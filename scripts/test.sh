@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the whole suite, the
-# fast tests again under the address and undefined-behaviour sanitizers, the
-# scheduler's and window system's tests (label "threads") under the thread
-# sanitizer, and each fuzzer for a short while. Once the install script has run and the
-# shared test data is there, a skipped test is a broken install step or a
-# wrong path, and fails the run.
+# Installs what is needed, checks the house format and that no folders
+# include each other in a cycle, builds, and runs every test: the whole
+# suite, the fast tests again under the address and undefined-behaviour
+# sanitizers, the scheduler's and window system's tests (label "threads")
+# under the thread sanitizer, and each fuzzer for a short while. Once the
+# install script has run and the shared test data is there, a skipped test
+# is a broken install step or a wrong path, and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler caches hit across checkouts in other folders.
@@ -12,6 +13,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
 jobs=${TS_JOBS:-$(nproc)} # TS_JOBS=4 on a shared machine
 scripts/check-format.sh
+scripts/check-include-cycles.py
 
 # run_tests BUILD_DIR [ctest options...]
 run_tests() {

@@ -14,8 +14,8 @@
 #include "platform/kernel/memory.h"
 #include "platform/kernel/module.h"
 #include "platform/kernel/resource.h"
+#include "platform/kernel/resource_lookup.h"
 #include "platform/kernel/text.h"
-#include "platform/rc/resource_lookup.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ namespace ts::kernel {
 const ResourceEntry* FindResourceEntry(HINSTANCE h, LPCSTR name, LPCSTR type)
 {
     const ResourceTable* table = TableOf(h);
-    return table ? ts::rc::FindInTable(*table, name, type) : nullptr;
+    return table ? ts::kernel::FindInTable(*table, name, type) : nullptr;
 }
 
 } // namespace ts::kernel

@@ -9,12 +9,13 @@
 #include <string>
 
 #include "platform/kernel/resource.h"
-#include "platform/rc/resource_lookup.h"
+#include "platform/kernel/resource_lookup.h"
 #include "platform/rc/styles.h"
 #include "platform/rc/templates.h"
 #include "platform/rc/vkeys.h"
 
 using namespace ts::rc;
+using ts::kernel::FindInTable;
 
 namespace {
 

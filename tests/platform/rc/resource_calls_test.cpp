@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/kernel/kernel.h"
-#include "platform/rc/resource_lookup.h"
+#include "platform/kernel/resource_lookup.h"
 
 namespace {
 
@@ -152,9 +152,9 @@ TEST(ResourceTableLookup, NamesIdsAndTypes)
         {"#", MAKEINTRESOURCE(RT_BITMAP), -1},
     };
     for (const Case& c : cases) {
-        const ts::ResourceEntry* e = ts::rc::FindInTable(table, c.name, c.type);
+        const ts::ResourceEntry* e = ts::kernel::FindInTable(table, c.name, c.type);
         const ts::ResourceEntry* want = c.expected < 0 ? nullptr : &entries[c.expected];
         EXPECT_EQ(e, want) << "case " << (&c - cases);
     }
-    EXPECT_EQ(ts::rc::FindInTable(ts::ResourceTable{nullptr, 0}, "CARET", MAKEINTRESOURCE(RT_BITMAP)), nullptr);
+    EXPECT_EQ(ts::kernel::FindInTable(ts::ResourceTable{nullptr, 0}, "CARET", MAKEINTRESOURCE(RT_BITMAP)), nullptr);
 }

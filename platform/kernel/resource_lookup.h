@@ -10,7 +10,7 @@
 
 #include "platform/kernel/resource.h"
 
-namespace ts::rc {
+namespace ts::kernel {
 
 namespace lookup_detail {
 
@@ -68,4 +68,4 @@ inline const ResourceEntry* FindInTable(const ResourceTable& table, LPCSTR name,
     return nullptr;
 }
 
-} // namespace ts::rc
+} // namespace ts::kernel
