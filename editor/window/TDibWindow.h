@@ -515,6 +515,12 @@ protected:
     BOOL KeepPiece(const RECT& r);
     // Puts UndoDib's piece back into Dib.
     BOOL RestorePiece();
+    // Where the mask may be non-zero: rcMask with rcRgn (which the feather
+    // command grows), inside the picture.
+    RECT MaskExtent();
+    // The mask's piece at r, and the mask made of such a piece alone.
+    TDib* MaskPiece(const RECT& r);
+    void PutMaskPiece(TDib* piece, const RECT& r);
     void ReleaseUndo();
     BOOL RunStep(WORD kind, bool redo);
     void FillMaskRegion(HRGN region, const RECT& box, BYTE value);

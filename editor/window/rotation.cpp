@@ -3,8 +3,9 @@
 // centred where asked, and the selection becomes their shape.
 //
 // Kept for undo: the pixels under the rotated ones (UndoDib's piece), the
-// masks before and after (StashDib[0] / [1]), the regions (hStashRgn[0] /
-// [1]) and the mask boxes (rcStash[0] / [1]).
+// mask before as its piece (StashDib[0] at rcStash[3]; the mask after is
+// the rotated selection's own), the regions (hStashRgn[0] / [1]) and the
+// mask boxes (rcStash[0] / [1]).
 #include "editor/core/pixel_walk.h"
 #include "editor/window/TDibWindow.h"
 #include "editor/window/window_handles.h"
@@ -78,37 +79,40 @@ void TDibWindow::Rotate(POINT c, HGLOBAL a, HGLOBAL b)
         FloatDib->Clear();
         return;
     }
-    SetRect(&rcRgn, c.x - int(w / 2), c.y - int(h / 2), c.x - int(w / 2) + int(w), c.y - int(h / 2) + int(h));
+    // The mask before is kept as its piece (rcStash[3]); the mask after is
+    // the rotated selection's own mask in its place.
     rcStash[0] = rcMask;
+    rcStash[3] = MaskExtent();
+    SetRect(&rcRgn, c.x - int(w / 2), c.y - int(h / 2), c.x - int(w / 2) + int(w), c.y - int(h / 2) + int(h));
+    TDib* before = MaskPiece(rcStash[3]);
     ts::dib::OwnedDib after = ts::dib::NewDib(8, LONG(wWidth), LONG(wHeight));
-    if (!after || !KeepPiece(rcRgn)) {
+    if (!before || !after || !KeepPiece(rcRgn)) {
+        if (before) before->Clear(), delete before;
         FloatDib->Clear();
         FloatMsk->Clear();
         ReleaseUndo();
         return;
     }
+    StashDib[0] = before;
     after->PasteDIB(&rcRgn, FloatMsk);
     // The region and box of the new mask, worked out on it in the mask's place.
-    TDib* before = MaskDib;
+    TDib* current = MaskDib;
     HRGN region = hRgn;
     hRgn = 0;
     MaskDib = after.get();
     RgnFromMask();
     MyGetRgnBox(&rcStash[1]);
     hStashRgn[1] = hRgn;
-    MaskDib = before;
+    MaskDib = current;
     hRgn = region;
-    StashDib[1] = after.release();
     rcFloat_ = rcRgn;
     ApplyStep(UNDO_ROTATE);
 }
 
 BOOL TDibWindow::RedoRotate()
 {
-    if (!StashDib[1] || !undoPiece_) return FALSE;
-    StashDib[0] = MaskDib;
-    MaskDib = StashDib[1];
-    StashDib[1] = nullptr;
+    if (!StashDib[0] || !undoPiece_) return FALSE;
+    PutMaskPiece(FloatMsk, rcFloat_);
     rcMask = rcStash[1];
     hStashRgn[0] = hRgn;
     hRgn = hStashRgn[1];
@@ -127,9 +131,7 @@ BOOL TDibWindow::RedoRotate()
 BOOL TDibWindow::UndoRotate()
 {
     if (!StashDib[0] || !undoPiece_) return FALSE;
-    StashDib[1] = MaskDib;
-    MaskDib = StashDib[0];
-    StashDib[0] = nullptr;
+    PutMaskPiece(StashDib[0], rcStash[3]);
     rcMask = rcStash[0];
     hStashRgn[1] = hRgn;
     hRgn = hStashRgn[0];

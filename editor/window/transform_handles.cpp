@@ -271,11 +271,7 @@ void TDibWindow::SkewLButtonDown(TMessage&, POINT p)
     // whole quadrilateral dragged so far.
     if (tool == TOOL_DISTORT && skewTool_ == TOOL_DISTORT && wUndo == (UNDO_SKEW | UNDO_DONE) && StashDib[2] &&
         RestorePiece()) {
-        if (TDib* before = StashDib[2]->DibDup()) {
-            MaskDib->Clear();
-            delete MaskDib;
-            MaskDib = before;
-        }
+        PutMaskPiece(StashDib[2], rcStash[3]);
         RgnFromMask();
         Refresh(rcImage);
     }
@@ -340,7 +336,9 @@ void TDibWindow::SkewLButtonUP(TMessage&, POINT)
         break;
     default: break;
     }
-    TDib* before = done ? MaskDib->DibDup() : nullptr;
+    // The mask before is kept as its piece.
+    RECT extent = MaskExtent();
+    TDib* before = done ? MaskPiece(extent) : nullptr;
     if (!done || !before || !KeepPiece(rcStash[0])) {
         for (TDib* d : out)
             if (d) d->Clear(), delete d;
@@ -352,6 +350,7 @@ void TDibWindow::SkewLButtonUP(TMessage&, POINT)
     StashDib[0] = out[0];
     StashDib[1] = out[1];
     StashDib[2] = before;
+    rcStash[3] = extent;
     rcStash[1] = rcMask;
     rcStash[2] = SquaresBox(rcHandle_);
     skewTool_ = tool;
@@ -381,11 +380,7 @@ BOOL TDibWindow::RedoSkew()
 BOOL TDibWindow::UndoSkew()
 {
     if (!StashDib[2] || !undoPiece_) return FALSE;
-    TDib* before = StashDib[2]->DibDup();
-    if (!before) return FALSE;
-    MaskDib->Clear();
-    delete MaskDib;
-    MaskDib = before;
+    PutMaskPiece(StashDib[2], rcStash[3]);
     RgnFromMask();
     RestorePiece();
     rcMask = rcStash[1];

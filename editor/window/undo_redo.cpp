@@ -128,6 +128,26 @@ BOOL TDibWindow::SwapPiece() { return undoPiece_ && ExchangeRect(Dib, UndoDib, r
 
 BOOL TDibWindow::RestorePiece() { return undoPiece_ && ExchangeRect(Dib, UndoDib, rcUndoPiece_, false) ? TRUE : FALSE; }
 
+RECT TDibWindow::MaskExtent()
+{
+    RECT both, in;
+    UnionRect(&both, &rcMask, &rcRgn);
+    if (!IntersectRect(&in, &both, &rcImage)) SetRectEmpty(&in);
+    return in;
+}
+
+TDib* TDibWindow::MaskPiece(const RECT& r)
+{
+    if (IsRectEmpty(&r)) return new TDib;
+    return ts::dib::CutRect(*MaskDib, r).release();
+}
+
+void TDibWindow::PutMaskPiece(TDib* piece, const RECT& r)
+{
+    ResetMask();
+    if (piece && piece->hDib) MaskDib->PasteDIB(const_cast<RECT*>(&r), piece);
+}
+
 void TDibWindow::ReleaseUndo()
 {
     UndoDib->Clear();

@@ -1,6 +1,7 @@
 // The edit steps with their one level of undo and redo, driven as the
 // program and the user drive them, checking after every step the picture's
 // pixels, the mask, rcMask, rcRgn, the undo word and the modified count.
+#include <string>
 #include <vector>
 
 #include "tests/editor/window/plain_document.h"
@@ -303,6 +304,69 @@ TEST_F(EditSteps, RotationLine)
     EXPECT_EQ(GetCapture(), HWND(0));
     // The picture is not touched until the program hands the rotated selection back.
     EXPECT_EQ(PixelAt(55, 40), original.at(55, 40));
+}
+
+// What a step inside the selection keeps for its undo is in proportion to
+// the rectangle it changed: well below one copy of the mask, let alone of
+// the picture.
+TEST_F(EditSteps, StepsInsideTheSelectionKeepOnlyTheirRectangle)
+{
+    auto stored = [&] {
+        DWORD n = 0;
+        for (TDib* d : {doc->UndoDib, doc->FloatDib, doc->FloatMsk})
+            if (d && d->hDib) n += GlobalSize(d->hDib);
+        for (TDib* d : doc->StashDib)
+            if (d && d->hDib) n += GlobalSize(d->hDib);
+        return n;
+    };
+    const DWORD mask = GlobalSize(doc->MaskDib->hDib);
+    Drag({{20, 20}, {40, 30}});
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    } steps[] = {
+        {"cut", [&] { doc->Cut(clip, clipMask); }},
+        {"paste",
+            [&] {
+                doc->Paste(clip, clipMask);
+                Drag({{70, 50}, {70, 50}});
+            }},
+        {"move",
+            [&] {
+                Drag({{75, 55}, {80, 58}});
+            }},
+        {"rotate",
+            [&] {
+                Run([&] {
+                    doc->FixChange();
+                    doc->Rotate(POINT{60, 45}, Block(24, 10, 20, [](int, int) { return DWORD(0); }),
+                        Block(8, 10, 20, [](int, int) { return DWORD(255); }));
+                });
+            }},
+        {"filter",
+            [&] {
+                Run([&] {
+                    doc->FixChange();
+                    doc->Filter(Block(24, 10, 20, [](int, int) { return DWORD(0); }));
+                });
+            }},
+        {"scale",
+            [&] {
+                TDibWindow::Info.iTool = TOOL_SCALE;
+                Run([&] { doc->EnterSkewMode(); });
+                Drag({{65, 55}, {70, 60}});
+                TDibWindow::Info.iTool = TOOL_RECTSEL;
+            }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        if (std::string(s.name) == "cut")
+            Run(s.run);
+        else
+            s.run();
+        EXPECT_NE(doc->wUndo & UNDO_DONE, 0);
+        EXPECT_LT(stored(), mask / 2) << stored();
+    }
 }
 
 } // namespace
