@@ -646,6 +646,32 @@ protected:
                 for (int y = 0; y < 16; ++y)
                     for (int x = 0; x < 24; ++x) ASSERT_EQ(ScreenAt(x, y), shown[size_t(y * 24 + x)]) << x << "," << y;
             }
+        // The line, the bucket and the fill command lay the foreground
+        // colour in the picture's packing, shown as the display copy shows it.
+        for (int bits : {8, 24, 32})
+            for (int tool : {int(TOOL_LINE), int(TOOL_BUCKET), 0}) {
+                SCOPED_TRACE(bits * 100 + tool);
+                OpenPicture(bits, 24, 16, Pattern, tool ? tool : TOOL_RECTSEL);
+                if (tool == TOOL_LINE)
+                    Stroke({{3, 3}, {12, 8}, {20, 12}});
+                else if (tool == TOOL_BUCKET)
+                    Stroke({{5, 5}});
+                else
+                    SendMessage(doc->HWindow, WM_COMMAND, 610, 0), session.Run();
+                const DWORD fore = bits == 32 ? 0xFF000000 : 0;
+                EXPECT_EQ(Px(3, 3), fore);
+                EXPECT_EQ(Px(20, 12), fore);
+                const DWORD original = bits == 8 ? (Pattern(20, 3) & 0xFF) * 0x010101 : Pattern(20, 3);
+                EXPECT_EQ(Px(20, 3), tool == TOOL_LINE ? original : fore);
+                EXPECT_EQ(doc->wUndo, UNDO_DONE | UNDO_FILTER);
+                COLORREF at = ScreenAt(3, 3);
+                InProgram([&] {
+                    doc->UpdateDDBfromDIB(&doc->rcImage, doc->Dib);
+                    InvalidateRect(doc->HWindow, nullptr, FALSE);
+                    UpdateWindow(doc->HWindow);
+                });
+                EXPECT_EQ(ScreenAt(3, 3), at);
+            }
     }
 };
 
