@@ -12,10 +12,10 @@
 //
 //   paint_bench [runs]
 //
-// The targets hold on the 24-bit screen; the 8-bit one is shown beside it
-// (there each painted pixel is dithered for its place, and a fill redraws
-// the display copy through the dither). PAINT_BENCH_DEPTH=24 or 8 runs one
-// screen depth.
+// The stroke's targets hold on both screens; the bucket's on the 24-bit one
+// (on the 8-bit screen a fill redraws the whole display copy through the
+// dither, which the display's own bench times). PAINT_BENCH_DEPTH=24 or 8
+// runs one screen depth.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -156,7 +156,7 @@ bool RunAtDepth(int depth, int runs)
         p99 = std::min(p99, t[t.size() * 99 / 100]);
     }
     std::printf("  stroke move, 64-pixel soft brush: median %.3f ms, 99th percentile %.3f ms\n", median, p99);
-    if (depth == 24) ok = ok && median < 1 && p99 < 4;
+    ok = ok && median < 1 && p99 < 4;
     b.InProgram([&] { doc->CloseWindow(); });
 
     doc = OpenSized(b, true);

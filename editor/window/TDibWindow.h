@@ -487,6 +487,8 @@ protected:
     static bool CtrlHeld(const TMessage& msg);
     // A changed pixel of Dib, shown in the display copy and on the screen.
     void ShowPixel(int x, int y, DWORD v);
+    // The end of a stamp: on palette screens the pixels it changed are shown.
+    void ShowStamp();
     // Stroke start of a tool with its cursor.
     void StartToolStroke(HGLOBAL& tip, POINT p, int tool);
     // The clone's source marker, from the press to the release.

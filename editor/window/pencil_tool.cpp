@@ -66,6 +66,7 @@ void TDibWindow::PencilDot(POINT p, bool restore)
         Dib->SetPixel(p, colour);
     DWORD v = Dib->GetPixel(p);
     ShowPixel(p.x, p.y, wBytesPerPixel == 1 ? v & 0xFF : v);
+    ShowStamp();
 }
 
 void TDibWindow::PencilMouseMove(TMessage& msg, POINT p)

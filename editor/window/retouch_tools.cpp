@@ -68,6 +68,7 @@ void TDibWindow::SmudgeStamp(TMessage& msg, POINT p)
         s = n;
         Info.ptStart = n;
     }
+    ShowStamp();
 }
 
 // --- clone ---
@@ -148,6 +149,7 @@ void TDibWindow::CloneStamp(TMessage& msg, POINT p)
     PlaceCloneCaret(Minus(p, st.tip.cloneX, st.tip.cloneY));
     if (BrushParam.hCaretBmp) HideCaret(HWindow);
     ts::paint::CloneStamp(st.canvas, st.tip, p, restore, [this](int x, int y, DWORD v) { ShowPixel(x, y, v); });
+    ShowStamp();
     Info.ptStart = p;
     if (BrushParam.hCaretBmp) ShowCaret(HWindow);
 }

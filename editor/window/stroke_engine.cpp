@@ -320,6 +320,14 @@ bool TDibWindow::NextStamp(POINT p, bool limited)
 
 void TDibWindow::ShowPixel(int x, int y, DWORD v)
 {
+    StrokeState& st = ts::paint::CurrentStroke();
+    if (DevDepth <= 8) {
+        // Mapping one colour at a time into a palette screen costs more than
+        // showing the stamp's box at its end, exactly as a refresh does.
+        GrowBox(st.stamp, x, y);
+        GrowBox(st.changed, x, y);
+        return;
+    }
     COLORREF d;
     if (bDither) {
         WORD low = WORD(BYTE(v) | BYTE(v >> 24) << 8), high = WORD(BYTE(v >> 16) | BYTE(v >> 8) << 8);
@@ -330,7 +338,6 @@ void TDibWindow::ShowPixel(int x, int y, DWORD v)
     SetPixel(hMemDC, x, y, d);
     POINT c{std::int16_t(x), std::int16_t(y)};
     MyLPtoDP(&c, 1);
-    StrokeState& st = ts::paint::CurrentStroke();
     if (iScale <= 1) {
         SetPixel(hDC, c.x, c.y, d);
     } else {
@@ -343,6 +350,42 @@ void TDibWindow::ShowPixel(int x, int y, DWORD v)
         FillRect(hDC, &r, st.squareBrush);
     }
     GrowBox(st.changed, x, y);
+}
+
+void TDibWindow::ShowStamp()
+{
+    StrokeState& st = ts::paint::CurrentStroke();
+    RECT r = st.stamp;
+    if (IsRectEmpty(&r) || !hMemDC || !hDC) return;
+    SetRectEmpty(&st.stamp);
+    // The display copy's rectangle made from the picture as the display
+    // set-up makes it: dithered for its place, or the grey rows themselves.
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    if (bDither) {
+        const int bits = DevDepth <= 1 ? 1 : DevDepth <= 4 ? 4 : 8;
+        HGLOBAL block = ts::kvtutl::ConvertDepthBlock(Dib->hDib, bits, &r);
+        auto* b = block ? static_cast<const BYTE*>(GlobalLock(block)) : nullptr;
+        if (b) {
+            auto* info = reinterpret_cast<const BITMAPINFO*>(b);
+            SetDIBitsToDevice(hMemDC, r.left, r.top, w, h, 0, 0, 0, UINT(info->bmiHeader.biHeight),
+                b + 40 + KvtColorTableSize(&info->bmiHeader), info, DIB_RGB_COLORS);
+            GlobalUnlock(block);
+        }
+        if (block) GlobalFree(block);
+    } else {
+        // The pencil paints without holding the picture locked.
+        const bool held = BrushParam.lpImage != nullptr;
+        auto* base = held ? BrushParam.lpImage : static_cast<const BYTE*>(GlobalLock(Dib->hDib));
+        if (base) {
+            auto* info = reinterpret_cast<const BITMAPINFO*>(base);
+            SetDIBitsToDevice(hMemDC, r.left, r.top, w, h, r.left, wHeight - r.bottom, 0, wHeight,
+                base + 40 + KvtColorTableSize(&info->bmiHeader), info, DIB_RGB_COLORS);
+            if (!held) GlobalUnlock(Dib->hDib);
+        }
+    }
+    // Right and bottom inclusive for the copy to the window.
+    RECT inclusive{r.left, r.top, std::int16_t(r.right - 1), std::int16_t(r.bottom - 1)};
+    SendDDB(hDC, hMemDC, &inclusive, SRCCOPY);
 }
 
 void TDibWindow::PaintStamp(TMessage& msg, POINT p, int paint, DWORD colour)
@@ -358,6 +401,7 @@ void TDibWindow::PaintStamp(TMessage& msg, POINT p, int paint, DWORD colour)
     job.colour = colour;
     job.threshold = BrushParam.lpThreshold;
     ts::paint::LayStamp(st.canvas, st.tip, job, [this](int x, int y, DWORD v) { ShowPixel(x, y, v); });
+    ShowStamp();
     Info.ptStart = p;
 }
 

@@ -19,6 +19,9 @@ struct StrokeState {
     Canvas canvas;
     HGLOBAL coverageBlock = 0; // locked for the stroke
     RECT changed{}; // box of the changed pixels (empty = none)
+    // On palette screens the pixels a stamp changed are shown together when
+    // it ends (ShowStamp): the box of this stamp's changed pixels.
+    RECT stamp{};
     HBRUSH squareBrush = 0; // solid brush of squareColour, zoomed squares
     COLORREF squareColour = 0;
 };
