@@ -55,11 +55,13 @@ void TDibWindow::RotLButtonUP(POINT p)
 
 void TDibWindow::Rotate(POINT c, HGLOBAL a, HGLOBAL b)
 {
+    // Blocks the window holds are never taken or freed; without a mask of
+    // its own the rotated selection has no shape.
+    bool ownMask = ts::window::OwnsBlock(*this, b);
     if (ts::window::OwnsBlock(*this, a)) a = 0;
-    if (ts::window::OwnsBlock(*this, b)) b = 0;
-    if (!a || !b) {
+    if (!a || !b || ownMask) {
         if (a) GlobalFree(a);
-        if (b) GlobalFree(b);
+        if (b && !ownMask) GlobalFree(b);
         return;
     }
     if (wUndo != UNDO_NONE || bMoved) FixChange();

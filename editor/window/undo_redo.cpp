@@ -229,17 +229,19 @@ void TDibWindow::Filter(HGLOBAL h)
 
 void TDibWindow::Flip(HGLOBAL a, HGLOBAL b)
 {
+    // A block the window holds is never taken or freed: the function
+    // library hands the document's own mask back when it made none.
+    bool ownMask = ts::window::OwnsBlock(*this, b);
     if (ts::window::OwnsBlock(*this, a)) a = 0;
-    if (ts::window::OwnsBlock(*this, b)) b = 0;
     if (!a || !b) {
         if (a) GlobalFree(a);
-        if (b) GlobalFree(b);
+        if (b && !ownMask) GlobalFree(b);
         return;
     }
     if (wUndo != UNDO_NONE || bMoved) FixChange();
     if (IsRectEmpty(&rcMask)) {
         bWholeImage = 1;
-        GlobalFree(b);
+        if (!ownMask) GlobalFree(b);
         if (!ts::window::AdoptShaped(*UndoDib, a, Dib->Header.biWidth, Dib->Header.biHeight, Dib->Header.biBitCount))
             return;
         undoPiece_ = 0;
@@ -250,9 +252,9 @@ void TDibWindow::Flip(HGLOBAL a, HGLOBAL b)
     // selection's box inside the picture); it is placed there like a paste.
     bWholeImage = 0;
     RECT at;
-    if (!IntersectRect(&at, &rcMask, &rcImage)) {
+    if (ownMask || !IntersectRect(&at, &rcMask, &rcImage)) {
         GlobalFree(a);
-        GlobalFree(b);
+        if (!ownMask) GlobalFree(b);
         return;
     }
     LONG w = at.right - at.left, h = at.bottom - at.top;

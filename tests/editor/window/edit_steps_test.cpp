@@ -267,9 +267,22 @@ TEST_F(EditSteps, MismatchedResultsAreRefused)
     EXPECT_EQ(GlobalSize(lone), 0u);
     EXPECT_EQ(doc->wUndo, UNDO_NONE);
     EXPECT_EQ(PixelAt(25, 25), original.at(25, 25));
-    // The window's own blocks are never taken or freed.
+    // The window's own blocks are never taken or freed; a whole-picture flip
+    // handed the document's own mask back still applies.
     Run([&] { doc->Filter(doc->MaskDib->hDib); });
     EXPECT_NE(GlobalSize(doc->MaskDib->hDib), 0u);
+    Command(CM_DESELECTALL);
+    HGLOBAL turned = Block(24, W, H, [](int x, int y) { return DWORD(Pattern(W - 1 - x, y)); });
+    Run([&] { doc->Flip(turned, doc->MaskDib->hDib); });
+    EXPECT_NE(GlobalSize(doc->MaskDib->hDib), 0u);
+    EXPECT_EQ(doc->wUndo, UNDO_FILTER | UNDO_DONE);
+    EXPECT_EQ(PixelAt(0, 5), original.at(W - 1, 5));
+    Drag({{20, 20}, {40, 30}});
+    HGLOBAL piece = Block(24, 20, 10, [](int, int) { return DWORD(0); });
+    Run([&] { doc->Rotate(POINT{30, 25}, piece, doc->MaskDib->hDib); });
+    EXPECT_EQ(GlobalSize(piece), 0u);
+    EXPECT_NE(GlobalSize(doc->MaskDib->hDib), 0u);
+    EXPECT_EQ(doc->wUndo, UNDO_NONE);
 }
 
 // A whole-picture filter keeps the other picture and swaps it in and out.

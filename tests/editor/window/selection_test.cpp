@@ -168,6 +168,38 @@ TEST_F(Selection, RegionAndBoxFromTheMask)
     }
 }
 
+// The region built row by row is the one the whole picture minus every run
+// of unselected pixels gives, on a noisy mask.
+TEST_F(Selection, RegionFromTheMaskIsTheSubtractedOne)
+{
+    unsigned seed = 7;
+    HRGN reference = CreateRectRgn(0, 0, 160, 120);
+    Run([&] {
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                BYTE v = BYTE(seed >> 24);
+                doc->MaskDib->SetPixel(POINT{short(x), short(y)}, v);
+            }
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160;) {
+                if (BYTE(doc->MaskDib->GetPixel(POINT{short(x), short(y)})) >= 128) {
+                    ++x;
+                    continue;
+                }
+                int x0 = x;
+                while (x < 160 && BYTE(doc->MaskDib->GetPixel(POINT{short(x), short(y)})) < 128) ++x;
+                HRGN run = CreateRectRgn(x0, y, x, y + 1);
+                CombineRgn(reference, reference, run, RGN_DIFF);
+                DeleteObject(run);
+            }
+        doc->RgnFromMask();
+    });
+    ASSERT_TRUE(doc->hRgn);
+    EXPECT_TRUE(EqualRgn(doc->hRgn, reference));
+    DeleteObject(reference);
+}
+
 TEST_F(Selection, LassoOutlines)
 {
     TDibWindow::Info.iTool = TOOL_LASSO;
