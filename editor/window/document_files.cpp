@@ -169,7 +169,9 @@ void TDibWindow::ReplaceWith(LPCSTR name)
         Release(fresh);
         return;
     }
-    // The new picture starts clean: no pending step, no selection.
+    // The new picture starts clean: no pending step, no selection, and the
+    // picture (not a shown alpha channel) is what it replaces.
+    if (bAlphaShown) ShowAlpha();
     FixChange();
     UndoDib->Clear();
     if (hRgn) DeleteObject(hRgn);

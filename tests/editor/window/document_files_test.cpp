@@ -194,7 +194,13 @@ TEST_F(DocumentFiles, ReplaceWithKeepsEverythingWhenTheFileCannotBeRead)
     EXPECT_EQ(doc->Dib->GetPixel(POINT{5, 5}), Pattern(5, 5));
     EXPECT_FALSE(IsRectEmpty(&doc->rcMask));
 
+    // Shown, the alpha channel goes back to being the mask first.
+    InProgram([&] { doc->ShowAlpha(); });
+    ASSERT_EQ(doc->bAlphaShown, 1);
     InProgram([&] { doc->ReplaceWith("C:\\PIC\\OTHER.BMP"); });
+    EXPECT_EQ(doc->bAlphaShown, 0);
+    EXPECT_EQ(doc->SavedDib, nullptr);
+    EXPECT_EQ(doc->wBytesPerPixel, 3);
     EXPECT_EQ(std::string(doc->lpszFileName), "C:\\PIC\\OTHER.BMP");
     EXPECT_EQ(Caption(doc->HWindow), "1-OTHER.BMP");
     EXPECT_EQ(doc->Dib->Header.biWidth, 10);
