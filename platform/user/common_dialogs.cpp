@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/kernel/text.h"
 #include "platform/rc/templates.h"
 #include "platform/user/dialog_state.h"
 
@@ -174,7 +175,20 @@ bool Deliver(HWND dlg, FileDialog& d, const std::string& path)
     return true;
 }
 
-const char* Text(const char* jp, const char* en) { return Dbcs() ? jp : en; }
+// The dialog's own texts: the Japanese ones are written here in UTF-8 and
+// shown in code page 932, converted once.
+const char* Text(const char* jp, const char* en)
+{
+    if (!Dbcs()) return en;
+    static std::map<const char*, std::string> converted;
+    auto it = converted.find(jp);
+    if (it == converted.end()) {
+        std::string sjis;
+        if (!text::Utf8ToSjis(jp, sjis)) sjis = en;
+        it = converted.emplace(jp, std::move(sjis)).first;
+    }
+    return it->second.c_str();
+}
 
 void Accept(HWND dlg, FileDialog& d)
 {

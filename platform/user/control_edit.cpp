@@ -1,8 +1,16 @@
-// EDIT, single line: typing, the caret and the selection (keys and mouse),
-// Backspace and Delete, the text limit, read-only display, EN_CHANGE after
-// every change of the text, cut, copy and paste (Ctrl+X, Ctrl+C, Ctrl+V)
-// through the clipboard's text, a paste cut to the limit. Positions are byte offsets that never fall
-// inside a double-byte character; the text is the window text.
+// EDIT: typing, the caret and the selection (keys and mouse), Backspace and
+// Delete, the text limit, read-only display, EN_CHANGE after every change of
+// the text, cut, copy and paste (Ctrl+X, Ctrl+C, Ctrl+V) through the
+// clipboard's text, a paste cut to the limit. Positions are byte offsets
+// that never fall inside a double-byte character or a line break; the text
+// is the window text.
+//
+// ES_MULTILINE: lines end in CR LF (a lone CR or LF set by the program ends
+// one too), 16 pixels apart, scrolled to keep the caret in view; Up and
+// Down move between lines, Home and End within one (with Ctrl, the whole
+// text). Enter starts a new line with ES_WANTRETURN; without it Enter is the
+// dialog's default button and Ctrl+Enter starts a new line. A paste keeps
+// its line breaks.
 #include <algorithm>
 #include <map>
 
@@ -17,11 +25,13 @@ namespace {
 
 constexpr std::size_t kDefaultLimit = 30000;
 constexpr int kMargin = 2;
+constexpr int kLineHeight = 16;
 
 struct EditState {
     std::size_t anchor = 0, caret = 0;
     std::size_t limit = kDefaultLimit;
     int scroll = 0;  // pixels of text left of the visible area
+    int lineScroll = 0; // multi-line: pixels of lines above the visible area
     bool focused = false;
     bool modified = false;
     bool tracking = false;
@@ -36,10 +46,12 @@ std::map<HWND, EditState>& Edits()
 
 std::string& TextOf(HWND hwnd) { return W(hwnd)->text; }
 bool ReadOnly(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & ES_READONLY) != 0; }
+bool Multi(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & ES_MULTILINE) != 0; }
 
 std::size_t NextBoundary(const std::string& t, std::size_t pos)
 {
     if (pos >= t.size()) return t.size();
+    if (t[pos] == '\r' && pos + 1 < t.size() && t[pos + 1] == '\n') return pos + 2;
     bool lead = text::IsLeadByte(static_cast<unsigned char>(t[pos])) && pos + 1 < t.size();
     return pos + (lead ? 2 : 1);
 }
@@ -85,6 +97,73 @@ std::size_t PosAtX(const std::string& t, int x)
     return t.size();
 }
 
+// Multi-line: the lines as [start, end) without their breaks.
+struct Line {
+    std::size_t start, end;
+};
+
+std::vector<Line> LinesOf(const std::string& t)
+{
+    std::vector<Line> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\r' && t[i] != '\n') continue;
+        lines.push_back({start, i});
+        if (t[i] == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    lines.push_back({start, t.size()});
+    return lines;
+}
+
+std::size_t LineIndex(const std::vector<Line>& lines, std::size_t pos)
+{
+    std::size_t i = 0;
+    while (i + 1 < lines.size() && lines[i + 1].start <= pos) ++i;
+    return i;
+}
+
+std::string LineText(const std::string& t, const Line& l) { return t.substr(l.start, l.end - l.start); }
+
+// Where a position shows, in text pixels (before scrolling): x from the
+// start of its line, y its line's top.
+POINT PlaceOf(HWND hwnd, std::size_t pos)
+{
+    const std::string& t = TextOf(hwnd);
+    if (!Multi(hwnd)) return POINT{static_cast<std::int16_t>(XOf(t, pos)), 0};
+    const auto lines = LinesOf(t);
+    const std::size_t i = LineIndex(lines, pos);
+    return POINT{static_cast<std::int16_t>(TextWidth(t.substr(lines[i].start, pos - lines[i].start))),
+        static_cast<std::int16_t>(static_cast<int>(i) * kLineHeight)};
+}
+
+// The position nearest to text pixel (x, y).
+std::size_t PosAt(HWND hwnd, int x, int y)
+{
+    const std::string& t = TextOf(hwnd);
+    if (!Multi(hwnd)) return PosAtX(t, x);
+    const auto lines = LinesOf(t);
+    const int row = std::clamp(y / kLineHeight, 0, static_cast<int>(lines.size()) - 1);
+    const Line& l = lines[static_cast<std::size_t>(row)];
+    return l.start + PosAtX(LineText(t, l), x);
+}
+
+int VisibleHeight(HWND hwnd)
+{
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(kLineHeight, r.bottom - r.top - 2);
+}
+
+// The top of the text's first line in the client area.
+int TextTop(HWND hwnd, const EditState& s)
+{
+    if (Multi(hwnd)) return 1 - s.lineScroll;
+    RECT r;
+    GetClientRect(hwnd, &r);
+    return std::max(0, (r.bottom - r.top - kLineHeight) / 2);
+}
+
 int VisibleWidth(HWND hwnd)
 {
     RECT r;
@@ -94,20 +173,25 @@ int VisibleWidth(HWND hwnd)
 
 void KeepCaretVisible(HWND hwnd, EditState& s)
 {
-    int x = XOf(TextOf(hwnd), s.caret);
+    const POINT at = PlaceOf(hwnd, s.caret);
+    int x = at.x;
     int w = VisibleWidth(hwnd);
     if (x < s.scroll) s.scroll = std::max(0, x - w / 3);
     else if (x > s.scroll + w - 1) s.scroll = x - w + w / 3;
+    if (!Multi(hwnd)) return;
+    const int h = VisibleHeight(hwnd);
+    if (at.y < s.lineScroll)
+        s.lineScroll = at.y;
+    else if (at.y + kLineHeight > s.lineScroll + h)
+        s.lineScroll = (at.y + kLineHeight - h + kLineHeight - 1) / kLineHeight * kLineHeight;
 }
 
 void PlaceCaret(HWND hwnd, EditState& s)
 {
     if (!s.focused) return;
     KeepCaretVisible(hwnd, s);
-    RECT r;
-    GetClientRect(hwnd, &r);
-    int top = std::max(0, (r.bottom - r.top - 16) / 2);
-    SetCaretPos(kMargin + XOf(TextOf(hwnd), s.caret) - s.scroll, top);
+    const POINT at = PlaceOf(hwnd, s.caret);
+    SetCaretPos(kMargin + at.x - s.scroll, TextTop(hwnd, s) + at.y);
 }
 
 void Changed(HWND hwnd, EditState& s)
@@ -195,17 +279,26 @@ void Copy(HWND hwnd, const EditState& s)
     CloseClipboard();
 }
 
-// The clipboard's text up to its first line break, cut (whole characters)
-// to what the limit leaves room for.
+// The clipboard's text up to its first line break (a multi-line edit
+// keeps them, as CR LF), cut (whole characters) to what the limit leaves
+// room for.
 void Paste(HWND hwnd, EditState& s)
 {
     if (!OpenClipboard(hwnd)) return;
     std::string t;
     HANDLE h = GetClipboardData(CF_TEXT);
     if (const auto* p = static_cast<const char*>(GlobalLock(h))) {
+        const bool multi = Multi(hwnd);
         std::size_t n = 0, size = GlobalSize(h);
-        while (n < size && p[n] && p[n] != '\r' && p[n] != '\n') ++n;
-        t.assign(p, n);
+        while (n < size && p[n] && (multi || (p[n] != '\r' && p[n] != '\n'))) ++n;
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == '\r' || p[i] == '\n') {
+                if (p[i] == '\r' && i + 1 < n && p[i + 1] == '\n') ++i;
+                t += "\r\n";
+            } else {
+                t += p[i];
+            }
+        }
         GlobalUnlock(h);
     }
     CloseClipboard();
@@ -237,6 +330,11 @@ void Char(HWND hwnd, EditState& s, BYTE ch)
         if (!ReadOnly(hwnd)) DeleteBack(hwnd, s);
         return;
     }
+    if (ch == '\r' && Multi(hwnd)) {
+        s.pendingLead = -1;
+        if (ReadOnly(hwnd) || !Insert(hwnd, s, "\r\n")) MessageBeep(0);
+        return;
+    }
     if (ch < 0x20) return;
     if (ReadOnly(hwnd)) {
         MessageBeep(0);
@@ -255,16 +353,36 @@ void Char(HWND hwnd, EditState& s, BYTE ch)
     if (!Insert(hwnd, s, bytes)) MessageBeep(0);
 }
 
+// Multi-line: the position a line up (-1) or down (+1), Home or End of the
+// caret's line.
+std::size_t LineMove(HWND hwnd, const EditState& s, WPARAM vk)
+{
+    const std::string& t = TextOf(hwnd);
+    const auto lines = LinesOf(t);
+    const std::size_t i = LineIndex(lines, s.caret);
+    if (vk == VK_HOME) return lines[i].start;
+    if (vk == VK_END) return lines[i].end;
+    const POINT at = PlaceOf(hwnd, s.caret);
+    if (vk == VK_UP) return i == 0 ? s.caret : lines[i - 1].start + PosAtX(LineText(t, lines[i - 1]), at.x);
+    return i + 1 >= lines.size() ? s.caret : lines[i + 1].start + PosAtX(LineText(t, lines[i + 1]), at.x);
+}
+
 void KeyDown(HWND hwnd, EditState& s, WPARAM vk)
 {
     const std::string& t = TextOf(hwnd);
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool lineKeys = Multi(hwnd) && GetKeyState(VK_CONTROL) >= 0;
     std::size_t to = s.caret;
     switch (vk) {
     case VK_LEFT: to = !shift && HasSelection(s) ? std::min(s.anchor, s.caret) : PrevBoundary(t, s.caret); break;
     case VK_RIGHT: to = !shift && HasSelection(s) ? std::max(s.anchor, s.caret) : NextBoundary(t, s.caret); break;
-    case VK_HOME: to = 0; break;
-    case VK_END: to = t.size(); break;
+    case VK_UP:
+    case VK_DOWN:
+        if (!Multi(hwnd)) return;
+        to = LineMove(hwnd, s, vk);
+        break;
+    case VK_HOME: to = lineKeys ? LineMove(hwnd, s, vk) : 0; break;
+    case VK_END: to = lineKeys ? LineMove(hwnd, s, vk) : t.size(); break;
     case VK_DELETE:
         if (!ReadOnly(hwnd)) DeleteForward(hwnd, s);
         return;
@@ -286,16 +404,24 @@ void Paint(HWND hwnd, const EditState& s)
     if (b) FillRect(hdc, &rc, b);
     else FillSolid(hdc, r, GetSysColor(COLOR_WINDOW));
     const std::string& t = TextOf(hwnd);
-    int top = std::max(0, (r.height() - 16) / 2);
+    int top = TextTop(hwnd, s);
     int x0 = kMargin - s.scroll;
     COLORREF ink = IsWindowEnabled(hwnd) ? GetSysColor(COLOR_WINDOWTEXT) : GetSysColor(COLOR_GRAYTEXT);
-    Rect line{x0, top, x0 + TextWidth(t) + 1, top + 16};
-    DrawLabel(hdc, line, t, ink, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
-    if (s.focused && HasSelection(s)) {
-        std::size_t a = std::min(s.anchor, s.caret), e = std::max(s.anchor, s.caret);
-        Rect sel{x0 + XOf(t, a), top, x0 + XOf(t, e), top + 16};
+    const std::vector<Line> lines = Multi(hwnd) ? LinesOf(t) : std::vector<Line>{{0, t.size()}};
+    const std::size_t a = std::min(s.anchor, s.caret), e = std::max(s.anchor, s.caret);
+    for (std::size_t i = 0; i < lines.size(); ++i, top += kLineHeight) {
+        if (top + kLineHeight <= 0 || top >= r.height()) continue;
+        const std::string text = LineText(t, lines[i]);
+        Rect line{x0, top, x0 + TextWidth(text) + 1, top + kLineHeight};
+        DrawLabel(hdc, line, text, ink, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        const std::size_t from = std::max(a, lines[i].start), to = std::min(e, lines[i].end);
+        if (!s.focused || !HasSelection(s) || from > to || (from == to && e <= lines[i].end)) continue;
+        const std::size_t off = lines[i].start;
+        Rect sel{
+            x0 + XOf(text, from - off), top, x0 + XOf(text, to - off) + (e > lines[i].end ? 4 : 0), top + kLineHeight};
         FillSolid(hdc, sel, GetSysColor(COLOR_HIGHLIGHT));
-        DrawLabel(hdc, sel, t.substr(a, e - a), GetSysColor(COLOR_HIGHLIGHTTEXT), DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+        DrawLabel(hdc, sel, t.substr(from, to - from), GetSysColor(COLOR_HIGHLIGHTTEXT),
+            DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
     }
     EndPaint(hwnd, &ps);
 }
@@ -318,7 +444,7 @@ LRESULT SetText(HWND hwnd, EditState& s, LPARAM lParam)
     const char* text = LParamToPtr<const char>(lParam);
     TextOf(hwnd) = text ? text : "";
     s.anchor = s.caret = 0;
-    s.scroll = 0;
+    s.scroll = s.lineScroll = 0;
     s.pendingLead = -1;
     s.modified = false;
     PlaceCaret(hwnd, s);
@@ -345,7 +471,7 @@ void Focus(HWND hwnd, EditState& s, bool on)
 
 LRESULT Mouse(HWND hwnd, EditState& s, UINT msg, LPARAM lParam)
 {
-    std::size_t at = PosAtX(TextOf(hwnd), MouseX(lParam) - kMargin + s.scroll);
+    std::size_t at = PosAt(hwnd, MouseX(lParam) - kMargin + s.scroll, MouseY(lParam) - TextTop(hwnd, s));
     switch (msg) {
     case WM_LBUTTONDOWN:
         SetFocus(hwnd);
@@ -397,7 +523,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_PAINT: Paint(hwnd, s); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_GETDLGCODE: {
+        // A multi-line edit takes Enter for a new line (with ES_WANTRETURN,
+        // or with Ctrl held); otherwise Enter is the dialog's.
+        const MSG* m = LParamToPtr<const MSG>(lParam);
+        const bool enter = m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN;
+        const bool wants =
+            Multi(hwnd) && ((GetWindowLong(hwnd, GWL_STYLE) & ES_WANTRETURN) || GetKeyState(VK_CONTROL) < 0);
+        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS | (enter && wants ? DLGC_WANTALLKEYS : 0);
+    }
     case WM_SETTEXT: return SetText(hwnd, s, lParam);
     case WM_ENABLE: InvalidateRect(hwnd, nullptr, FALSE); return 0;
     case WM_SETFOCUS: Focus(hwnd, s, true); return 0;
@@ -430,8 +564,14 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_GETMODIFY: return s.modified;
     case EM_SETMODIFY: s.modified = wParam != 0; return 0;
-    case EM_GETLINECOUNT: return 1;
-    case EM_LINELENGTH: return static_cast<LRESULT>(TextOf(hwnd).size());
+    case EM_GETLINECOUNT: return Multi(hwnd) ? static_cast<LRESULT>(LinesOf(TextOf(hwnd)).size()) : 1;
+    case EM_LINELENGTH: {
+        // The length of the line holding character wParam.
+        if (!Multi(hwnd)) return static_cast<LRESULT>(TextOf(hwnd).size());
+        const auto lines = LinesOf(TextOf(hwnd));
+        const Line& l = lines[LineIndex(lines, std::min<std::size_t>(wParam, TextOf(hwnd).size()))];
+        return static_cast<LRESULT>(l.end - l.start);
+    }
     case EM_CANUNDO: return FALSE;
     default: break;
     }

@@ -196,8 +196,8 @@ void Initialise(HWND dialog)
 }
 
 // The field: hue across, saturation from full at the top to none at the
-// bottom, at the colour's brightness. The strip: brightness (the level of a
-// grey document) from full at the top.
+// bottom, at full brightness. The strip: brightness (the level of a grey
+// document) from full at the top, in the colour's hue and saturation.
 void PaintView(HWND hwnd, HDC dc)
 {
     const Editing* e = tEditing;
@@ -224,7 +224,7 @@ void PaintView(HWND hwnd, HDC dc)
         for (int x = 0; x < w; ++x) {
             Rgb c;
             if (id == kField) {
-                c = HsbToRgb(Hsx{x * 360 / w, 100 - y * 100 / std::max(1, h - 1), now.x});
+                c = HsbToRgb(Hsx{x * 360 / w, 100 - y * 100 / std::max(1, h - 1), 100});
             } else if (e->grey) {
                 const int v = 255 - y * 255 / std::max(1, h - 1);
                 c = Rgb{v, v, v};
@@ -236,7 +236,8 @@ void PaintView(HWND hwnd, HDC dc)
         }
     PaintPixels(dc, r, w, h, bgr);
     // The marker: a cross in the field, a line across the strip.
-    HPEN pen = CreatePen(PS_SOLID, 1, (id == kField ? now.x : e->rgb.r) > 50 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    const bool dark = id == kField || (e->grey ? e->rgb.r > 127 : now.x > 50);
+    HPEN pen = CreatePen(PS_SOLID, 1, dark ? RGB(0, 0, 0) : RGB(255, 255, 255));
     HGDIOBJ was = SelectObject(dc, pen);
     if (id == kField) {
         const int mx = hue * w / 360, my = (100 - now.s) * (h - 1) / 100;
@@ -266,6 +267,7 @@ void Pick(HWND hwnd, int x, int y)
         now.s = 100 - y * 100 / (h - 1);
         e->hue = now.h;
         e->sat = now.s;
+        if (now.x == 0) now.x = 100; // a hue picked for black shows it
         e->rgb = HsbToRgb(now);
     } else if (e->grey) {
         const int v = 255 - y * 255 / (h - 1);

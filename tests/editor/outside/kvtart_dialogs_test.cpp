@@ -133,6 +133,12 @@ TEST_P(ArtDialogs, TheColourFieldAndStripPickByClicking)
     EXPECT_NEAR(GetRValue(c), 128, 3);
     EXPECT_EQ(GetGValue(c), 0);
     EXPECT_EQ(GetBValue(c), 0);
+    // A hue picked for black comes at full brightness.
+    Record(RGB(0, 0, 0), 0, 1);
+    d = Open(VK_F5);
+    ClickIn(d, 400, 0.0, 0.0);
+    Press(d, IDOK);
+    EXPECT_EQ(Colour(), RGB(255, 0, 0));
 }
 
 TEST_P(ArtDialogs, TheColourDialogEditsInksForACmykDocument)
@@ -250,12 +256,23 @@ TEST_P(ArtDialogs, TheTextDialogRendersTypedJapaneseInTheDocumentsColours)
     EXPECT_LT(DibInt(4), 60);
     EXPECT_EQ(state->textBlockBytes[7] & 2, 2);
 
+    // Ctrl+Enter starts a new line: a second column.
+    d = Open(VK_F6);
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, 501));
+    session.Key(VK_END, {VK_CONTROL});
+    session.Key(VK_RETURN, {VK_CONTROL});
+    session.TypeText(Sjis("縦"));
+    Press(d, IDOK);
+    ASSERT_FALSE(state->textDib.empty());
+    EXPECT_EQ(BlockText(), Sjis("日本語\r\n縦"));
+    EXPECT_GE(DibInt(4), 2 * 40);
+
     // Cancel: no picture, the block as it was.
     d = Open(VK_F6);
     Type(d, 501, "other");
     Press(d, IDCANCEL);
     EXPECT_TRUE(state->textDib.empty());
-    EXPECT_EQ(BlockText(), Sjis("日本語"));
+    EXPECT_EQ(BlockText(), Sjis("日本語\r\n縦"));
 }
 
 TEST_P(ArtDialogs, TheTextDialogsFaceBoldAndSizeAndAGreyDocument)

@@ -333,6 +333,57 @@ TEST_F(Dialogs, EditCutsCopiesAndPastesThroughTheClipboardWithinItsLimit)
     EXPECT_EQ(Item(d, 101).text, "12a");
 }
 
+TEST_F(Dialogs, MultiLineEditsTakeLinesMoveBetweenThemAndPasteTheirBreaks)
+{
+    session.Key('N', {VK_CONTROL});
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    HWND notes = GetDlgItem(d, 101);
+    // Without ES_WANTRETURN, Ctrl+Enter starts a new line.
+    session.TypeText("first");
+    session.Key(VK_RETURN, {VK_CONTROL});
+    session.TypeText("2nd");
+    EXPECT_EQ(Item(d, 101).text, "first\r\n2nd");
+    EXPECT_EQ(SendMessage(notes, EM_GETLINECOUNT, 0, 0), 2);
+    session.Key(VK_UP); // to the same place a line up
+    EXPECT_EQ(Item(d, 101).selStart, 3u);
+    session.Key(VK_END); // the end of that line
+    EXPECT_EQ(Item(d, 101).selStart, 5u);
+    session.Key(VK_DOWN); // past the shorter line's end: its end
+    EXPECT_EQ(Item(d, 101).selStart, 10u);
+    session.Key(VK_HOME);
+    EXPECT_EQ(Item(d, 101).selStart, 7u);
+    session.Key(VK_BACK); // the line break goes whole
+    EXPECT_EQ(Item(d, 101).text, "first2nd");
+    ASSERT_TRUE(ts::harness::PutClipboard(session, CF_TEXT, {'a', '\n', 'b', '\r', '\n', 'c', 0}));
+    session.Key('V', {VK_CONTROL}); // keeps its lines, as CR LF
+    EXPECT_EQ(Item(d, 101).text, "firsta\r\nb\r\nc2nd");
+    EXPECT_EQ(SendMessage(notes, EM_GETLINECOUNT, 0, 0), 3);
+    EXPECT_EQ(SendMessage(notes, EM_LINELENGTH, 8, 0), 1); // "b"
+    // More lines than the edit shows: the text scrolls with the caret, and
+    // the last line shows at the bottom.
+    for (int i = 0; i < 6; ++i) {
+        session.Key(VK_RETURN, {VK_CONTROL});
+        session.TypeText("W");
+    }
+    ControlInfo c = Item(d, 101);
+    int inked = 0;
+    for (int y = c.rect.bottom - 20; y < c.rect.bottom - 1; ++y)
+        for (int x = c.rect.left + 1; x < c.rect.left + 14; ++x) inked += session.Pixel(x, y) == RGB(0, 0, 0);
+    EXPECT_GT(inked, 4);
+    // With ES_WANTRETURN Enter starts a new line; in the first, Enter is the
+    // dialog's default button.
+    session.Key(VK_TAB);
+    session.TypeText("x");
+    session.Key(VK_RETURN);
+    session.TypeText("y");
+    EXPECT_EQ(Item(d, 102).text, "x\r\ny");
+    ASSERT_EQ(ts::harness::FrontDialog(), d);
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, 101));
+    session.Key(VK_RETURN);
+    EXPECT_EQ(ts::harness::FrontDialog(), HWND(0));
+}
+
 TEST_F(Dialogs, ClicksOnTheScrollBarSendTheirCodes)
 {
     HWND d = OpenControls();

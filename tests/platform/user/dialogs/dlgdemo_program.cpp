@@ -436,6 +436,8 @@ LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         else if (wParam == 14)
             Log("RESULT %d", DialogBox(g_instance, "LONGLISTS", hwnd, LongListsProc));
         else if (wParam == 11) WinHelp(hwnd, "C:\\HELP\\DEMO.HLP", HELP_QUIT, 0);
+        else if (wParam == 15)
+            Log("RESULT %d", DialogBox(g_instance, "NOTES", hwnd, LongListsProc));
         return 0;
     case WM_DESTROYCLIPBOARD: Log("DESTROYCLIPBOARD %d", hwnd); return 0;
     case WM_DDE_ACK: ClientAck(hwnd, static_cast<HWND>(wParam), lParam); return 0;

@@ -9,6 +9,7 @@
 #include <stdlib.h>
 
 #include "platform/harness/dialog_harness.h"
+#include "platform/kernel/text.h"
 #include "tests/support/program_log.h"
 #include "tests/support/temp_dir.h"
 
@@ -84,6 +85,12 @@ TEST_F(FileDialogs, OpenRefusesAMissingFileAndCancelIsNoError)
     HWND d = ts::harness::FrontDialog();
     ASSERT_NE(d, 0);
     EXPECT_EQ(Item(1120).items, (std::vector<std::string>{"A.BMP"}));
+    // The standard dialog's labels in the session's language, as code page 932.
+    std::string name = "File &Name:";
+    if (GetSystemMetrics(SM_DBCSENABLED)) {
+        ASSERT_TRUE(ts::text::Utf8ToSjis("ファイル名(&N):", name));
+    }
+    EXPECT_EQ(Item(1090).text, name);
     session.AnswerMessageBox(IDOK);
     ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "NOPE.BMP"));
     ASSERT_FALSE(session.MessageBoxes().empty());
