@@ -67,7 +67,7 @@ TDibWindow* Resolve(TEditorFrame& frame, const std::string& caption)
 
 void NoData(TEditorFrame& frame)
 {
-    ShowMessage(frame.HWindow, "データがありません。\x01No data.", "エラー\x01Error", MB_OK);
+    ShowMessage(frame.HWindow, "データがありません。\x01No data.", "エラー\x01" "Error", MB_OK);
 }
 
 void Open(TEditorFrame& frame, Owned image, const char* fileName = nullptr)
@@ -113,6 +113,29 @@ void Merge(TEditorFrame& frame)
     result->Mode = std::int16_t(data.mode + 1);
     if (!result->Merge(n, sources)) return;
     Open(frame, std::move(result));
+}
+
+// --- the alpha channel ---
+
+// A grey document's picture becomes the active document's alpha channel.
+void SelectAlpha(TEditorFrame& frame, TDibWindow* doc)
+{
+    TAlphaData data;
+    data.greys = Captions(frame, true);
+    if (data.greys.empty()) return NoData(frame);
+    if (frame.GetModule()->ExecDialog(new TAlphaDialog(&frame, &data)) != IDOK) return;
+    TDibWindow* source = Resolve(frame, data.source);
+    if (!source) return;
+    TDib* copy = source->Dib->DibDup();
+    if (!copy) return;
+    HGLOBAL block = copy->hDib;
+    delete copy; // its block goes on to the floating image
+    doc->FloatDib->Clear();
+    if (!doc->FloatDib->SetHandle(UINT(block))) {
+        GlobalFree(block);
+        return;
+    }
+    doc->Alpha();
 }
 
 // --- modes, duplicate, constant ---
@@ -312,7 +335,7 @@ bool RunChannelCommand(TEditorFrame& frame, UINT id)
     const Calculation* calc = nullptr;
     for (const Calculation& c : kCalculations)
         if (c.id == id) calc = &c;
-    bool known = calc || id == CMD_SPLIT || id == CMD_MERGE || id == CMD_DUPLICATE || id == CMD_CONSTANT ||
+    bool known = calc || id == CMD_SPLIT || id == CMD_MERGE || id == CMD_ALPHA_SELECT || id == CMD_DUPLICATE || id == CMD_CONSTANT ||
         id == CMD_MODE_GREY || id == CMD_MODE_RGB || id == CMD_MODE_CMYK || id == CMD_MODE_HSL || id == CMD_MODE_HSB;
     if (!known) return false;
     TDibWindow* doc = frame.ActiveDocument();
@@ -323,6 +346,8 @@ bool RunChannelCommand(TEditorFrame& frame, UINT id)
         Split(frame, doc);
     else if (id == CMD_MERGE)
         Merge(frame);
+    else if (id == CMD_ALPHA_SELECT)
+        SelectAlpha(frame, doc);
     else if (id == CMD_DUPLICATE)
         Duplicate(frame, doc);
     else if (id == CMD_CONSTANT)

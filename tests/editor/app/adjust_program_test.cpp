@@ -201,6 +201,33 @@ TEST_F(Adjust, LevelsStoreWhatWasTypedByTheRules)
     ExpectResult(original->AdjustHist(map, 0));
 }
 
+TEST_F(Adjust, OnlyTheSelectionChanges)
+{
+    Start(Picture("RGB.BMP"));
+    original = FileImage("C:\\RGB.BMP");
+    ASSERT_EQ(Documents().size(), 1u);
+    // A rectangle selected with the first tool, from (10, 10) to (40, 30).
+    POINT o = ImageOrigin(Documents()[0]);
+    session.Drag(o.x + 10, o.y + 10, o.x + 40, o.y + 30);
+    HWND d = Open(CMD_LEVEL);
+    ASSERT_TRUE(FillEdit(session, d, 301, "60"));
+    ASSERT_TRUE(FillEdit(session, d, 302, "120"));
+    Ok(d);
+    EXPECT_TRUE(UndoOffered());
+    MAPDATA map[5];
+    for (MAPDATA& m : map) m = StoreLevels(60, 120, 1.0);
+    TDib* whole = original->AdjustHist(map, 0);
+    TDib* shown = Saved(24);
+    ASSERT_TRUE(whole && shown);
+    for (POINT p : {POINT{12, 12}, POINT{25, 20}, POINT{38, 28}})
+        EXPECT_EQ(shown->GetPixel(p), whole->GetPixel(p)) << p.x << "," << p.y;
+    for (POINT p : {POINT{5, 5}, POINT{45, 12}, POINT{20, 35}, POINT{63, 47}})
+        EXPECT_EQ(shown->GetPixel(p), original->GetPixel(p)) << p.x << "," << p.y;
+    EXPECT_NE(shown->GetPixel(POINT{25, 20}), original->GetPixel(POINT{25, 20}));
+    Release(whole);
+    Release(shown);
+}
+
 TEST_F(Adjust, LevelsGammaSpinAndChannelLabels)
 {
     StartOnPhoto();
@@ -545,6 +572,30 @@ TEST_F(Channels, AddIntoTheRedChannelWithASmallerGreyOperand)
     }
     Release(rgb);
     Release(result);
+}
+
+TEST_F(Channels, AlphaChannelFromAGreyDocument)
+{
+    // Without a grey document there is nothing to choose from.
+    Start(Picture("RGB.BMP"));
+    session.AnswerMessageBox(IDOK);
+    Command(CMD_ALPHA_SELECT);
+    ASSERT_FALSE(session.MessageBoxes().empty());
+    EXPECT_EQ(session.MessageBoxes().back().text, Sjis("データがありません。"));
+    EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("エラー"));
+    // A grey picture whose left half is white selects that half.
+    editortest::WriteBmp(session.userRoot() + "/HALF.BMP", 8, 64, 48, [](int x, int) { return x < 32 ? 255u : 0u; });
+    ASSERT_TRUE(session.DropFiles({"C:\\HALF.BMP"}, 400, 300));
+    ASSERT_EQ(Documents().size(), 2u);
+    ASSERT_TRUE(Activate("1-"));
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(24320).grey); // nothing selected: no Cut
+    HWND d = Open(CMD_ALPHA_SELECT);
+    ASSERT_TRUE(d);
+    EXPECT_EQ(ReadText(d, 101), "2-HALF.BMP");
+    Ok(d);
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(24320).grey);
 }
 
 TEST_F(Channels, ModeChangesAndDuplicate)
