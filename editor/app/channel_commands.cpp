@@ -67,7 +67,10 @@ TDibWindow* Resolve(TEditorFrame& frame, const std::string& caption)
 
 void NoData(TEditorFrame& frame)
 {
-    ShowMessage(frame.HWindow, "データがありません。\x01No data.", "エラー\x01" "Error", MB_OK);
+    ShowMessage(frame.HWindow, "データがありません。\x01No data.",
+        "エラー\x01"
+        "Error",
+        MB_OK);
 }
 
 void Open(TEditorFrame& frame, Owned image, const char* fileName = nullptr)
@@ -335,8 +338,9 @@ bool RunChannelCommand(TEditorFrame& frame, UINT id)
     const Calculation* calc = nullptr;
     for (const Calculation& c : kCalculations)
         if (c.id == id) calc = &c;
-    bool known = calc || id == CMD_SPLIT || id == CMD_MERGE || id == CMD_ALPHA_SELECT || id == CMD_DUPLICATE || id == CMD_CONSTANT ||
-        id == CMD_MODE_GREY || id == CMD_MODE_RGB || id == CMD_MODE_CMYK || id == CMD_MODE_HSL || id == CMD_MODE_HSB;
+    bool known = calc || id == CMD_SPLIT || id == CMD_MERGE || id == CMD_ALPHA_SELECT || id == CMD_DUPLICATE ||
+        id == CMD_CONSTANT || id == CMD_MODE_GREY || id == CMD_MODE_RGB || id == CMD_MODE_CMYK || id == CMD_MODE_HSL ||
+        id == CMD_MODE_HSB;
     if (!known) return false;
     TDibWindow* doc = frame.ActiveDocument();
     if (!doc || !doc->Dib || !doc->Dib->hDib) return true;
