@@ -62,7 +62,7 @@ struct Command {
     const char* name;
     UINT id;
     std::function<void(ts::harness::Session&, HWND)> fill; // sets the dialog's values
-    std::function<TDib*(TDib&)> operation;                 // the same work done by the core
+    std::function<TDib*(TDib&)> operation; // the same work done by the core
 };
 
 MAPDATA* Five(MAPDATA m)
