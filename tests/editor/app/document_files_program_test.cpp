@@ -328,4 +328,36 @@ TEST(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A session script opens the pattern chooser, switches its preview on with
+// the keyboard and names a bitmap: the screen shows the bitmap in the
+// preview frame while the dialog is open.
+TEST(DocumentFilesScript, PatternChooserPreviewByKeyboard)
+{
+    fs::path dir = fs::temp_directory_path() / ("tsedit-pattern-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root" / "WINDOWS");
+    WriteBmp((dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int, int) { return DWORD(RGB(0, 0, 0)); });
+    WriteBmp((dir / "root" / "PAT.BMP").string(), 24, 8, 6, [](int x, int y) { return DWORD(RGB(200, x * 20, y)); });
+    std::ofstream(dir / "run.txt") << "key Alt+A\nkey P\nkey Alt+P\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                      "type C:\\PAT.BMP\nwait\nscreenshot "
+                                   << (dir / "shot.png").string() << "\nkey Enter\nwait\n";
+    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' C:\\\\PHOTO.BMP 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::vector<unsigned char> shot = MagickRgb((dir / "shot.png").string(), 1024 * 768);
+    ASSERT_FALSE(shot.empty());
+    auto is = [&](int x, int y, int r, int g, int b) {
+        const unsigned char* p = &shot[(std::size_t(y) * 1024 + x) * 3];
+        return p[0] == r && p[1] == g && p[2] == b;
+    };
+    int found = 0;
+    for (int y = 0; y + 6 < 768; ++y)
+        for (int x = 0; x + 8 < 1024; ++x)
+            if (is(x, y, 200, 0, 0) && is(x + 7, y, 200, 140, 0) && is(x + 7, y + 5, 200, 140, 5)) ++found;
+    EXPECT_EQ(found, 1);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace

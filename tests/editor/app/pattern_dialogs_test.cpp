@@ -139,7 +139,7 @@ TEST_F(EnglishPatternChooser, ByKeyboardInEnglish)
 {
     Command(tsedit::CMD_SET_PATTERN);
     EXPECT_EQ(Title(), "Load Pattern");
-    EXPECT_EQ(Control(kIdShowContents).text, "Preview");
+    EXPECT_EQ(Control(kIdShowContents).text, "&Preview");
     ASSERT_TRUE(ts::harness::ClickItem(session, FrontDialog(), kIdShowContents));
     ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "C:\\B.BMP"));
     ASSERT_TRUE(TDibWindow::PatDib);
