@@ -189,4 +189,54 @@ TEST_F(AdjustScript, EachDialogFromTheMenu)
     }
 }
 
+// The Channel menu from its keys: a split and a merge of the three channels
+// back in their order give the picture again; an Add of the picture to
+// itself is what the image core adds. Each result is saved as a user would.
+TEST_F(AdjustScript, ChannelMenuSplitMergeAndAdd)
+{
+    const std::string save = "key Alt+F\nkey A\ntype C:\\OUT.BMP\nkey Enter\n";
+    struct Step {
+        const char* name;
+        std::string script;
+        std::function<TDib*(TDib&)> expected;
+    };
+    const Step steps[] = {
+        {"split and merge",
+            "key Alt+C\nkey S\n"
+            "key Alt+C\nkey M\n"
+            "# the mode first, then R (the red document, sorted first), G and B\n"
+            "key Tab\nkey Tab\nkey Down\nkey Tab\nkey Down\nkey Down\n"
+            "key Enter\n" +
+                save,
+            [](TDib& p) { return p.DibDup(); }},
+        {"add", "key Alt+C\nkey C\nkey A\nkey Enter\n" + save,
+            [](TDib& p) {
+                TDib* sum = new TDib(24, DWORD(p.Header.biWidth), DWORD(p.Header.biHeight));
+                TDib* ops[3] = {&p, &p, nullptr};
+                sum->DibAdd(ops, 1.0, 0);
+                return sum;
+            }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fs::remove(dir / "root" / "OUT.BMP");
+        std::string script = (dir / "script.txt").string(), shot = (dir / "end.png").string(), errors;
+        std::ofstream(script) << step.script;
+        ASSERT_EQ(Run(script, shot, errors), 0) << errors;
+        TDib saved;
+        ASSERT_TRUE(saved.ReadFile(const_cast<char*>("Q:\\OUT.BMP")));
+        TDib* want = step.expected(picture);
+        ASSERT_TRUE(want);
+        EXPECT_EQ(saved.Header.biWidth, 64);
+        EXPECT_EQ(saved.Header.biBitCount, 24);
+        int differing = 0;
+        for (std::int16_t y = 0; y < 48; ++y)
+            for (std::int16_t x = 0; x < 64; ++x) differing += saved.GetPixel(POINT{x, y}) != want->GetPixel(POINT{x, y});
+        EXPECT_EQ(differing, 0);
+        saved.Clear();
+        want->Clear();
+        delete want;
+    }
+}
+
 } // namespace
