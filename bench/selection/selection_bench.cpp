@@ -8,6 +8,8 @@
 //                   (targets: each within 3 copies of the picture)
 //   wand            a click in a sky covering half the picture, with slight
 //                   noise inside the tolerance (target: 10 copies)
+//   noisy mask      the region and box of a mask of random values, where
+//                   runs change every two pixels (target: 15 copies)
 //   peak memory     the process's high-water mark after the picture is
 //                   open, a rectangle of a tenth of it selected, a filter
 //                   of that box and its undo, above what it was before the
@@ -217,6 +219,25 @@ int main(int argc, char** argv)
     std::printf("  %-10s %8.3f ms = %5.2f copies (target 10), box %d,%d-%d,%d\n", "wand", wand, wand / copy, sky.left,
         sky.top, sky.right, sky.bottom);
     ok = ok && wand / copy <= 10 && sky.bottom == kHeight / 2;
+    // The region of a noisy mask (a run every few pixels), built from the
+    // mask in one pass: about three million runs (target: 15 copies of the
+    // picture, which holds three bytes a pixel against the mask's one).
+    b.InProgram([&] {
+        unsigned seed = 3;
+        BYTE* top = doc->MaskDib->GetLinePointer(0);
+        for (LONG y = 0; y < kHeight; ++y) {
+            BYTE* row = top - std::int64_t(y) * doc->MaskDib->LineBytes;
+            for (LONG x = 0; x < kWidth; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                row[x] = BYTE(seed >> 24);
+            }
+        }
+        GlobalUnlock(doc->MaskDib->hDib);
+    });
+    double noisy = 1e9;
+    for (int i = 0; i < runs; ++i) noisy = std::min(noisy, b.Once([&] { doc->UpdateMask(); }));
+    std::printf("  %-10s %8.3f ms = %5.2f copies (target 15)\n", "noisy mask", noisy, noisy / copy);
+    ok = ok && noisy / copy <= 15;
     std::printf(ok ? "within the targets\n" : "OUTSIDE the targets\n");
     return ok ? 0 : 1;
 }

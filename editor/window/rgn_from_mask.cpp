@@ -70,17 +70,44 @@ LONG LastNonZero(const BYTE* p, LONG n)
     return -1;
 }
 
-// The spans of one mask row whose bytes are 128 or more.
+// One bit per mask byte of eight (bit i for byte i): set when the byte is
+// 128 or more, which is when its top bit is set.
+unsigned Selected8(const BYTE* p)
+{
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    w = (w >> 7) & 0x0101010101010101ull;
+    return unsigned((w * 0x0102040810204080ull) >> 56);
+}
+
+// The spans of one mask row whose bytes are 128 or more. Eight bytes are
+// looked at together and only their edges are walked, so the time goes
+// with the row's length and its number of runs, without a guess per byte.
 void RowSpans(const BYTE* p, LONG n, std::vector<ts::gdi::Span>& out)
 {
+    bool inside = false;
+    int start = 0;
+    auto edge = [&](int x) {
+        if (inside)
+            out.push_back({start, x});
+        else
+            start = x;
+        inside = !inside;
+    };
     LONG x = 0;
-    while (x < n) {
-        while (x < n && p[x] < 128) ++x;
-        if (x == n) break;
-        LONG x0 = x;
-        while (x < n && p[x] >= 128) ++x;
-        out.push_back({int(x0), int(x)});
+    for (; x + 8 <= n; x += 8) {
+        unsigned bits = Selected8(p + x);
+        // The bytes whose state differs from the one before them.
+        unsigned edges = (bits ^ ((bits << 1) | (inside ? 1u : 0u))) & 0xFFu;
+        while (edges) {
+            int i = __builtin_ctz(edges);
+            edge(int(x) + i);
+            edges &= edges - 1;
+        }
     }
+    for (; x < n; ++x)
+        if ((p[x] >= 128) != inside) edge(int(x));
+    if (inside) out.push_back({start, int(n)});
 }
 
 } // namespace
@@ -94,11 +121,13 @@ void TDibWindow::RgnFromMask()
     Dib->InitCursor(const_cast<char*>(kTextRegion), DWORD(m.height), 0);
     std::vector<std::vector<ts::gdi::Span>> rows(std::size_t(m.height));
     for (LONG y = 0; y < m.height; ++y) {
+        // Neighbouring rows have about as many runs.
+        if (y) rows[std::size_t(y)].reserve(rows[std::size_t(y - 1)].size());
         RowSpans(m.row(y), m.width, rows[std::size_t(y)]);
         Dib->MySetCursor();
     }
     Dib->ResetCursor();
-    ts::gdi::Region region = ts::gdi::Region::FromRows(0, rows);
+    ts::gdi::Region region = ts::gdi::Region::FromRows(0, std::move(rows));
     // No pixel of 128 or more: no selection, not an empty one.
     if (!region.empty()) hRgn = ts::gdi::NewRegion(std::move(region));
 }

@@ -40,6 +40,16 @@ Region Region::FromRows(int y0, const std::vector<std::vector<Span>>& rows)
     return g;
 }
 
+Region Region::FromRows(int y0, std::vector<std::vector<Span>>&& rows)
+{
+    Region g;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int y = y0 + static_cast<int>(i);
+        g.appendBand(y, y + 1, std::move(rows[i]));
+    }
+    return g;
+}
+
 namespace {
 
 // Largest X >= 0 with X*X <= v (v >= 0).

@@ -42,6 +42,8 @@ public:
     static Region FromRect(const IntRect& r) { return FromRect(r.left, r.top, r.right, r.bottom); }
     // Rows y0, y0 + 1, ... with the spans of each (sorted, disjoint).
     static Region FromRows(int y0, const std::vector<std::vector<Span>>& rows);
+    // The same, taking the rows' spans over.
+    static Region FromRows(int y0, std::vector<std::vector<Span>>&& rows);
     // Only rows rowFrom..rowTo-1 are made: drawing asks for the rows it can
     // show, so that huge figures cost no more than the surface.
     static Region Ellipse(int l, int t, int r, int b, int rowFrom = INT32_MIN, int rowTo = INT32_MAX);
