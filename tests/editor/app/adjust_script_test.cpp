@@ -231,7 +231,8 @@ TEST_F(AdjustScript, ChannelMenuSplitMergeAndAdd)
         EXPECT_EQ(saved.Header.biBitCount, 24);
         int differing = 0;
         for (std::int16_t y = 0; y < 48; ++y)
-            for (std::int16_t x = 0; x < 64; ++x) differing += saved.GetPixel(POINT{x, y}) != want->GetPixel(POINT{x, y});
+            for (std::int16_t x = 0; x < 64; ++x)
+                differing += saved.GetPixel(POINT{x, y}) != want->GetPixel(POINT{x, y});
         EXPECT_EQ(differing, 0);
         saved.Clear();
         want->Clear();
