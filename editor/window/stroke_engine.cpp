@@ -271,7 +271,8 @@ BOOL TDibWindow::BrushLButtonUP(WORD, HGLOBAL tip)
     hDC = 0;
     if (GetCapture() == HWindow) ReleaseCapture();
     if (st.squareBrush) DeleteObject(st.squareBrush);
-    // The display copy holds the stroke; its reduced copy follows it here.
+    // The display copy holds the stroke; its reduced copy (which can be made
+    // only while the display copy is in no other DC) follows it here.
     if (!IsRectEmpty(&st.changed)) RefreshReduced(st.changed);
     ForgetStroke(BrushParam);
     st = StrokeState{};
@@ -336,6 +337,9 @@ void TDibWindow::ShowPixel(int x, int y, DWORD v)
         d = wBytesPerPixel == 1 ? (v & 0xFF) * 0x010101 : v;
     }
     SetPixel(hMemDC, x, y, d);
+    GrowBox(st.changed, x, y);
+    // Reduced, a screen pixel shows the top-left pixel of its block.
+    if (iScale <= -2 && (x % -iScale || y % -iScale)) return;
     POINT c{std::int16_t(x), std::int16_t(y)};
     MyLPtoDP(&c, 1);
     if (iScale <= 1) {
@@ -349,7 +353,6 @@ void TDibWindow::ShowPixel(int x, int y, DWORD v)
         RECT r{c.x, c.y, std::int16_t(c.x + iScale), std::int16_t(c.y + iScale)};
         FillRect(hDC, &r, st.squareBrush);
     }
-    GrowBox(st.changed, x, y);
 }
 
 void TDibWindow::ShowStamp()
@@ -358,6 +361,7 @@ void TDibWindow::ShowStamp()
     RECT r = st.stamp;
     if (IsRectEmpty(&r) || !hMemDC || !hDC) return;
     SetRectEmpty(&st.stamp);
+    if (DevDepth > 8) return;
     // The display copy's rectangle made from the picture as the display
     // set-up makes it: dithered for its place, or the grey rows themselves.
     const int w = r.right - r.left, h = r.bottom - r.top;

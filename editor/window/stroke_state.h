@@ -19,8 +19,8 @@ struct StrokeState {
     Canvas canvas;
     HGLOBAL coverageBlock = 0; // locked for the stroke
     RECT changed{}; // box of the changed pixels (empty = none)
-    // On palette screens the pixels a stamp changed are shown together when
-    // it ends (ShowStamp): the box of this stamp's changed pixels.
+    // The box of the pixels the running stamp changed: on palette screens
+    // they are shown together when it ends (ShowStamp).
     RECT stamp{};
     HBRUSH squareBrush = 0; // solid brush of squareColour, zoomed squares
     COLORREF squareColour = 0;

@@ -675,6 +675,52 @@ protected:
     }
 };
 
+// Zoomed in and out, a stroke shows on the screen as a repaint shows it.
+class ZoomedStrokes : public EveryTool {
+protected:
+    explicit ZoomedStrokes(int depth = 24) : EveryTool(depth) {}
+    void RunZoomed()
+    {
+        for (int scale : {2, 4, -2, -4})
+            for (int bits : {8, 24}) {
+                SCOPED_TRACE(scale * 100 + bits);
+                OpenPicture(
+                    bits, 160, 120, [](int x, int y) { return Pattern(x, y) ^ DWORD((x * 37 + y * 91) * 0x010101); },
+                    TOOL_BRUSH);
+                GiveTip(TOOL_BRUSH, Hard(9));
+                InProgram([&] { doc->SetScale(scale); });
+                session.Run();
+                ASSERT_EQ(doc->GetScale(), scale);
+                RECT c = Client(doc);
+                auto screen = [&] {
+                    std::vector<COLORREF> v;
+                    for (int y = 0; y < c.bottom; ++y)
+                        for (int x = 0; x < c.right; ++x) v.push_back(At(doc, x, y));
+                    return v;
+                };
+                std::vector<COLORREF> before = screen();
+                Stroke({{20, 20}, {20, 20}, {28, 22}, {36, 26}});
+                std::vector<COLORREF> shown = screen();
+                EXPECT_NE(shown, before);
+                InProgram([&] {
+                    InvalidateRect(doc->HWindow, nullptr, FALSE);
+                    UpdateWindow(doc->HWindow);
+                });
+                size_t i = 0;
+                for (int y = 0; y < c.bottom; ++y)
+                    for (int x = 0; x < c.right; ++x) ASSERT_EQ(At(doc, x, y), shown[i++]) << x << "," << y;
+            }
+    }
+};
+
+class ZoomedStrokesOn8Bit : public ZoomedStrokes {
+protected:
+    ZoomedStrokesOn8Bit() : ZoomedStrokes(8) {}
+};
+
+TEST_F(ZoomedStrokes, ShowAsARepaint) { RunZoomed(); }
+TEST_F(ZoomedStrokesOn8Bit, ShowAsARepaint) { RunZoomed(); }
+
 class EveryToolOn8Bit : public EveryTool {
 protected:
     EveryToolOn8Bit() : EveryTool(8) {}
