@@ -123,6 +123,11 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
             {{300, 200, Expect::Black}, {340, 200, Expect::Black}, {305, 200, Expect::Original}}},
         {"brush", Tool(13) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
             {{340, 200, Expect::Black}, {380, 203, Expect::Black}, {340, 220, Expect::Original}}},
+        // Two strokes are one step: Edit Undo gives the picture back.
+        {"brush undone",
+            Tool(13) + "drag " + At(300, 200) + " " + At(380, 200) + "\ndrag " + At(300, 300) + " " + At(380, 300) +
+                "\nkey Alt+E\nkey U\n",
+            {{340, 200, Expect::Original}, {380, 300, Expect::Original}}},
         {"airbrush", Tool(14) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
             {{380, 200, Expect::Changed}, {340, 220, Expect::Original}}},
         {"eraser", Tool(11) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
