@@ -70,15 +70,8 @@ bool AskFile(HWND owner, ToneFile kind, bool open, std::string& path)
     ofn.Flags = OFN_HIDEREADONLY | (open ? OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST : OFN_OVERWRITEPROMPT);
     BOOL ok = open ? GetOpenFileName(&ofn) : GetSaveFileName(&ofn);
     if (!ok) {
-        if (DWORD error = CommDlgExtendedError()) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%s (%lu)",
-                Text("ファイルダイアログのエラー\x01"
-                     "File dialog error")
-                    .c_str(),
-                (unsigned long)error);
-            MessageBox(owner, text, Text("ｵｰﾌﾟﾝ\x01Open").c_str(), MB_OK | MB_ICONEXCLAMATION);
-        }
+        // Cancelled: nothing; failed: the document window's common report.
+        TDibWindow::CommDlgError(unsigned(owner));
         return false;
     }
     path = file;
