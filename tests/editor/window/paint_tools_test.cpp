@@ -316,6 +316,26 @@ TEST_F(Painting, AWideLineAtTheEdgeIsOneStep)
     EXPECT_EQ(Pixels(), original);
 }
 
+// With a selection the line is drawn only where the mask allows.
+TEST_F(Painting, ALineKeepsToTheSelection)
+{
+    OpenPicture(24, 40, 20, White, TOOL_LINE);
+    InProgram([&] {
+        for (int y = 0; y < 20; ++y) {
+            BYTE* row = doc->MaskDib->GetLinePointer(DWORD(y));
+            for (int x = 0; x < 40; ++x) row[x] = BYTE(x < 20 ? 255 : 0);
+            GlobalUnlock(doc->MaskDib->hDib);
+        }
+        doc->rcMask = doc->rcRgn = RECT{0, 0, 20, 20};
+    });
+    Stroke({{5, 10}, {20, 10}, {35, 10}});
+    EXPECT_EQ(Px(10, 10), 0u);
+    EXPECT_EQ(Px(19, 10), 0u);
+    EXPECT_EQ(Px(20, 10), kWhite);
+    EXPECT_EQ(Px(30, 10), kWhite);
+    EXPECT_EQ(doc->wUndo, UNDO_DONE | UNDO_FILTER);
+}
+
 TEST_F(Painting, BucketFillsTheSimilarColoursAroundThePoint)
 {
     auto halves = [](int x, int) { return x < 10 ? RGB(200, 0, 0) : RGB(0, 0, 200); };
