@@ -233,12 +233,6 @@ void TEditorFrame::WMInfoChanged(RTMessage)
     if (pInfoPanel && pInfoPanel->HWindow && IsWindow(pInfoPanel->HWindow)) pInfoPanel->Refresh();
 }
 
-void TEditorFrame::WMRotationReady(RTMessage)
-{
-    // The rotation itself comes with the function libraries; the tool goes back.
-    SelectTool(iSavedTool);
-}
-
 DEFINE_RESPONSE_TABLE(TEditorFrame, TMDIFrame)
 EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMOpen),
     EV_COMMAND(CMD_CLOSE, TEditorFrame::CMClose), EV_COMMAND(CMD_IMPORT, TEditorFrame::CMImport),
@@ -273,15 +267,15 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(383, TEditorFrame::CMAwaiting), EV_COMMAND(384, TEditorFrame::CMAwaiting),
     EV_COMMAND(385, TEditorFrame::CMAwaiting), EV_COMMAND(386, TEditorFrame::CMAwaiting),
     EV_COMMAND(387, TEditorFrame::CMAwaiting), EV_COMMAND(388, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_INVERT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_EQUALIZE, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_THRESHOLD, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_POSTERIZE, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_INVERT, TEditorFrame::CMToneLibrary), EV_COMMAND(CMD_EQUALIZE, TEditorFrame::CMToneLibrary),
+    EV_COMMAND(CMD_THRESHOLD, TEditorFrame::CMToneLibrary), EV_COMMAND(CMD_POSTERIZE, TEditorFrame::CMToneLibrary),
     EV_COMMAND(CMD_CUSTOM_MAP, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_LEVEL, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_DENSITY, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_BRIGHTNESS, TEditorFrame::CMAwaiting),
     EV_COMMAND(CMD_COLOR_BALANCE, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_HUE_SATURATION, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_HISTOGRAM, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_FLIP_H, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_FLIP_V, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_ROTATE_LEFT, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_ROTATE_RIGHT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_ROTATE_180, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_ROTATE_ANGLE, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_STRETCH, TEditorFrame::CMTransform),
+    EV_COMMAND(CMD_HISTOGRAM, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_FLIP_H, TEditorFrame::CMFlip),
+    EV_COMMAND(CMD_FLIP_V, TEditorFrame::CMFlip), EV_COMMAND(CMD_ROTATE_LEFT, TEditorFrame::CMRotate),
+    EV_COMMAND(CMD_ROTATE_RIGHT, TEditorFrame::CMRotate), EV_COMMAND(CMD_ROTATE_180, TEditorFrame::CMRotate),
+    EV_COMMAND(CMD_ROTATE_ANGLE, TEditorFrame::CMRotate), EV_COMMAND(CMD_STRETCH, TEditorFrame::CMTransform),
     EV_COMMAND(CMD_SKEW, TEditorFrame::CMTransform), EV_COMMAND(CMD_DISTORT, TEditorFrame::CMTransform),
     EV_COMMAND(CMD_PERSPECTIVE_H, TEditorFrame::CMTransform), EV_COMMAND(CMD_PERSPECTIVE_V, TEditorFrame::CMTransform),
     EV_COMMAND(CMD_FILL_BACK, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_FILL_PATTERN_ADJUST, TEditorFrame::CMAwaiting),

@@ -86,6 +86,11 @@ public:
     void CMPaste(RTMessage);
     // Stretch, skew, distort and the two perspectives: the transform handles.
     void CMTransform(RTMessage);
+    // The function libraries: invert, equalise, threshold, posterize; the
+    // flips; the rotations (function_commands.cpp).
+    void CMToneLibrary(RTMessage);
+    void CMFlip(RTMessage);
+    void CMRotate(RTMessage);
     void CMHelpIndex(RTMessage);
     void CMHelpCommands(RTMessage);
     void CMHelpOnHelp(RTMessage);

@@ -34,9 +34,7 @@ ModeRow ModeItems(int bytesPerPixel, int mode)
 // are not in this program yet. The frame routes them, and their items stay
 // greyed until the operation is there: take an id out of this list when it is.
 static const std::vector<UINT> kAwaitingCommands = {CMD_PRINT, CMD_PRINTER_SETUP, CMD_VIDEO_CAPTURE, CMD_ADD_PLUGIN,
-    CMD_CLIPBOARD_SETTINGS, CMD_INVERT, CMD_EQUALIZE, CMD_THRESHOLD, CMD_POSTERIZE, CMD_HISTOGRAM, CMD_FLIP_H,
-    CMD_FLIP_V, CMD_ROTATE_LEFT, CMD_ROTATE_RIGHT, CMD_ROTATE_180, CMD_ROTATE_ANGLE, CMD_ROTATE_FREE, CMD_FILL_BACK,
-    CMD_FILL_PATTERN_ADJUST, CMD_FILL_PATTERN_PLAIN};
+    CMD_CLIPBOARD_SETTINGS, CMD_HISTOGRAM, CMD_FILL_BACK, CMD_FILL_PATTERN_ADJUST, CMD_FILL_PATTERN_PLAIN};
 
 const std::vector<UINT>& AwaitingCommands() { return kAwaitingCommands; }
 

@@ -1,0 +1,38 @@
+// FLIP.DLL: Mirror left to right (420) or top to bottom (421), through the function
+// libraries' calling protocol (entry at ordinal 2).
+#include <memory>
+
+#include "editor/plugins/common/number_dialog.h"
+#include "editor/plugins/common/plugin_job.h"
+#include "editor/plugins/functions/geometry_jobs.h"
+#include "platform/kernel/module.h"
+
+namespace {
+
+std::unique_ptr<ts::plugin::PluginJob> MakeJob(WORD value)
+{
+    if (value != ts::plugin::kFlipHorizontal && value != ts::plugin::kFlipVertical) return nullptr;
+    return std::make_unique<ts::plugin::FlipJob>(value == ts::plugin::kFlipHorizontal);
+}
+
+std::int16_t Entry(HWND dialog, UINT message, HGLOBAL block, WORD word, void FAR* pointer)
+{
+    return ts::plugin::RunPluginMessage(MakeJob, dialog, message, block, word, pointer);
+}
+
+int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
+{
+    ts::plugin::SetDialogModule(instance);
+    return 1;
+}
+
+int WEP(int) { return 1; }
+
+const ts::ModuleExport kExports[] = {
+    {nullptr, 2, reinterpret_cast<void*>(&Entry)},
+    {"WEP", 3, reinterpret_cast<void*>(&WEP)},
+};
+
+} // namespace
+
+TS_LIBRARY("FLIP", kExports, LibMain, WEP)
