@@ -29,13 +29,15 @@ RECT Union(const RECT& a, const RECT& b)
 
 void TDibWindow::MoveLButtonDown(TMessage&, POINT p)
 {
+    // A transform, or a filter or rotation taken back, is committed first;
+    // floating pixels and done steps stay, so that the move goes on from them.
+    WORD kind = WORD(wUndo & 0x3FFF);
+    bool undone = (wUndo & (UNDO_DONE | UNDO_UNDONE)) == UNDO_UNDONE;
+    if (kind == UNDO_SKEW || ((kind == UNDO_FILTER || kind == UNDO_ROTATE) && undone)) FixChange();
     bMove = 1;
     ptMoveAnchor_ = Info.ptStart = p;
     SetCapture(HWindow);
     hCurSaved = SetCursor(LoadCursor(0, IDC_SIZE));
-    WORD kind = WORD(wUndo & 0x3FFF);
-    bool undone = (wUndo & (UNDO_DONE | UNDO_UNDONE)) == UNDO_UNDONE;
-    if (kind == UNDO_SKEW || ((kind == UNDO_FILTER || kind == UNDO_ROTATE) && undone)) FixChange();
     if (!bMoveChain) lMoveX = lMoveY = 0;
     bMoved = 0;
     if (!IntersectRect(&rcMoveStart_, &rcRgn, &rcImage)) SetRectEmpty(&rcMoveStart_);

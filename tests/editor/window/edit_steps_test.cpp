@@ -382,4 +382,24 @@ TEST_F(EditSteps, StepsInsideTheSelectionKeepOnlyTheirRectangle)
     }
 }
 
+// A move cut short (the capture taken away) ends as its release would: the
+// pixels are laid at the last place and the step can be undone.
+TEST_F(EditSteps, AMoveCutShortEndsWhereThePointerWas)
+{
+    Drag({{20, 20}, {40, 30}});
+    MoveTo(25, 25);
+    session.MouseDown();
+    MoveTo(30, 25);
+    EXPECT_EQ(TDibWindow::bMove, 1);
+    Run([&] { SendMessage(doc->HWindow, WM_CANCELMODE, 0, 0); });
+    EXPECT_EQ(TDibWindow::bMove, 0);
+    EXPECT_EQ(GetCapture(), HWND(0));
+    EXPECT_EQ(doc->wUndo, UNDO_MOVE | UNDO_DONE);
+    EXPECT_EQ(PixelAt(44, 25), original.at(39, 25));
+    EXPECT_EQ(PixelAt(22, 25), kWhite);
+    session.MouseUp();
+    Run([&] { doc->DoUndo(); });
+    EXPECT_EQ(PixelAt(25, 25), original.at(25, 25));
+}
+
 } // namespace
