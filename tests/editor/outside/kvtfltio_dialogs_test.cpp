@@ -111,10 +111,27 @@ TEST_P(ForeignDialogs, ExportWritesEachFormatThroughItsOwnDialog)
     EXPECT_GE(jpeg, 0);
     EXPECT_LT(jpeg, 40);
 
+    // WebP: the quality dialog of the encoder.
+    d = Open(VK_F8);
+    ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "C:\\OUT.WEBP"));
+    HWND chooser = ts::harness::FrontDialog();
+    ASSERT_TRUE(chooser);
+    if (ts::user::ControlInfo list; ts::harness::ReadDialogItem(chooser, 200, list)) {
+        ASSERT_TRUE(ts::harness::ChooseItem(session, chooser, 200, 0)); // lossy
+        Press(chooser, IDOK);
+    }
+    HWND quality = ts::harness::FrontDialog();
+    ASSERT_TRUE(quality);
+    Press(quality, IDOK);
+    EXPECT_EQ(state->exportResult, 1);
+    const int webp = ReadBack("C:\\OUT.WEBP");
+    EXPECT_GE(webp, 0);
+    EXPECT_LT(webp, 40);
+
     // BMP: the manager asks for the depth; 24 bits read back exactly.
     d = Open(VK_F8);
     ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "C:\\OUT.BMP"));
-    HWND chooser = ts::harness::FrontDialog();
+    chooser = ts::harness::FrontDialog();
     ASSERT_TRUE(chooser);
     ASSERT_TRUE(ts::harness::ChooseItem(session, chooser, 200, 5));
     Press(chooser, IDOK);

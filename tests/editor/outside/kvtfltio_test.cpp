@@ -143,6 +143,16 @@ TEST_F(ForeignFiles, JpegBmpTiffAndPhotoCdImportWithTesconvsPixels)
             read += SameAsTesconv(entry.path());
         }
     EXPECT_GE(read, 5);
+    // The plug-in formats: PNG from the suite's references, GIF and WebP made
+    // from its BMP by ImageMagick.
+    EXPECT_TRUE(SameAsTesconv(SharedData("bmpsuite/ref/rgb24.png")));
+    for (const char* made : {"made.gif", "made.webp"}) {
+        const fs::path target = dir.path() / made;
+        ASSERT_TRUE(
+            tstest::RunQuiet("convert '" + SharedData("bmpsuite/g/rgb24.bmp").string() + "' '" + target.string() + "'"))
+            << made;
+        EXPECT_TRUE(SameAsTesconv(target));
+    }
     // No TIFF or Photo CD files among the shared data: made here.
     std::vector<std::uint8_t> rgb(40 * 30 * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = BYTE(i * 7);
