@@ -1,8 +1,10 @@
 // Conversions between the working formats: grey from colour or inks, colour
 // and inks from grey, inks from colour and colour from inks. The source is
 // never changed; a cancel leaves no new image.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "editor/core/TDib.h"
@@ -78,12 +80,16 @@ TDib* TDib::Dib8to32()
 
 TDib* TDib::Dib24to32()
 {
-    // The ink library's conversion is a few integer steps: cheaper than
-    // any memo of it.
-    return Convert(*this, 3, 32, kTextMakeCmyk, [](const BYTE* p, BYTE* q) {
-        BYTE cmyk[4];
-        KvtRgbToCmyk(cmyk, p[2], p[1], p[0]);
-        StoreInks(cmyk, q);
+    // The ink library's conversion as its tables at the black generation in
+    // force: a few loads a pixel instead of three divisions.
+    auto tables = std::make_unique<ts::kvtcmyk::InkTables>();
+    ts::kvtcmyk::MakeInkTables(ts::kvtcmyk::BlackGeneration(), *tables);
+    const ts::kvtcmyk::InkTables& t = *tables;
+    return Convert(*this, 3, 32, kTextMakeCmyk, [&t](const BYTE* p, BYTE* q) {
+        const BYTE b = p[0], g = p[1], r = p[2];
+        const BYTE max = std::max({r, g, b});
+        const BYTE* ink = t.ink[max].data();
+        q[0] = t.black[max], q[1] = ink[b], q[2] = ink[g], q[3] = ink[r];
     });
 }
 

@@ -21,6 +21,14 @@ BYTE Channel(unsigned ink, unsigned light) { return BYTE((2 * (255 - ink) * ligh
 // round((light - v) x 255 / light); light > 0
 BYTE Ink(unsigned v, unsigned light) { return BYTE((2 * (light - v) * 255 + light) / (2 * light)); }
 
+// The black of a colour whose largest component is `max`.
+BYTE BlackOf(unsigned max, int percent)
+{
+    const unsigned shared = 255u - max;
+    const unsigned generation = unsigned(std::clamp(percent, 0, 100));
+    return BYTE((shared * generation + 50) / 100);
+}
+
 } // namespace
 
 DWORD KvtCmykToRgb(BYTE c, BYTE m, BYTE y, BYTE k)
@@ -38,9 +46,7 @@ namespace ts::kvtcmyk {
 
 DWORD RgbToCmykAt(int percent, BYTE* out, BYTE r, BYTE g, BYTE b)
 {
-    const unsigned shared = 255u - std::max({r, g, b});
-    const unsigned generation = unsigned(std::clamp(percent, 0, 100));
-    const BYTE k = BYTE((shared * generation + 50) / 100);
+    const BYTE k = BlackOf(std::max({r, g, b}), percent);
     const unsigned light = 255u - k;
     BYTE c = 0, m = 0, y = 0;
     if (light > 0) { // pure black at full generation has no colour left to share out
@@ -50,6 +56,19 @@ DWORD RgbToCmykAt(int percent, BYTE* out, BYTE r, BYTE g, BYTE b)
     }
     if (out) out[0] = c, out[1] = m, out[2] = y, out[3] = k;
     return DWORD(c) | DWORD(m) << 8 | DWORD(y) << 16 | DWORD(k) << 24;
+}
+
+void MakeInkTables(int percent, InkTables& t)
+{
+    for (unsigned max = 0; max < 256; ++max) {
+        const BYTE k = BlackOf(max, percent);
+        const unsigned light = 255u - k;
+        t.black[max] = k;
+        std::array<BYTE, 256>& row = t.ink[max];
+        row.fill(0);
+        if (light > 0)
+            for (unsigned v = 0; v <= max; ++v) row[v] = Ink(v, light);
+    }
 }
 
 int BlackGeneration() { return gBlackGeneration.load(std::memory_order_relaxed); }

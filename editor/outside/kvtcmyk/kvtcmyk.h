@@ -3,6 +3,8 @@
 // yellow 16-23, black 24-31 for inks.
 #pragma once
 
+#include <array>
+
 #include "platform/kernel/types.h"
 
 // Ordinal 2: the colour of the inks c, m, y, k.
@@ -23,6 +25,16 @@ int BlackGeneration();
 void SetBlackGeneration(int percent);
 // Ordinal 3 at a given black generation.
 DWORD RgbToCmykAt(int percent, BYTE* out, BYTE r, BYTE g, BYTE b);
+
+// Ordinal 3 at one black generation as tables, for loops over many pixels:
+// with m the largest of r, g, b, the black is black[m] and cyan, magenta,
+// yellow are ink[m][r], ink[m][g], ink[m][b] (entries above m are unused).
+// The values are RgbToCmykAt's.
+struct InkTables {
+    std::array<BYTE, 256> black;
+    std::array<std::array<BYTE, 256>, 256> ink;
+};
+void MakeInkTables(int percent, InkTables& tables);
 
 // The settings file and its keys.
 constexpr const char* kSettingsFile = "KVTCMYK.INI";

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
 #include "ops_fixtures.h"
 
 using namespace ops;
@@ -130,4 +131,31 @@ TEST(ConvertModes, ManyColoursConvertAsAlone)
         Img alone(one->Dib24to32());
         EXPECT_EQ(Bytes(got.begin() + 4 * i, got.begin() + 4 * i + 4), Read(alone.get())) << i;
     }
+}
+
+// Colour to inks gives each pixel the ink library's own inks, at the black
+// generation in force.
+TEST(ConvertModes, InksAreTheInkLibrarysAtTheGenerationInForce)
+{
+    const int w = 256, h = 64;
+    Bytes px;
+    for (int i = 0; i < w * h; ++i) px.insert(px.end(), {BYTE(i * 7), BYTE(i >> 6), BYTE(i * 13 + 5)});
+    Img img = Make(24, w, h, px);
+    const int before = ts::kvtcmyk::BlackGeneration();
+    for (int generation : {100, 0, 63}) {
+        SCOPED_TRACE(generation);
+        ts::kvtcmyk::SetBlackGeneration(generation);
+        Img inks(img->Dib24to32());
+        ASSERT_TRUE(inks);
+        const Bytes got = Read(inks.get());
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i) {
+            BYTE cmyk[4];
+            KvtRgbToCmyk(cmyk, px[3 * i + 2], px[3 * i + 1], px[3 * i]);
+            wrong += got[4 * i] != cmyk[3] || got[4 * i + 1] != cmyk[2] || got[4 * i + 2] != cmyk[1] ||
+                got[4 * i + 3] != cmyk[0];
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+    ts::kvtcmyk::SetBlackGeneration(before);
 }

@@ -2,6 +2,8 @@
 // points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "editor/outside/kvtcmyk/kvtcmyk.h"
@@ -89,4 +91,28 @@ TEST(KvtCmyk, EveryBlackGenerationKeepsTheRoundTripAndGreysGrey)
     ts::kvtcmyk::SetBlackGeneration(400);
     EXPECT_EQ(ts::kvtcmyk::BlackGeneration(), 100);
     EXPECT_EQ(KvtRgbToCmyk(nullptr, 128, 128, 128), 127u << 24); // the default again: black alone
+}
+
+// The tables give every colour the inks the conversion gives it, at every
+// black generation.
+TEST(KvtCmyk, InkTablesHoldTheConversionsValues)
+{
+    auto tables = std::make_unique<ts::kvtcmyk::InkTables>();
+    for (int generation : {0, 1, 37, 50, 99, 100}) {
+        SCOPED_TRACE(generation);
+        ts::kvtcmyk::MakeInkTables(generation, *tables);
+        const int step = generation == 100 ? 1 : 3; // every colour at the default
+        int wrong = 0;
+        for (int r = 0; r < 256; r += step)
+            for (int g = 0; g < 256; g += step)
+                for (int b = 0; b < 256; ++b) {
+                    BYTE want[4];
+                    ts::kvtcmyk::RgbToCmykAt(generation, want, BYTE(r), BYTE(g), BYTE(b));
+                    const int max = std::max({r, g, b});
+                    const auto& ink = tables->ink[size_t(max)];
+                    wrong += ink[size_t(r)] != want[0] || ink[size_t(g)] != want[1] || ink[size_t(b)] != want[2] ||
+                        tables->black[size_t(max)] != want[3];
+                }
+        EXPECT_EQ(wrong, 0);
+    }
 }
