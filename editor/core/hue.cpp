@@ -3,12 +3,14 @@
 // hue; 32-bit inks go through colour and back.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <vector>
 
 #include "editor/core/TDib.h"
 #include "editor/core/colour_cache.h"
 #include "editor/core/colour_spaces_inline.h"
+#include "editor/core/hue_lanes.h"
 #include "editor/core/pixel_walk.h"
 #include "editor/core/progress_text.h"
 #include "editor/core/row_bands.h"
@@ -117,6 +119,48 @@ void HueRow(BYTE* q, LONG width, int bytes, const BYTE* weights, Cache& cache)
     }
 }
 
+// The same for 24-bit rows, eight colours at a time on processors with the
+// eight-lane form: from row `in` into row `q` (the same row or one of a new
+// image).
+void LaneRow(const BYTE* in, BYTE* q, LONG width, const BYTE* weights, const HueShiftTables& shifts, const HsbTables& t)
+{
+    LONG x0 = 0;
+    if (!weights)
+        for (; x0 + 8 <= width; x0 += 8, in += 24, q += 24) AdjustEightBgr(in, q, shifts, t);
+    EightColours c;
+    for (; x0 < width; x0 += 8, in += 24, q += 24) {
+        const int n = int(std::min<LONG>(8, width - x0));
+        for (int k = 0; k < 8; ++k) {
+            const BYTE* p = in + 3 * (k < n ? k : 0);
+            c.b[k] = p[0], c.g[k] = p[1], c.r[k] = p[2];
+        }
+        AdjustEight(c, shifts, t);
+        for (int k = 0; k < n; ++k) {
+            BYTE* p = q + 3 * k;
+            const unsigned w = weights ? weights[x0 + k] : 255;
+            const BYTE out[3] = {BYTE(c.b[k]), BYTE(c.g[k]), BYTE(c.r[k])};
+            if (w == 255)
+                p[0] = out[0], p[1] = out[1], p[2] = out[2];
+            else
+                for (int j = 0; j < 3; ++j) p[j] = w == 0 ? in[3 * k + j] : Mix(out[j], in[3 * k + j], w);
+        }
+    }
+}
+
+// The shifts of each hue 0..240 as the eight-lane form takes them.
+template <class ShiftOf>
+HueShiftTables LaneShifts(const ShiftOf& shiftOf)
+{
+    HueShiftTables t;
+    for (int h = 0; h <= 240; ++h) {
+        const Shift& d = shiftOf(h);
+        t.hue[size_t(h)] = WrapHue(h + d.dh);
+        t.sat[size_t(h)] = d.ds;
+        t.bright[size_t(h)] = d.db;
+    }
+    return t;
+}
+
 // The mask weights under row y of the cut image at `rect`, 0 outside the
 // mask's picture.
 void MaskRow(const Pixels& m, const RECT& rect, LONG y, LONG width, BYTE* weights)
@@ -125,13 +169,19 @@ void MaskRow(const Pixels& m, const RECT& rect, LONG y, LONG width, BYTE* weight
 }
 
 // The whole image in storage order, or with a mask (rect gives its place in
-// the mask) from the top row down, blended by the mask weight. Each thread
-// keeps its own memo of adjusted colours.
+// the mask) from the top row down, blended by the mask weight. With `from`
+// (an image of the same shape) its pixels are read and img's only written.
+// On processors without the eight-lane form each thread keeps its own memo
+// of adjusted colours.
 template <class ShiftOf>
-int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
+int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask, TDib* from = nullptr)
 {
     Pixels p(&img);
     if (!p || p.bytes < 3) return 0;
+    std::optional<Pixels> source;
+    if (from) source.emplace(from);
+    const Pixels& in = from ? *source : p;
+    if (!in || in.width != p.width || in.height != p.height || in.bytes != p.bytes || in.stride != p.stride) return 0;
     std::optional<Pixels> m;
     if (rect) {
         if (!mask || mask->Header.biBitCount != 8) return 0;
@@ -139,13 +189,15 @@ int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
         if (!*m) return 0;
     }
     const HsbTables& t = Hsb();
+    const bool lanes = p.bytes == 3 && HasHueLanes();
+    const HueShiftTables shifts = LaneShifts(shiftOf);
     auto adjust = [&shiftOf, &t](std::uint32_t key) { return AdjustKey(key, shiftOf, t); };
     using Cache = ColourCache<decltype(adjust)>;
     const unsigned threads = RowThreads(p.height, std::uint64_t(p.stride));
     const std::uint64_t pixels = std::uint64_t(p.width) * std::uint64_t(p.height);
     std::vector<Cache> caches;
     caches.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) caches.emplace_back(pixels / threads, adjust);
+    for (unsigned i = 0; i < (lanes ? 0u : threads); ++i) caches.emplace_back(pixels / threads, adjust);
     std::vector<BYTE> weights(m ? size_t(p.width) * threads : 0);
     RowProgress progress(img, kTextAdjust, DWORD(p.height), true);
     return ForEachRow(p.height, threads, &progress, [&](unsigned worker, LONG i) {
@@ -155,11 +207,55 @@ int HueWalk(TDib& img, const ShiftOf& shiftOf, const RECT* rect, TDib* mask)
             w = weights.data() + size_t(p.width) * worker;
             MaskRow(*m, *rect, y, p.width, w);
         }
-        HueRow(p.row(y), p.width, p.bytes, w, caches[worker]);
+        if (!lanes) {
+            if (from) std::memcpy(p.row(y), in.row(y), size_t(p.stride));
+            HueRow(p.row(y), p.width, p.bytes, w, caches[worker]);
+            return;
+        }
+        LaneRow(in.row(y), p.row(y), p.width, w, shifts, t);
+        const size_t used = 3 * size_t(p.width);
+        if (from) std::memcpy(p.row(y) + used, in.row(y) + used, size_t(p.stride) - used); // the row's padding
     });
 }
 
 bool AnyShift(const HUESAT& e) { return e.hue || e.sat || e.bright; }
+
+// A new image with img's header and colour table, its pixels unwritten
+// (every byte the caller leaves is copied: the block's bytes after the rows).
+OwnedDib BlankLike(TDib& img)
+{
+    const DWORD size = img.hDib ? GlobalSize(img.hDib) : 0;
+    if (size == 0) return nullptr;
+    const BYTE* src = static_cast<const BYTE*>(GlobalLock(img.hDib));
+    if (!src) return nullptr;
+    const BYTE* pixels = img.GetLinePointer(65535);
+    if (!pixels) {
+        GlobalUnlock(img.hDib);
+        return nullptr;
+    }
+    const std::uint64_t start = std::uint64_t(pixels - src);
+    const std::uint64_t end = start + std::uint64_t(img.LineBytes) * std::uint64_t(img.Header.biHeight);
+    HGLOBAL copy = start <= end && end <= size ? GlobalAlloc(GMEM_MOVEABLE, size) : 0;
+    BYTE* dst = copy ? static_cast<BYTE*>(GlobalLock(copy)) : nullptr;
+    if (dst) {
+        std::memcpy(dst, src, size_t(start));
+        std::memcpy(dst + end, src + end, size_t(size - end));
+        GlobalUnlock(copy);
+    }
+    GlobalUnlock(img.hDib); // GetLinePointer's lock
+    GlobalUnlock(img.hDib);
+    if (!dst) {
+        if (copy) GlobalFree(copy);
+        return nullptr;
+    }
+    TDib* made = new TDib;
+    if (!made->SetHandle(copy)) {
+        GlobalFree(copy);
+        delete made;
+        return nullptr;
+    }
+    return OwnedDib(made);
+}
 
 } // namespace
 
@@ -193,10 +289,20 @@ int TDib::AdjustHuePart(HUESAT* seven, RECT* rect, TDib* mask)
 TDib* TDib::AdjustHue(HUESAT* seven)
 {
     if (!seven || WorkingBytes(*this) < 3) return nullptr;
-    OwnedDib copy(DibDup());
-    if (!copy) return nullptr;
-    int done = AnyShift(seven[0]) ? copy->AdjustHueAll(seven[0]) : copy->AdjustHuePart(seven);
-    return done ? copy.release() : nullptr;
+    // The new image is written in one pass from this one, never copied first.
+    OwnedDib made = BlankLike(*this);
+    if (!made) return nullptr;
+    int done;
+    if (AnyShift(seven[0])) {
+        const Shift d = ToUnits(seven[0]);
+        done = HueWalk(
+            *made, [&d](int) -> const Shift& { return d; }, nullptr, nullptr, this);
+    } else {
+        const auto byHue = PartShifts(seven);
+        done = HueWalk(
+            *made, [&byHue](int h) -> const Shift& { return byHue[h > 240 ? 0 : size_t(h)]; }, nullptr, nullptr, this);
+    }
+    return done ? made.release() : nullptr;
 }
 
 TDib* TDib::AdjustHue(HUESAT* seven, RECT* rect, TDib* mask)

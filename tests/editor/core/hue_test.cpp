@@ -2,6 +2,9 @@
 // primaries around a hue, inks through colour, the masked form, cancels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "editor/core/colour_spaces.h"
 #include "ops_fixtures.h"
 
@@ -152,6 +155,80 @@ TEST(Hue, ManyColoursAdjustAsAlone)
             Img one = Make(bits, 1, 1, Bytes(in.begin() + n * i, in.begin() + n * i + n));
             one->AdjustHuePart(seven);
             EXPECT_EQ(Bytes(got.begin() + n * i, got.begin() + n * i + n), Read(one.get())) << bits << " " << i;
+        }
+    }
+}
+
+namespace {
+
+// The hue command's arithmetic on one colour, from the one-colour HSB
+// conversions: shifts in units of 40 per 60 degrees and 255 per 100 percent,
+// the hue brought back into 0..240, saturation and brightness held to 0..255.
+void AdjustedAlone(const BYTE* bgr, int dh, int ds, int db, BYTE out[3])
+{
+    BYTE h, s, v;
+    RGBTOHSB(bgr[2], bgr[1], bgr[0], &h, &s, &v);
+    int hue = h + dh;
+    while (hue < 0) hue += 240;
+    while (hue > 240) hue -= 240;
+    HSBTORGB(BYTE(hue), BYTE(std::clamp(s + ds, 0, 255)), BYTE(std::clamp(v + db, 0, 255)), &out[2], &out[1], &out[0]);
+}
+
+int Units(int value, int scale, int per) { return (scale * value + per / 2) / per; }
+
+} // namespace
+
+// Every one of the 16.7 million colours, adjusted in a picture as fast as it
+// goes, comes out as the one-colour arithmetic makes it.
+TEST(Hue, EveryColourOfAPictureAsTheOneColourArithmetic)
+{
+    const int w = 4096, h = 4096;
+    Bytes px(size_t(3) * w * h);
+    for (size_t i = 0; i < size_t(w) * h; ++i)
+        px[3 * i] = BYTE(i), px[3 * i + 1] = BYTE(i >> 8), px[3 * i + 2] = BYTE(i >> 16);
+    struct Case {
+        int hue, sat, bright; // degrees and percent
+        int step; // every step-th colour is checked
+    } cases[] = {{37, -20, 15, 1}, {-170, 100, -100, 7}, {0, 0, 0, 5}, {359, 55, 3, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.hue << " " << c.sat << " " << c.bright);
+        Img img = Make(24, w, h, px);
+        ASSERT_EQ(img->AdjustHueAll(Shift(c.hue, c.sat, c.bright)), 1);
+        const Bytes got = Read(img.get());
+        const int dh = Units(c.hue, 40, 60), ds = Units(c.sat, 255, 100), db = Units(c.bright, 255, 100);
+        int wrong = 0;
+        for (size_t i = 0; i < size_t(w) * h; i += size_t(c.step)) {
+            BYTE want[3];
+            AdjustedAlone(&px[3 * i], dh, ds, db, want);
+            wrong += std::memcmp(&got[3 * i], want, 3) != 0;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+// The new image the command makes is the old one's block, header, colour
+// table and row padding included, with its pixels adjusted.
+TEST(Hue, TheNewImageIsACopyAdjusted)
+{
+    HUESAT all[7] = {Shift(45, 10, -5)}, part[7] = {};
+    for (int k = 1; k < 7; ++k) part[k] = Shift(7 * k, 4 - k, k);
+    for (const int w : {5, 13, 67}) {
+        SCOPED_TRACE(w);
+        Bytes px(size_t(3) * w * 9);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = BYTE(i * 37 + i / 7);
+        Img img = Make(24, w, 9, px);
+        for (HUESAT* seven : {all, part}) {
+            Img made(img->AdjustHue(seven));
+            Img copy(img->DibDup());
+            ASSERT_TRUE(made && copy);
+            ASSERT_EQ(seven == all ? copy->AdjustHueAll(seven[0]) : copy->AdjustHuePart(seven), 1);
+            const DWORD size = GlobalSize(copy->hDib);
+            ASSERT_EQ(GlobalSize(made->hDib), size);
+            const BYTE* a = static_cast<const BYTE*>(GlobalLock(made->hDib));
+            const BYTE* b = static_cast<const BYTE*>(GlobalLock(copy->hDib));
+            EXPECT_EQ(Bytes(a, a + size), Bytes(b, b + size));
+            GlobalUnlock(made->hDib);
+            GlobalUnlock(copy->hDib);
         }
     }
 }
