@@ -5,6 +5,7 @@
 //            tip across the view, each move's work (the dispatch, stamps,
 //            blending, the display copy and the screen) timed in the
 //            program: median under 1 ms, 99th percentile under 4 ms
+//   blur     the same stroke with the blur, shown beside it
 //   bucket   the bucket on a one-colour picture (the region grown over the
 //            whole picture, the copy for undo, the fill, the swap and the
 //            display refreshed), in copies of the picture (target: 10 or
@@ -100,15 +101,16 @@ TMessage Mouse(TDibWindow* doc, UINT message, int x, int y, WORD keys)
     return TMessage(doc->HWindow, WORD(message), keys, MAKELONG(WORD(x), WORD(y)));
 }
 
-// The move times of one stroke, in ms.
-std::vector<double> StrokeMoves(Bench& b, TDibWindow* doc)
+// The move times of one stroke of `tool` (its tip static `tip`), in ms.
+std::vector<double> StrokeMoves(
+    Bench& b, TDibWindow* doc, int tool = TOOL_BRUSH, HGLOBAL* tip = &TDibWindow::hPaintBrush)
 {
-    TDibWindow::Info.iTool = TOOL_BRUSH;
+    TDibWindow::Info.iTool = tool;
     b.InProgram([&] {
         ts::kvtutl::TipSettings s;
         s.size = 64, s.softness = 100, s.spacing = 1, s.pressure = 30;
-        KvtFreeTip(&TDibWindow::hPaintBrush);
-        TDibWindow::hPaintBrush = ts::kvtutl::MakeTip(s);
+        KvtFreeTip(tip);
+        *tip = ts::kvtutl::MakeTip(s);
         TMessage down = Mouse(doc, WM_LBUTTONDOWN, 100, 100, MK_LBUTTON);
         doc->WMLButtonDown(down);
     });
@@ -127,7 +129,7 @@ std::vector<double> StrokeMoves(Bench& b, TDibWindow* doc)
     b.InProgram([&] {
         TMessage up = Mouse(doc, WM_LBUTTONUP, 100, 100, 0);
         doc->WMLButtonUp(up);
-        KvtFreeTip(&TDibWindow::hPaintBrush);
+        KvtFreeTip(tip);
     });
     std::sort(times.begin(), times.end());
     return times;
@@ -157,6 +159,10 @@ bool RunAtDepth(int depth, int runs)
     }
     std::printf("  stroke move, 64-pixel soft brush: median %.3f ms, 99th percentile %.3f ms\n", median, p99);
     ok = ok && median < 1 && p99 < 4;
+    // The blur reads nine pixels for each one it paints (no target).
+    std::vector<double> blur = StrokeMoves(b, doc, TOOL_BLUR, &TDibWindow::hBlur);
+    std::printf("  stroke move, 64-pixel soft blur: median %.3f ms, 99th percentile %.3f ms\n", blur[blur.size() / 2],
+        blur[blur.size() * 99 / 100]);
     b.InProgram([&] { doc->CloseWindow(); });
 
     doc = OpenSized(b, true);

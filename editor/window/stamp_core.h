@@ -69,22 +69,27 @@ inline POINT Pt(int x, int y) { return POINT{std::int16_t(x), std::int16_t(y)}; 
 
 inline BYTE* Row(const BITMAPINFOHEADER* dib, int y) { return KvtRowPointer(dib, y); }
 
-// The packed value of (x, y) with points outside moved to the nearest edge
-// pixel, as TDib::GetPixel reads it.
-inline DWORD ClampedPixel(const Canvas& c, int x, int y)
+// The rows above, at and below y, with rows outside taken from the nearest
+// edge row, as TDib::GetPixel reads them.
+struct Rows3 {
+    const BYTE* row[3];
+};
+inline Rows3 RowsAround(const Canvas& c, int y)
 {
-    x = std::clamp(x, 0, c.width - 1);
-    y = std::clamp(y, 0, c.height - 1);
-    return KvtGetPixel(c.image, Pt(x, y), Row(c.image, y), 0, nullptr);
+    Rows3 r;
+    for (int i = 0; i < 3; ++i) r.row[i] = Row(c.image, std::clamp(y - 1 + i, 0, c.height - 1));
+    return r;
 }
 
-// Each byte of the nine packed values around (x, y) summed and divided by 9.
-inline DWORD Mean9(const Canvas& c, int x, int y)
+// Each byte of the nine packed values around (x, y) summed and divided by 9;
+// columns outside the picture are the edge column's.
+inline DWORD Mean9(const Canvas& c, const Rows3& rows, int x)
 {
     DWORD sum[4] = {0, 0, 0, 0};
-    for (int dy = -1; dy <= 1; ++dy)
+    for (const BYTE* row : rows.row)
         for (int dx = -1; dx <= 1; ++dx) {
-            const DWORD v = ClampedPixel(c, x + dx, y + dy);
+            const int cx = std::clamp(x + dx, 0, c.width - 1);
+            const DWORD v = KvtGetPixel(c.image, Pt(cx, 0), row, 0, nullptr);
             for (int i = 0; i < 4; ++i) sum[i] += (v >> (8 * i)) & 0xFF;
         }
     DWORD m = 0;
@@ -132,6 +137,7 @@ void LayStamp(const Canvas& c, const TipView& t, const StampJob& job, Changed&& 
         const BYTE* cov = t.coverage + base;
         const BYTE* in = t.inside + base;
         const BYTE* thr = thinned ? job.threshold + ((ty - t.top) & 7) * 8 : nullptr;
+        const detail::Rows3 around = job.paint == StampPaint::Blur ? detail::RowsAround(c, y) : detail::Rows3{};
         for (int tx = r.left; tx < r.right; ++tx) {
             const int i = tx - t.left;
             if (!in[i]) continue;
@@ -153,7 +159,7 @@ void LayStamp(const Canvas& c, const TipView& t, const StampJob& job, Changed&& 
                 if (job.paint == StampPaint::Spray)
                     w = BYTE(w / 4);
                 else if (job.paint == StampPaint::Blur)
-                    colour = detail::Mean9(c, q.x, q.y);
+                    colour = detail::Mean9(c, around, q.x);
                 v = KvtBlendPixel(cur, colour, t.strength, w, c.bytes);
             }
             detail::Store(c, row, q, cur, v, changed);
