@@ -360,4 +360,34 @@ TEST(DocumentFilesScript, PatternChooserPreviewByKeyboard)
     if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
+// A session script makes a new picture of 4 x 3 inches at 72 pixels per
+// inch through File New by keyboard and saves it: the file holds 288 x 216
+// pixels and 2834 pixels per metre.
+TEST(DocumentFilesScript, NewPictureByInchesAndSaved)
+{
+    fs::path dir = fs::temp_directory_path() / ("tsedit-new-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root" / "WINDOWS");
+    std::ofstream(dir / "run.txt") << "key Alt+F\nkey N\n"
+                                      "# width 4 inches, height 3 inches, 72 pixels per inch\n"
+                                      "key Home\nkey Shift+End\ntype 4\nkey Tab\nkey Down\n"
+                                      "key Tab\nkey Home\nkey Shift+End\ntype 3\nkey Tab\nkey Down\n"
+                                      "key Tab\nkey Home\nkey Shift+End\ntype 72\nkey Enter\nwait\n"
+                                      "key Alt+F\nkey A\nkey Alt+N\nkey Home\nkey Shift+End\n"
+                                      "type C:\\NEW\nkey Enter\nwait\n";
+    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "root" / "NEW.BMP", std::ios::binary);
+    std::vector<unsigned char> head(54);
+    ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 54));
+    auto le32 = [&](int at) { return LONG(head[at] | head[at + 1] << 8 | head[at + 2] << 16 | head[at + 3] << 24); };
+    EXPECT_EQ(le32(18), 288);
+    EXPECT_EQ(le32(22), 216);
+    EXPECT_EQ(le32(38), 2834);
+    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
+}
+
 } // namespace
