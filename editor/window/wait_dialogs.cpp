@@ -1,5 +1,6 @@
 #include "editor/window/wait_dialogs.h"
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -178,15 +179,27 @@ void CloseDialog(HWND h)
 // ends the pass (it is left for later): looking at an empty queue moves a
 // virtual clock on, so a short timer would otherwise never let the operation
 // reach its next row.
+//
+// Every row reads the queue, but other tasks are let run (a task switch
+// each time, which on a picture of thousands of rows costs more than the
+// rows themselves) at most every few milliseconds.
 void PumpMessages(HWND dialog)
 {
     struct TimerSeen {
         HWND hwnd;
         WPARAM id;
     };
+    constexpr auto kYieldEvery = std::chrono::milliseconds(8);
+    thread_local auto lastYield = std::chrono::steady_clock::time_point{};
+    auto now = std::chrono::steady_clock::now();
+    UINT flags = PM_REMOVE;
+    if (now - lastYield < kYieldEvery)
+        flags |= PM_NOYIELD;
+    else
+        lastYield = now;
     std::vector<TimerSeen> timers;
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
+    while (PeekMessage(&msg, 0, 0, 0, flags)) {
         if (msg.message == WM_QUIT) {
             // Left for the program's own loop.
             PostQuitMessage(int(msg.wParam));
