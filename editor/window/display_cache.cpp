@@ -79,6 +79,15 @@ void TDibWindow::CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop)
     SetViewportOrg(dc, 0, 0);
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return;
+    // A bitmap lives in one DC at a time: while a stroke draws into the
+    // display copy in its memory DC, the window is painted from there.
+    HGDIOBJ probe = SelectObject(mem, bitmap);
+    if (!probe) {
+        DeleteDC(mem);
+        if (bitmap == hDDB && hMemDC) SendDDB(dc, hMemDC, r, rop);
+        return;
+    }
+    SelectObject(mem, probe);
     HBITMAP reduced = bitmap == hDDB && iScale <= -2 ? ReducedCopy(-iScale) : 0;
     HGDIOBJ old = SelectObject(mem, reduced ? reduced : bitmap);
     if (reduced)

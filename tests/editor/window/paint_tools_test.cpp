@@ -274,6 +274,26 @@ TEST_F(Painting, AStrokeStartsOnlyInsideThePicture)
     EXPECT_EQ(doc->wUndo, UNDO_NONE);
 }
 
+// The window repainted in the middle of a stroke (scrolled, uncovered)
+// shows the picture with the stroke so far.
+TEST_F(Painting, ARepaintDuringAStrokeShowsThePicture)
+{
+    for (int tool : {int(TOOL_BRUSH), int(TOOL_PENCIL)}) {
+        SCOPED_TRACE(tool);
+        OpenPicture(24, 40, 30, Pattern, tool);
+        GiveTip(TOOL_BRUSH, Hard(3));
+        Stroke({{10, 10}, {10, 10}, {12, 12}}, false);
+        InProgram([&] {
+            InvalidateRect(doc->HWindow, nullptr, TRUE);
+            UpdateWindow(doc->HWindow);
+        });
+        EXPECT_EQ(ScreenAt(12, 12), 0u);
+        EXPECT_EQ(ScreenAt(30, 20), Pattern(30, 20));
+        session.MouseUp();
+        EXPECT_EQ(ScreenAt(30, 20), Pattern(30, 20));
+    }
+}
+
 TEST_F(Painting, PencilSetsEachNewPixelAndShiftKeepsItsAxis)
 {
     OpenPicture(24, 30, 20, White, TOOL_PENCIL);
