@@ -118,7 +118,16 @@ TEST_F(PatternChooser, PreviewSizeRememberedSwitchAndAFailedLoad)
     EXPECT_EQ(TDibWindow::PatDib->Header.biWidth, 8);
     EXPECT_EQ(TDibWindow::PatDib->GetPixel(POINT{3, 2}), RGB(200, 60, 2));
 
-    // The switch is remembered; Cancel keeps the pattern.
+    // The switch is remembered; by keyboard (Shift+Tab from the name to
+    // the box, Space) it goes off, but Cancel keeps the pattern and the
+    // switch as they were.
+    Command(tsedit::CMD_SET_PATTERN);
+    EXPECT_EQ(Control(kIdShowContents).check, 1);
+    session.Key(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(Control(kIdShowContents).focused);
+    session.Key(VK_SPACE);
+    EXPECT_EQ(Control(kIdShowContents).check, 0);
+    session.Key(VK_ESCAPE);
     Command(tsedit::CMD_SET_PATTERN);
     EXPECT_EQ(Control(kIdShowContents).check, 1);
     session.Key(VK_ESCAPE);
