@@ -260,6 +260,13 @@ TEST_F(Adjust, HistogramRangeSetsTheLevels)
     session.Drag(a.x, a.y, b.x, b.y);
     EXPECT_EQ(ReadText(d, 301), std::to_string(client.right / 4 * 256 / client.right));
     EXPECT_EQ(ReadText(d, 302), std::to_string(client.right * 3 / 4 * 256 / client.right));
+    // Shift and a click left of the range: its old end becomes the start.
+    POINT c = Session::ToScreen(GetDlgItem(d, 500), client.right / 8, client.bottom / 2);
+    session.KeyDown(VK_SHIFT);
+    session.Click(c.x, c.y);
+    session.KeyUp(VK_SHIFT);
+    EXPECT_EQ(ReadText(d, 301), std::to_string(client.right / 8 * 256 / client.right));
+    EXPECT_EQ(ReadText(d, 302), std::to_string(client.right * 3 / 4 * 256 / client.right));
     // A click without a drag clears the range: 0 and 255.
     session.Click(a.x, a.y);
     EXPECT_EQ(ReadText(d, 301), "0");
@@ -431,6 +438,31 @@ TEST_F(Adjust, ToneMapCurveDrawnWithTheMouse)
     EXPECT_EQ(ReadText(d, 301), "");
     ClickItem(session, d, IDCANCEL);
     session.Run();
+}
+
+TEST_F(Adjust, ToneMapSegmentDrawnWithShift)
+{
+    StartOnPhoto();
+    HWND d = Open(CMD_CUSTOM_MAP);
+    HWND curve = GetDlgItem(d, 400);
+    RECT c;
+    GetClientRect(curve, &c);
+    // A click sets one entry, Shift and a click a straight segment from it.
+    POINT q = Session::ToScreen(curve, 0, c.bottom - 1);
+    session.Click(q.x, q.y);
+    POINT r = Session::ToScreen(curve, c.right - 1, c.bottom / 3);
+    session.KeyDown(VK_SHIFT);
+    session.Click(r.x, r.y);
+    session.KeyUp(VK_SHIFT);
+    Ok(d);
+    std::uint8_t table[256];
+    for (int i = 0; i < 256; ++i) table[i] = std::uint8_t(i);
+    int y0 = (c.bottom - 1) * 256 / c.bottom, x1 = (c.right - 1) * 256 / c.right, y1 = c.bottom / 3 * 256 / c.bottom;
+    table[0] = std::uint8_t(255 - y0);
+    CurveSegment(table, 0, y0, x1, y1);
+    std::vector<char> tables(1280);
+    for (int i = 0; i < 1280; ++i) tables[std::size_t(i)] = char(table[i % 256]);
+    ExpectResult(original->DibMap(tables.data()));
 }
 
 // --- the Channel menu ---
