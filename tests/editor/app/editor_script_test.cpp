@@ -441,18 +441,25 @@ TEST_F(EditorScript, ALineThatCannotBeParsedOrRunStopsWithItsPlace)
     EXPECT_EQ(errors, (dir / "nothere.txt").string() + ": cannot read the script\n");
 }
 
+// A 12-megapixel JPEG photo imported through File Import: headless, and
+// with the SDL2 backend on a virtual X server, the screens are the same.
 TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
 {
-    for (const char* tool : {"Xvfb", "xdotool", "convert"})
+    for (const char* tool : {"Xvfb", "convert"})
         if (!backendtest::HaveTool(tool)) GTEST_SKIP() << tool << " is not installed";
     std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
     if (!fs::exists(jpeg)) GTEST_SKIP() << "no " << jpeg;
-    std::string photo = (dir / "photo.bmp").string();
-    ASSERT_EQ(
-        std::system(("convert '" + jpeg + "' -resize 4000x3000! -type TrueColor BMP3:'" + photo + "'").c_str()), 0);
+    std::string photo = (dir / "root" / "PHOTO.JPG").string();
+    ASSERT_EQ(std::system(("convert '" + jpeg + "' -resize 4000x3000! -quality 90 '" + photo + "'").c_str()), 0);
+    std::string script = Write("import.txt",
+        "key Alt+F\n"
+        "key I\n"
+        "type C:\\PHOTO.JPG\n"
+        "key Enter\n"
+        "wait\n");
     std::string headless = (dir / "headless.png").string(), onscreen = (dir / "sdl.png").string();
     std::string errors;
-    ASSERT_EQ(Run("--screenshot " + headless + " " + photo, errors), 0) << errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + headless, errors), 0) << errors;
 
     pid_t x = -1;
     std::string display = xtest::StartXvfb(x);
@@ -460,12 +467,11 @@ TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
         xtest::Stop(x);
         FAIL() << "Xvfb did not start";
     }
-    std::string script = Write("settle.txt", "wait\n");
     // The host's display libraries (D-Bus, Mesa) keep small allocations to
     // the end of the process; leak checks of our own code run headless.
     pid_t run = xtest::Spawn(
         {"env", "LSAN_OPTIONS=detect_leaks=0", std::string(TS_PROGRAM_DIR) + "/tsedit", "--backend", "sdl", "--dbcs",
-            "off", "--user-root", (dir / "root").string(), "--script", script, "--screenshot", onscreen, photo},
+            "off", "--user-root", (dir / "root").string(), "--script", script, "--screenshot", onscreen},
         display);
     // The script's end ends the run.
     int status = -1;
@@ -477,9 +483,15 @@ TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
     backendtest::Rgb a, b;
     ASSERT_TRUE(backendtest::ReadPng(headless, 1024, 768, a));
     ASSERT_TRUE(backendtest::ReadPng(onscreen, 1024, 768, b));
-    std::size_t differ = 0;
-    for (std::size_t i = 0; i < a.bytes.size(); ++i) differ += a.bytes[i] != b.bytes[i];
-    EXPECT_EQ(differ, 0u) << onscreen << " differs from " << headless;
+    // The photo is there: its top left corner (sky) fills the document window.
+    std::size_t sky = 0;
+    for (int y = 100; y < 500; ++y)
+        for (int xx = 50; xx < 700; ++xx) {
+            const unsigned char* p = a.at(xx, y);
+            sky += p[2] > 150 && p[2] > p[0] + 20;
+        }
+    EXPECT_GT(sky, 200000u);
+    EXPECT_EQ(Differing(a, b, kScreen), 0u) << onscreen << " differs from " << headless;
 }
 
 } // namespace
