@@ -1,14 +1,34 @@
 #include "platform/gdi/surface.h"
 
+#include <cstdlib>
+
 #include "platform/gdi/dib_layout.h"
 #include "platform/gdi/surface_dc.h"
+#include "platform/kernel/memory.h"
 
 namespace ts::gdi {
 
 namespace {
 constexpr int kMaxSide = 32767;
 constexpr std::uint64_t kMaxBytes = 256ull << 20;
+// From this size on, bits get pages of their own.
+constexpr std::size_t kOwnPages = std::size_t(2) << 20;
 } // namespace
+
+void* AllocateZeroedBytes(std::size_t bytes)
+{
+    if (bytes < kOwnPages || !kernel::OwnPagesForPictures()) return std::calloc(bytes ? bytes : 1, 1);
+    return kernel::MapZeroedPages(bytes);
+}
+
+void FreeZeroedBytes(void* p, std::size_t bytes) noexcept
+{
+    if (!p) return;
+    if (bytes < kOwnPages || !kernel::OwnPagesForPictures())
+        std::free(p);
+    else
+        kernel::UnmapPages(p, bytes);
+}
 
 int StrideFor(int width, int bitsPerPixel)
 {
@@ -28,7 +48,7 @@ std::unique_ptr<Surface> MakeSurface(int width, int height, int bitsPerPixel, st
     s->height = height;
     s->bitsPerPixel = bitsPerPixel;
     s->stride = stride;
-    s->bits.assign(bytes, 0);
+    s->bits.resize(bytes); // zero from the allocator
     if (bitsPerPixel == 1 && !palette)
         palette = std::make_shared<Palette>(Palette{Rgb{0, 0, 0}, Rgb{255, 255, 255}});
     if (bitsPerPixel <= 8) s->palette = palette ? palette : std::make_shared<Palette>(1u << bitsPerPixel);

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "platform/kernel/types.h"
@@ -26,12 +28,57 @@ struct Rgb {
 
 using Palette = std::vector<Rgb>;
 
+// Storage for framebuffer bits that starts out zero without being written:
+// large surfaces get fresh pages of their own (which read as zero until
+// touched), small ones zeroed heap memory; elements are not initialised
+// again, so a surface that is drawn over at once is written only once.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept
+    {}
+    T* allocate(std::size_t n);
+    void deallocate(T* p, std::size_t n) noexcept;
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... a)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    bool operator==(const ZeroedAllocator&) const = default;
+};
+
+void* AllocateZeroedBytes(std::size_t bytes);
+void FreeZeroedBytes(void* p, std::size_t bytes) noexcept;
+
+template <typename T>
+T* ZeroedAllocator<T>::allocate(std::size_t n)
+{
+    void* p = AllocateZeroedBytes(n * sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return static_cast<T*>(p);
+}
+
+template <typename T>
+void ZeroedAllocator<T>::deallocate(T* p, std::size_t n) noexcept
+{
+    FreeZeroedBytes(p, n * sizeof(T));
+}
+
+using SurfaceBits = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+
 struct Surface {
     int width = 0;
     int height = 0;
     int bitsPerPixel = 24;  // 1, 4, 8 or 24
     int stride = 0;
-    std::vector<std::uint8_t> bits;
+    SurfaceBits bits;
     std::shared_ptr<Palette> palette;  // indexed surfaces only
 
     std::uint8_t* row(int y) { return bits.data() + static_cast<std::size_t>(y) * stride; }

@@ -44,4 +44,11 @@ std::size_t GlobalBlockCount();
 // Refuse allocations above this many bytes in total (0 = no limit): lets
 // tests reach the "out of memory" paths.
 void SetGlobalMemoryLimit(std::uint64_t bytes);
+// Pages of their own for a picture of many megabytes, aligned to huge pages
+// and reading as zero until written (null when they cannot be had, and
+// always when OwnPagesForPictures() is false: under the address sanitizer);
+// given back with the size asked for.
+bool OwnPagesForPictures();
+void* MapZeroedPages(std::size_t bytes);
+void UnmapPages(void* p, std::size_t bytes) noexcept;
 } // namespace ts::kernel

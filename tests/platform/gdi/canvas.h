@@ -41,7 +41,7 @@ struct Canvas {
 
     COLORREF at(int x, int y) const { return ts::gdi::ReadPixel(*surface, x, y); }
     std::uint32_t value(int x, int y) const { return ts::gdi::GetPixelValue(*surface, x, y); }
-    std::vector<std::uint8_t> snapshot() const { return surface->bits; }
+    std::vector<std::uint8_t> snapshot() const { return {surface->bits.begin(), surface->bits.end()}; }
 
     // Pseudo-random pixels so that inversions and raster operations show.
     void noise(std::uint32_t seed = 12345)

@@ -316,7 +316,7 @@ TEST(Fills, PackedDepthsAtEveryAlignment)
                 cv.noise(static_cast<std::uint32_t>(l * 31 + r));
                 const auto before = cv.snapshot();
                 Canvas ref(28, 2, bpp);
-                ref.surface->bits = before;
+                ref.surface->bits.assign(before.begin(), before.end());
                 for (int x = l; x < r; ++x) ts::gdi::SetPixelValue(*ref.surface, x, 1, bpp == 1 ? 1u : 9u);
                 const HBRUSH brush = CreateSolidBrush(ts::gdi::ColorOfValue(*cv.surface, bpp == 1 ? 1u : 9u));
                 const RECT rc{static_cast<std::int16_t>(l), 1, static_cast<std::int16_t>(r), 2};

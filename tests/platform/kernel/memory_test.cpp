@@ -35,6 +35,43 @@ TEST(GlobalMemory, MovableBlockKeepsItsAddressWhileLocked)
     EXPECT_EQ(GlobalFree(h), h);  // not a block any more
 }
 
+// Picture-sized blocks have pages of their own: zeroed, resized in place or
+// moved with their content, a zeroed growth after a shrink zero again.
+TEST(GlobalMemory, PictureSizedBlocksKeepTheirContentAcrossResizes)
+{
+    const DWORD mb = 1u << 20;
+    HGLOBAL h = GlobalAlloc(GHND, 5 * mb);
+    ASSERT_NE(h, 0);
+    auto* p = static_cast<unsigned char*>(GlobalLock(h));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 0);
+    EXPECT_EQ(p[5 * mb - 1], 0);
+    std::memset(p, 9, 5 * mb);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 3 * mb, GMEM_MOVEABLE), h); // shrink: in place
+    EXPECT_EQ(GlobalSize(h), 3 * mb);
+    ASSERT_EQ(GlobalReAlloc(h, 5 * mb, GHND), h); // grow again within its pages
+    p = static_cast<unsigned char*>(GlobalLock(h));
+    EXPECT_EQ(p[3 * mb - 1], 9);
+    EXPECT_EQ(p[3 * mb], 0); // what lay beyond the shrink reads as zero again
+    EXPECT_EQ(p[5 * mb - 1], 0);
+    GlobalUnlock(h);
+    ASSERT_EQ(GlobalReAlloc(h, 40 * mb, GHND), h); // grow beyond: moved with its content
+    p = static_cast<unsigned char*>(GlobalLock(h));
+    EXPECT_EQ(p[0], 9);
+    EXPECT_EQ(p[3 * mb - 1], 9);
+    EXPECT_EQ(p[3 * mb], 0);
+    EXPECT_EQ(p[40 * mb - 1], 0);
+    EXPECT_EQ(GlobalHandle(p), h);
+    GlobalUnlock(h);
+    HGLOBAL plain = GlobalAlloc(GMEM_MOVEABLE, 4 * mb); // not zeroed: still usable
+    ASSERT_NE(plain, 0);
+    std::memset(GlobalLock(plain), 1, 4 * mb);
+    GlobalUnlock(plain);
+    EXPECT_EQ(GlobalFree(plain), 0);
+    EXPECT_EQ(GlobalFree(h), 0);
+}
+
 TEST(GlobalMemory, HandlesAreLowestFreeAndLimitIsHonoured)
 {
     HGLOBAL a = GlobalAlloc(GHND, 10), b = GlobalAlloc(GHND, 10);

@@ -174,7 +174,7 @@ TEST_F(Display, RedrawBoxErasesTheFrameExactly)
     constexpr int w = 40, h = 30;
     const std::int16_t picture = storePicture(w, h, Pattern(w, h));
     const std::int16_t bmp = showInStrips(picture, w, h, 16, 0, 0);
-    const std::vector<BYTE> clean = ts::gdi::Screen().bits;
+    const ts::gdi::SurfaceBits clean = ts::gdi::Screen().bits;
     const RECT box{5, 7, 25, 19};
     FrameRect(dc_, &box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     ASSERT_NE(ts::gdi::Screen().bits, clean);
