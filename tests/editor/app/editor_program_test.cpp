@@ -97,8 +97,8 @@ TEST_F(Editor, DroppedFileOpens)
 
 TEST_F(Editor, MenuEnablingOverTheDocumentKinds)
 {
-    // The HSL and HSB rows need a mode change (the channel operations); the
-    // rules' own test covers all five rows, and the CMYK row is in the New test.
+    // Grey and RGB documents, then the RGB one shown as HSL and as HSB; the
+    // CMYK row is in the New test.
     Start(Picture("RGB.BMP") + " " + Picture("GREY.BMP", 8));
     struct Row {
         const char* name;
@@ -134,6 +134,27 @@ TEST_F(Editor, MenuEnablingOverTheDocumentKinds)
         EXPECT_GREY(100, false);
         EXPECT_GREY(600, false);
         EXPECT_EQ(Item(353).text, Sjis("αﾁｬﾈﾙ編集(&E)"));
+    }
+    // The colour document shown as HSL, then as HSB.
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(session.FindWindow("KVTCHILD", w, "1-RGB.BMP"));
+    SendMessage(GetParent(w.hwnd), WM_MDIACTIVATE, WPARAM(w.hwnd), 0);
+    session.Run();
+    const Row views[] = {
+        {"HSL", "1-RGB.BMP", false, false, false, true, false, false},
+        {"HSB", "1-RGB.BMP", false, false, false, false, true, false},
+    };
+    for (const Row& r : views) {
+        SCOPED_TRACE(r.name);
+        Command(r.hsl ? 362 : 363);
+        OpenAndCloseMenu();
+        EXPECT_GREY(357, r.grey);
+        EXPECT_GREY(360, r.rgb);
+        EXPECT_GREY(361, r.cmyk);
+        EXPECT_GREY(362, r.hsl);
+        EXPECT_GREY(363, r.hsb);
+        EXPECT_GREY(414, r.colour);
+        EXPECT_GREY(415, r.colour);
     }
 }
 
@@ -460,4 +481,58 @@ TEST_F(EnglishEditor, MnemonicsPickOneItem)
 {
     Start();
     ExpectOneItemPerMnemonic(session, GetMenu(frame), "bar");
+}
+
+TEST_F(Editor, InformationPanelDuringDragsOfEachKindOfTool)
+{
+    Start(Picture("DRAGS.BMP"));
+    Command(812);
+    HWND panel = WindowCaptioned(Sjis("ｲﾝﾌｫﾒｰｼｮﾝ"));
+    ASSERT_TRUE(panel);
+    ts::user::WindowInfo w;
+    ASSERT_TRUE(session.FindWindow("KVTCHILD", w));
+    POINT origin = ImageOrigin(w);
+    auto text = [&](int id) {
+        ts::user::ControlInfo c;
+        return ts::harness::ReadDialogItem(panel, id, c) ? c.text : std::string("(none)");
+    };
+    struct Case {
+        int tool;
+        const char *w, *h, *v1, *v2, *v3, *v4;
+    };
+    // A drag from (0, 0) to (10, 10): sizes for the selections, the end
+    // point for the gradient and the line, distance and angle for the
+    // rotation line. The lasso's start is its last outline point.
+    const Case cases[] = {
+        {1, "W", "H", "0", "0", "10", "10"},
+        {2, "W", "H", "0", "0", "10", "10"},
+        {3, "W", "H", "10", "10", "0", "0"},
+        {8, "X", "Y", "0", "0", "10", "10"},
+        {9, "X", "Y", "0", "0", "10", "10"},
+        {22, "D", "A", "0", "0", " 14.1", " 45.0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        Command(601); // nothing selected: a press starts a new drag
+        Command(c.tool == 22 ? 434 : 900 + c.tool);
+        ASSERT_EQ(TDibWindow::Info.iTool, c.tool);
+        session.MoveMouse(origin.x, origin.y);
+        session.MouseDown();
+        session.MoveMouse(origin.x + 5, origin.y + 5);
+        session.MoveMouse(origin.x + 10, origin.y + 10);
+        EXPECT_EQ(text(203), c.w);
+        EXPECT_EQ(text(204), c.h);
+        EXPECT_EQ(text(101), c.v1);
+        EXPECT_EQ(text(102), c.v2);
+        EXPECT_EQ(text(103), c.v3);
+        EXPECT_EQ(text(104), c.v4);
+        for (int id = 105; id <= 111; ++id) EXPECT_EQ(text(id), "") << id;
+        session.MouseUp();
+        // Whatever the release opened (the gradient's mode dialog) is cancelled.
+        for (HWND d = ts::harness::FrontDialog(); d && d != panel; d = ts::harness::FrontDialog()) {
+            session.Key(VK_ESCAPE);
+            if (IsWindow(d)) break;
+        }
+        session.Key(VK_ESCAPE);
+    }
 }

@@ -316,17 +316,17 @@ TEST_F(EditorScript, NewRightAfterCopyTakesTheCopiedSize)
     EXPECT_EQ(header[22] | header[23] << 8, 23);
 }
 
-// A photo opened through the Open dialog, all of it selected and cut, the cut
-// undone, the selection inverted (so none is left), saved as BMP under
-// another name, and the program ended from its menu: the saved file has the
-// photo's pixels exactly.
-TEST_F(EditorScript, PhotoOpenedCutUndoneSavedAsBmpAndExit)
+// A photo opened through the Open dialog, all of it selected, its colours
+// inverted from Image > Map, the inversion undone, saved as BMP under another
+// name, and the program ended from its menu: the screen shows the inverted
+// photo between, and the saved file has the photo's pixels exactly.
+TEST_F(EditorScript, PhotoOpenedInvertedUndoneSavedAsBmpAndExit)
 {
     std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
     ASSERT_TRUE(fs::exists(jpeg)) << jpeg;
     std::string photo = (dir / "root" / "PHOTO.BMP").string(), out = (dir / "root" / "OUT.BMP").string();
     ASSERT_EQ(std::system(("convert '" + jpeg + "' -type TrueColor BMP3:'" + photo + "'").c_str()), 0);
-    std::string opened = Shot("opened.png"), cut = Shot("cut.png"), undone = Shot("undone.png");
+    std::string opened = Shot("opened.png"), inverted = Shot("inverted.png"), undone = Shot("undone.png");
     std::string script = Write("photo.txt",
         "key Alt+F\n"
         "key O\n"
@@ -337,16 +337,16 @@ TEST_F(EditorScript, PhotoOpenedCutUndoneSavedAsBmpAndExit)
             "\n"
             "key Alt+A\n"
             "key A\n"
-            "key Shift+Delete\n"
+            "key Alt+I\n"
+            "key M\n"
+            "key I\n"
             "screenshot " +
-            cut +
+            inverted +
             "\n"
             "key Alt+Backspace\n"
             "screenshot " +
             undone +
             "\n"
-            "key Alt+A\n"
-            "key I\n"
             "key Alt+F\n"
             "key A\n"
             "type C:\\OUT.BMP\n"
@@ -358,11 +358,17 @@ TEST_F(EditorScript, PhotoOpenedCutUndoneSavedAsBmpAndExit)
     EXPECT_EQ(errors, "");
     backendtest::Rgb a, b, c;
     ASSERT_TRUE(backendtest::ReadPng(opened, 1024, 768, a));
-    ASSERT_TRUE(backendtest::ReadPng(cut, 1024, 768, b));
+    ASSERT_TRUE(backendtest::ReadPng(inverted, 1024, 768, b));
     ASSERT_TRUE(backendtest::ReadPng(undone, 1024, 768, c));
-    // The cut leaves the background colour (white) where the photo showed;
-    // the undo brings every pixel back but for the selection's marching frame.
-    EXPECT_GT(Differing(a, b, kScreen), 300000u);
+    // Inside the document window, away from the marching frame, each pixel
+    // shows inverted; the undo brings every pixel back but for the frame.
+    std::size_t inverse = 0, checked = 0;
+    for (int y = 100; y < 500; y += 7)
+        for (int x = 50; x < 700; x += 7, ++checked) {
+            const unsigned char *p = a.at(x, y), *q = b.at(x, y);
+            inverse += q[0] == 255 - p[0] && q[1] == 255 - p[1] && q[2] == 255 - p[2];
+        }
+    EXPECT_EQ(inverse, checked);
     EXPECT_LT(Differing(a, c, kScreen), 4000u);
     // The saved file, read by an independent tool, against the photo.
     backendtest::Rgb want, got;
