@@ -761,6 +761,63 @@ protected:
 TEST_F(ZoomedStrokes, ShowAsARepaint) { RunZoomed(); }
 TEST_F(ZoomedStrokesOn8Bit, ShowAsARepaint) { RunZoomed(); }
 
+// Strokes of every tool with tips of every shape and size, pressed near the
+// edges and dragged out of the picture, with and without a feathered
+// selection: nothing outside the picture is touched (the sanitizers watch),
+// and the screen stays what a refresh shows.
+TEST_F(EveryTool, RandomStrokesKeepToThePicture)
+{
+    unsigned seed = 12345;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % unsigned(n));
+    };
+    const int tools[] = {TOOL_BRUSH, TOOL_AIRBRUSH, TOOL_ERASER, TOOL_BLUR, TOOL_SMUDGE, TOOL_CLONE, TOOL_PENCIL};
+    for (int bits : {8, 24, 32}) {
+        SCOPED_TRACE(bits);
+        OpenPicture(
+            bits, 37, 23, [](int x, int y) { return Pattern(x, y) ^ DWORD((x * 37 + y * 91) * 0x010101); }, TOOL_BRUSH);
+        bool masked = bits != 24;
+        if (masked)
+            InProgram([&] {
+                for (int y = 0; y < 23; ++y) {
+                    BYTE* row = doc->MaskDib->GetLinePointer(DWORD(y));
+                    for (int x = 0; x < 37; ++x) row[x] = BYTE((x * 11 + y * 7) % 256);
+                    GlobalUnlock(doc->MaskDib->hDib);
+                }
+                doc->rcMask = doc->rcRgn = RECT{0, 0, 37, 23};
+            });
+        for (int i = 0; i < 24; ++i) {
+            int tool = tools[next(7)];
+            TDibWindow::Info.iTool = tool;
+            if (tool != TOOL_PENCIL) {
+                TipSettings t;
+                t.shape = next(2), t.size = 1 + next(40), t.softness = next(101), t.airbrush = next(2);
+                t.spacing = next(3), t.pressure = next(101), t.cloneX = next(81) - 40, t.cloneY = next(61) - 30;
+                GiveTip(tool, t);
+            }
+            POINT a{std::int16_t(next(37)), std::int16_t(next(23))};
+            POINT b{std::int16_t(next(77) - 20), std::int16_t(next(63) - 20)};
+            if (next(4) == 0) session.KeyDown(VK_CONTROL);
+            Stroke({a, a, POINT{std::int16_t((a.x + b.x) / 2), std::int16_t((a.y + b.y) / 2)}, b}, false);
+            session.Advance(20);
+            session.MouseUp();
+            session.KeyUp(VK_CONTROL);
+        }
+        std::vector<COLORREF> shown;
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) shown.push_back(ScreenAt(x, y));
+        InProgram([&] {
+            doc->UpdateDDBfromDIB(&doc->rcImage, doc->Dib);
+            InvalidateRect(doc->HWindow, nullptr, FALSE);
+            UpdateWindow(doc->HWindow);
+        });
+        for (int y = 0; y < 23; ++y)
+            for (int x = 0; x < 37; ++x) ASSERT_EQ(ScreenAt(x, y), shown[size_t(y * 37 + x)]) << x << "," << y;
+        EXPECT_EQ(doc->wUndo, UNDO_DONE | UNDO_PAINT);
+    }
+}
+
 class EveryToolOn8Bit : public EveryTool {
 protected:
     EveryToolOn8Bit() : EveryTool(8) {}
