@@ -24,23 +24,12 @@ void Release(TDib*& image)
     image = nullptr;
 }
 
-std::string FilterList(std::initializer_list<const char*> parts)
-{
-    std::string f;
-    for (const char* part : parts) {
-        f += ts::dib::WindowText(part);
-        f += '\0';
-    }
-    f += '\0';
-    return f;
-}
-
 } // namespace
 
 BOOL TDibWindow::OpenAlpha()
 {
-    std::string filters = FilterList({"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
-                                      "Bitmaps (*.bmp;*.dib)",
+    std::string filters = ts::dib::WindowFilters({"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
+                                                  "Bitmaps (*.bmp;*.dib)",
         "*.bmp;*.dib", "ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk",
         "すべてのﾌｧｲﾙ (*.*)\x01"
         "All files (*.*)",
@@ -176,7 +165,7 @@ void TDibWindow::ExchangeAlphaVersions()
 
 BOOL TDibWindow::SaveAlphaAs()
 {
-    std::string filters = FilterList({"ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk"});
+    std::string filters = ts::dib::WindowFilters({"ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk"});
     std::string title = ts::dib::WindowText("ﾏｽｸﾌｧｲﾙ書き込み\x01Save Mask File");
     std::string proposed = ts::dib::ProposedName(lpszFileName, bUntitled != 0, title_);
     // The whole path fits, however long (the old 80-character buffer did not).

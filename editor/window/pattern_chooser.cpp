@@ -63,17 +63,6 @@ void PreviewTyped(HWND dlg)
     ts::dib::DrawPreview(GetDlgItem(dlg, kIdPreview), *preview);
 }
 
-std::string FilterList(std::initializer_list<const char*> parts)
-{
-    std::string f;
-    for (const char* part : parts) {
-        f += ts::dib::WindowText(part);
-        f += '\0';
-    }
-    f += '\0';
-    return f;
-}
-
 void Release(TDib*& image)
 {
     if (!image) return;
@@ -121,8 +110,8 @@ BOOL TDibWindow::SetPattern()
 {
     if (!PatDib) PatDib = new TDib;
     TApplication* app = CurrentApplication();
-    std::string filters = FilterList({"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
-                                      "Bitmaps (*.bmp;*.dib)",
+    std::string filters = ts::dib::WindowFilters({"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
+                                                  "Bitmaps (*.bmp;*.dib)",
         "*.bmp;*.dib",
         "すべてのﾌｧｲﾙ (*.*)\x01"
         "All files (*.*)",

@@ -16,22 +16,10 @@ namespace {
 
 constexpr int kDepths[] = {1, 4, 8, 24, 32};
 
-// Pairs of NUL-ended texts, then a NUL.
-std::string FilterList(std::initializer_list<const char*> parts)
-{
-    std::string f;
-    for (const char* part : parts) {
-        f += ts::dib::WindowText(part);
-        f += '\0';
-    }
-    f += '\0';
-    return f;
-}
-
 std::string DepthFilters()
 {
-    return FilterList({"1ﾋﾞｯﾄ (*.bmp)\x01"
-                       "1 bit (*.bmp)",
+    return ts::dib::WindowFilters({"1ﾋﾞｯﾄ (*.bmp)\x01"
+                                   "1 bit (*.bmp)",
         "*.bmp",
         "4ﾋﾞｯﾄ (*.bmp)\x01"
         "4 bits (*.bmp)",

@@ -16,4 +16,15 @@ std::string WindowResource(const char* name)
     return GetSystemMetrics(SM_DBCSENABLED) ? std::string(name) : std::string(name) + "_E";
 }
 
+std::string WindowFilters(std::initializer_list<const char*> parts)
+{
+    std::string f;
+    for (const char* part : parts) {
+        f += WindowText(part);
+        f += '\0';
+    }
+    f += '\0';
+    return f;
+}
+
 } // namespace ts::dib

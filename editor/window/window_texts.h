@@ -1,6 +1,7 @@
 // The document window's own texts (code page 932).
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "platform/kernel/text.h"
@@ -13,6 +14,9 @@ namespace ts::dib {
 std::string WindowText(const char* bilingualUtf8);
 // The resource name in the current language ("GRADATION" or "GRADATION_E").
 std::string WindowResource(const char* name);
+// A file dialog's filter list from bilingual texts and patterns: each as
+// WindowText, ended by NUL, the list by a second NUL.
+std::string WindowFilters(std::initializer_list<const char*> parts);
 
 // ファイルはビットマップに変換されています。\r ビットマップとして保存しますか？
 inline constexpr char kTextAskConverted[] = "\x83t\x83@\x83"
