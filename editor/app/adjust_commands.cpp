@@ -168,3 +168,6 @@ bool RunAdjustCommand(TEditorFrame& frame, UINT id)
 }
 
 } // namespace tsedit
+
+void TEditorFrame::CMAdjust(RTMessage msg) { tsedit::RunAdjustCommand(*this, msg.WParam); }
+void TEditorFrame::CMChannel(RTMessage msg) { tsedit::RunChannelCommand(*this, msg.WParam); }

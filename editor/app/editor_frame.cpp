@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "editor/app/adjust_commands.h"
 #include "editor/app/command_ids.h"
 #include "editor/app/editor_texts.h"
 #include "editor/app/info_panel.h"
@@ -191,7 +190,6 @@ void TEditorFrame::WMCommand(TMessage& msg)
         if (TDibWindow* doc = ActiveDocument(); doc && !none) SendMessage(doc->HWindow, WM_RBUTTONDOWN, 0, 0);
         return;
     }
-    if (msg.LP.Lo == 0 && (RunAdjustCommand(*this, id) || RunChannelCommand(*this, id))) return;
     TMDIFrame::WMCommand(msg);
 }
 
@@ -257,21 +255,21 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(CMD_CLIPBOARD_SETTINGS, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_UNDO, TEditorFrame::CMUndo),
     EV_COMMAND(CMD_REDO, TEditorFrame::CMRedo), EV_COMMAND(CMD_CUT, TEditorFrame::CMCut),
     EV_COMMAND(CMD_COPY, TEditorFrame::CMCopy), EV_COMMAND(CMD_PASTE, TEditorFrame::CMPaste),
-    EV_COMMAND(CMD_SPLIT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MERGE, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_ALPHA_EDIT, TEditorFrame::CMShowAlpha), EV_COMMAND(CMD_ALPHA_SELECT, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_MODE_GREY, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MODE_RGB, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_MODE_CMYK, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_MODE_HSL, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_MODE_HSB, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_DUPLICATE, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_CONSTANT, TEditorFrame::CMAwaiting), EV_COMMAND(380, TEditorFrame::CMAwaiting),
-    EV_COMMAND(381, TEditorFrame::CMAwaiting), EV_COMMAND(382, TEditorFrame::CMAwaiting),
-    EV_COMMAND(383, TEditorFrame::CMAwaiting), EV_COMMAND(384, TEditorFrame::CMAwaiting),
-    EV_COMMAND(385, TEditorFrame::CMAwaiting), EV_COMMAND(386, TEditorFrame::CMAwaiting),
-    EV_COMMAND(387, TEditorFrame::CMAwaiting), EV_COMMAND(388, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_SPLIT, TEditorFrame::CMChannel), EV_COMMAND(CMD_MERGE, TEditorFrame::CMChannel),
+    EV_COMMAND(CMD_ALPHA_EDIT, TEditorFrame::CMShowAlpha), EV_COMMAND(CMD_ALPHA_SELECT, TEditorFrame::CMChannel),
+    EV_COMMAND(CMD_MODE_GREY, TEditorFrame::CMChannel), EV_COMMAND(CMD_MODE_RGB, TEditorFrame::CMChannel),
+    EV_COMMAND(CMD_MODE_CMYK, TEditorFrame::CMChannel), EV_COMMAND(CMD_MODE_HSL, TEditorFrame::CMChannel),
+    EV_COMMAND(CMD_MODE_HSB, TEditorFrame::CMChannel), EV_COMMAND(CMD_DUPLICATE, TEditorFrame::CMChannel),
+    EV_COMMAND(CMD_CONSTANT, TEditorFrame::CMChannel), EV_COMMAND(380, TEditorFrame::CMChannel),
+    EV_COMMAND(381, TEditorFrame::CMChannel), EV_COMMAND(382, TEditorFrame::CMChannel),
+    EV_COMMAND(383, TEditorFrame::CMChannel), EV_COMMAND(384, TEditorFrame::CMChannel),
+    EV_COMMAND(385, TEditorFrame::CMChannel), EV_COMMAND(386, TEditorFrame::CMChannel),
+    EV_COMMAND(387, TEditorFrame::CMChannel), EV_COMMAND(388, TEditorFrame::CMChannel),
     EV_COMMAND(CMD_INVERT, TEditorFrame::CMToneLibrary), EV_COMMAND(CMD_EQUALIZE, TEditorFrame::CMToneLibrary),
     EV_COMMAND(CMD_THRESHOLD, TEditorFrame::CMToneLibrary), EV_COMMAND(CMD_POSTERIZE, TEditorFrame::CMToneLibrary),
-    EV_COMMAND(CMD_CUSTOM_MAP, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_LEVEL, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_DENSITY, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_BRIGHTNESS, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_COLOR_BALANCE, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_HUE_SATURATION, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_CUSTOM_MAP, TEditorFrame::CMAdjust), EV_COMMAND(CMD_LEVEL, TEditorFrame::CMAdjust),
+    EV_COMMAND(CMD_DENSITY, TEditorFrame::CMAdjust), EV_COMMAND(CMD_BRIGHTNESS, TEditorFrame::CMAdjust),
+    EV_COMMAND(CMD_COLOR_BALANCE, TEditorFrame::CMAdjust), EV_COMMAND(CMD_HUE_SATURATION, TEditorFrame::CMAdjust),
     EV_COMMAND(CMD_HISTOGRAM, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_FLIP_H, TEditorFrame::CMFlip),
     EV_COMMAND(CMD_FLIP_V, TEditorFrame::CMFlip), EV_COMMAND(CMD_ROTATE_LEFT, TEditorFrame::CMRotate),
     EV_COMMAND(CMD_ROTATE_RIGHT, TEditorFrame::CMRotate), EV_COMMAND(CMD_ROTATE_180, TEditorFrame::CMRotate),

@@ -100,6 +100,9 @@ public:
     void CMChooseBack(RTMessage);
     void CMCreatePalette(RTMessage);
     void CMOpenCommandLine(RTMessage);
+    // The Image menu's tone dialogs and the Channel menu (adjust_commands.cpp).
+    void CMAdjust(RTMessage);
+    void CMChannel(RTMessage);
     void CMNoAction(RTMessage);
     // Commands whose operations are not built into this program yet: their
     // items stay greyed (see kAwaitingCommands).
