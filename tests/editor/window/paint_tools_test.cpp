@@ -236,6 +236,15 @@ TEST_F(Painting, CtrlBringsBackThePixelsFromBeforeTheFirstStroke)
     Stroke({{10, 10}, {10, 10}, {12, 10}, {14, 10}});
     session.KeyUp(VK_CONTROL);
     for (int x = 8; x <= 16; ++x) EXPECT_EQ(Px(x, 10), Pattern(x, 10)) << x;
+    // On the timer's ticks Ctrl is read from the keyboard.
+    Stroke({{20, 5}, {20, 5}});
+    EXPECT_EQ(Px(20, 5), 0u);
+    Stroke({{20, 5}}, false);
+    session.KeyDown(VK_CONTROL);
+    session.Advance(30);
+    session.KeyUp(VK_CONTROL);
+    session.MouseUp();
+    EXPECT_EQ(Px(20, 5), Pattern(20, 5));
 }
 
 TEST_F(Painting, TwoStrokesThenUndoGiveTheOriginal)
