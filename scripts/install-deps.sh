@@ -8,6 +8,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config clang-format
   python3  # the include-cycle check
   libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg62-turbo-dev  # the JPEG encoder's bench against libjpeg-turbo (never linked into the suite)
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
   libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont
   # the plug-ins of today's formats
