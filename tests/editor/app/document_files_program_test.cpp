@@ -22,7 +22,7 @@ bool Shell(const std::string& cmd) { return std::system((cmd + " > /dev/null 2>&
 // A file's pixels as ImageMagick reads them: red, green, blue, top row first.
 std::vector<unsigned char> MagickRgb(const std::string& file, std::size_t pixels)
 {
-    FILE* p = popen(("/usr/bin/convert '" + file + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+    FILE* p = popen(("convert '" + file + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
     if (!p) return {};
     std::vector<unsigned char> out(pixels * 3);
     std::size_t got = std::fread(out.data(), 1, out.size(), p);
@@ -67,7 +67,7 @@ TEST_F(DocumentFilesProgram, APhotoSavedAtEachDepthReadsBackAsItsPixels)
     if (photo.empty()) GTEST_SKIP() << "no photographs in " << TS_SHARED_DATA;
     const int w = 96, h = 64;
     std::string source = session.userRoot() + "/PHOTO.BMP";
-    ASSERT_TRUE(Shell("/usr/bin/convert '" + photo + "' -resize " + std::to_string(w) + "x" + std::to_string(h) +
+    ASSERT_TRUE(Shell("convert '" + photo + "' -resize " + std::to_string(w) + "x" + std::to_string(h) +
         "! -type TrueColor BMP3:'" + source + "'"));
     std::vector<unsigned char> original = MagickRgb(source, w * h);
     ASSERT_FALSE(original.empty());

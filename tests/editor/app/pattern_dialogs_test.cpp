@@ -2,6 +2,11 @@
 // dialog, driven by mouse and keyboard in both languages: the live preview
 // with the picture's size, the check box remembered between openings, a
 // pattern that cannot be read leaving none, and the shape kept on Cancel.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "editor/app/command_ids.h"
 #include "tests/editor/app/editor_fixture.h"
 
@@ -160,5 +165,53 @@ TEST_F(EnglishPatternChooser, ByKeyboardInEnglish)
 
 TEST_F(PatternChooser, GradientShapeDialog) { GradientShapes(Sjis("直線状"), Sjis("円周状")); }
 TEST_F(EnglishPatternChooser, GradientShapeDialog) { GradientShapes("Linear", "Circular"); }
+
+// A session script double-clicks the gradient tool's button, picks the
+// circle by keyboard and opens the dialog again: it shows the circle, drawn
+// as the same dialog shows it when driven through the harness.
+TEST_F(EnglishPatternChooser, GradientShapeByScript)
+{
+    namespace fs = std::filesystem;
+    ts::user::WindowInfo tools;
+    ASSERT_TRUE(session.FindWindow("KVTTOOL", tools));
+    int x = tools.client.left + 36, y = tools.client.top + 3 * 24 + 12; // tool 8, the gradient
+    session.DoubleClick(x, y);
+    ASSERT_TRUE(ts::harness::ChooseItem(session, FrontDialog(), kIdShape, 2));
+    session.Key(VK_RETURN);
+    ASSERT_EQ(TDibWindow::BlendType, 2);
+    session.DoubleClick(x, y);
+    RECT shape = Control(kIdShape).rect;
+    std::vector<COLORREF> expected;
+    for (int py = shape.top; py < shape.bottom; ++py)
+        for (int px = shape.left; px < shape.right; ++px) expected.push_back(session.Pixel(px, py));
+    session.Key(VK_ESCAPE);
+
+    fs::path dir = fs::temp_directory_path() / ("tsedit-gradient-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "root" / "WINDOWS");
+    fs::copy_file(session.userRoot() + "/DOC.BMP", dir / "root" / "DOC.BMP");
+    std::string click = "dblclick " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    std::ofstream(dir / "run.txt") << click << "key Down\nkey Down\nkey Enter\nwait\n"
+                                   << click << "wait\nscreenshot " << (dir / "shot.png").string() << "\nkey Esc\n";
+    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
+        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' C:\\\\DOC.BMP 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    FILE* p = popen(("convert '" + (dir / "shot.png").string() + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
+    ASSERT_TRUE(p);
+    std::vector<unsigned char> shot(1024 * 768 * 3);
+    std::size_t got = std::fread(shot.data(), 1, shot.size(), p);
+    pclose(p);
+    ASSERT_EQ(got, shot.size());
+    std::size_t i = 0, differ = 0;
+    for (int py = shape.top; py < shape.bottom; ++py)
+        for (int px = shape.left; px < shape.right; ++px, ++i) {
+            const unsigned char* q = &shot[(std::size_t(py) * 1024 + px) * 3];
+            if (RGB(q[0], q[1], q[2]) != expected[i]) ++differ;
+        }
+    EXPECT_EQ(differ, 0u);
+    if (!HasFailure()) fs::remove_all(dir);
+}
 
 } // namespace
