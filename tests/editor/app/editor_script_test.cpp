@@ -188,16 +188,17 @@ TEST_F(EditorScript, DropZoomWithTheRangeMessageAndScreenshots)
         }
 }
 
+// A Japanese file name typed into the Open dialog (UTF-8 in the script,
+// Shift-JIS to the program, UTF-8 again on the host's drive).
 TEST_F(EditorScript, OpenThroughTheDialog)
 {
-    std::string pic = Picture();
+    Picture();
+    fs::rename(dir / "root" / "PIC.BMP", dir / "root" / "写真.BMP");
     std::string script = Write("open.txt",
         "key Alt+F\n"
         "key O\n"
-        "type " +
-            pic +
-            "\n"
-            "key Enter\n");
+        "type C:\\写真.BMP\n"
+        "key Enter\n");
     std::string errors, end = Shot("end.png");
     ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
     backendtest::Rgb shot;
@@ -209,7 +210,7 @@ TEST_F(EditorScript, OpenThroughTheDialog)
 TEST_F(EditorScript, ToolButtonsSelectAndOpenSettings)
 {
     Layout l = LearnLayout();
-    std::string pic = Picture();
+    Picture();
     // Where the picture shows once opened.
     std::string first = Shot("first.png"), errors;
     ASSERT_EQ(Run("--screenshot " + first + " " + (dir / "root" / "PIC.BMP").string(), errors), 0) << errors;
@@ -249,7 +250,6 @@ TEST_F(EditorScript, ToolButtonsSelectAndOpenSettings)
     RECT wand = CellRect(l, 3), magnifier = CellRect(l, 5);
     EXPECT_GT(Differing(z, e, wand), 100u);
     EXPECT_GT(Differing(z, e, magnifier), 100u);
-    pic.clear();
 }
 
 TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClick)
