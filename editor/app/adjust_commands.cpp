@@ -4,7 +4,7 @@
 // as one undoable step.
 #include "editor/app/adjust_commands.h"
 
-#include <vector>
+#include <array>
 
 #include "editor/app/adjust_dialogs.h"
 #include "editor/app/command_ids.h"
@@ -17,7 +17,7 @@ namespace {
 
 // The five channels' histograms over one zeroed block of counts.
 struct Histograms {
-    std::vector<DWORD> counts = std::vector<DWORD>(5 * 256, 0);
+    std::array<DWORD, 5 * 256> counts{};
     HISTDATA hist[5];
     Histograms()
     {
@@ -137,7 +137,7 @@ void HueSaturation(TEditorFrame& frame, TDibWindow* doc)
 
 void ToneMap(TEditorFrame& frame, TDibWindow* doc)
 {
-    std::vector<char> tables(5 * 256);
+    std::array<char, 5 * 256> tables{};
     TMapDialogData data;
     data.wMode = WORD(doc->Dib->Mode);
     for (int k = 0; k < 5; ++k) {
