@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, checks the house format and that no folders
-# include each other in a cycle, builds, and runs every test: the whole
+# Installs what is needed, checks the house format and the structure (no
+# include cycle between folders, no optional pieces), builds, and runs
+# every test: the whole
 # suite, the fast tests again under the address and undefined-behaviour
 # sanitizers, the scheduler's and window system's tests (label "threads")
 # under the thread sanitizer, and each fuzzer for a short while. Once the
@@ -13,7 +14,7 @@ export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/install-deps.sh
 jobs=${TS_JOBS:-$(nproc)} # TS_JOBS=4 on a shared machine
 scripts/check-format.sh
-scripts/check-include-cycles.py
+scripts/check-structure.py
 
 # run_tests BUILD_DIR [ctest options...]
 run_tests() {

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when the folders' includes form a cycle.
+"""Fails when the layers of the source tree are not what the build expects.
 
 Every #include "folder/.../file.h" of a source file is an edge from the
 file's folder to the included file's folder. The graph of folders must have
 no cycle, and neither may the graph of layers (the first two parts of a
 product folder: platform/kernel, editor/core, viewer/decoders, ...). The
 product never includes the tests, benchmarks or fuzzers.
-Usage: scripts/check-include-cycles.py [ROOT]
+
+A missing piece must fail the configure, not drop what depends on it: no
+build file asks whether a target exists (if(TARGET ...)) and no source asks
+whether a header exists (__has_include).
+Usage: scripts/check-structure.py [ROOT]
 """
 import os
 import re
@@ -17,6 +21,10 @@ PRODUCT = ("platform", "editor", "viewer", "common", "tools", "outside")
 CHECKS = ("tests", "bench", "fuzz")
 SOURCES = (".h", ".hpp", ".c", ".cc", ".cpp")
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+TARGET_TEST = re.compile(r"\bif\s*\((?:[^)]*\s)?TARGET\s", re.IGNORECASE)
+HEADER_TEST = re.compile(r"__has_include")
+BUILD_FILES = ("CMakeLists.txt",)
+BUILD_ENDINGS = (".cmake",)
 
 
 def folder(path, parts=None):
@@ -82,6 +90,29 @@ def report(title, edges, example):
     return not bad
 
 
+def guards(root):
+    """Lines that make a piece optional: `path:line: text`."""
+    found = []
+    for top in ("cmake",) + PRODUCT + CHECKS:
+        for here, _, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                build = name in BUILD_FILES or name.endswith(BUILD_ENDINGS)
+                if not build and not name.endswith(SOURCES):
+                    continue
+                path = os.path.relpath(os.path.join(here, name), root)
+                pattern = TARGET_TEST if build else HEADER_TEST
+                with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+                    for number, line in enumerate(f, 1):
+                        if pattern.search(line.split("#")[0] if build else line):
+                            found.append(f"{path}:{number}: {line.strip()}")
+    top_level = os.path.join(root, "CMakeLists.txt")
+    with open(top_level, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            if TARGET_TEST.search(line.split("#")[0]):
+                found.append(f"CMakeLists.txt:{number}: {line.strip()}")
+    return found
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     folders, layers = defaultdict(set), defaultdict(set)
@@ -102,8 +133,11 @@ def main():
                 example.setdefault((la, lb), f"{path} -> {included}")
     ok = report("folders", folders, example) and ok
     ok = report("layers", layers, example) and ok
+    for line in guards(root):
+        print(f"a piece made optional (a missing one must fail the configure): {line}", file=sys.stderr)
+        ok = False
     if ok:
-        print(f"include check: no cycle between {len(folders)} folders")
+        print(f"structure check: no include cycle between {len(folders)} folders, no optional pieces")
     return 0 if ok else 1
 
 
