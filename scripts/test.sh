@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is needed, checks the house format and the structure (no
 # include cycle between folders, no optional pieces), builds, and runs
-# every test: the whole
-# suite, the fast tests again under the address and undefined-behaviour
-# sanitizers, the scheduler's and window system's tests (label "threads")
-# under the thread sanitizer, and each fuzzer for a short while. Once the
-# install script has run and the shared test data is there, a skipped test
-# is a broken install step or a wrong path, and fails the run.
+# every test: the whole suite, the fast tests again under the address and
+# undefined-behaviour sanitizers, the scheduler's and window system's tests
+# (label "threads") under the thread sanitizer, and each fuzzer for a short
+# while. Once the install script has run and the shared test data is there,
+# a skipped test is a broken install step or a wrong path, and fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Compiler caches hit across checkouts in other folders.
