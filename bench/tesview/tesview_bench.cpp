@@ -3,9 +3,17 @@
 // fully drawn window, against the time of the decode alone (jpegdec
 // delivering its bands to a callback that keeps nothing, and to one that
 // copies them into a picture of its own), best of several runs each, in one
-// session. Prints the times and the ratios viewer / decode.
+// session. Prints the times and the ratios viewer / decode. Then the peak
+// memory of the headless viewer on a 24-bit screen showing the picture
+// against its peak on a 40 x 30 one, over the picture's own bytes (goal: at
+// most 1.2 above the small one).
 //
 //   tesview_bench [runs]
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +28,7 @@
 #include "platform/kernel/file.h"
 #include "viewer/decoders/decode_contract.h"
 
+extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -62,12 +71,45 @@ bool MakeJpeg(const fs::path& dir)
     return ok;
 }
 
+// `tesview_bench --peak PROGRAM ARGS...`: runs the program and prints its
+// peak resident memory in KiB (-1 when it fails). A process of its own, as
+// small as it starts: a child's high-water mark begins with the memory of
+// the process that spawned it, which for this bench holds a decoded picture.
+int PrintPeak(char** argv)
+{
+    pid_t pid;
+    long peak = -1;
+    int status = 0;
+    rusage usage{};
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) == 0 && wait4(pid, &status, 0, &usage) == pid &&
+        WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        peak = usage.ru_maxrss;
+    std::printf("%ld\n", peak);
+    return 0;
+}
+
+// The peak resident memory (KiB) of a headless viewer run to its settled
+// screen on `picture`, or -1.
+long ViewerPeakKiB(const fs::path& picture, const fs::path& shot)
+{
+    const std::string command = "'/proc/" + std::to_string(::getpid()) + "/exe' --peak '" +
+        std::string(TS_PROGRAM_DIR) + "/tesview' --backend headless --depth 24 --screenshot '" + shot.string() + "' '" +
+        picture.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return -1;
+    long peak = -1;
+    if (std::fscanf(pipe, "%ld", &peak) != 1) peak = -1;
+    ::pclose(pipe);
+    return peak;
+}
+
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::strcmp(argv[1], "--peak") == 0) return PrintPeak(argv + 2);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     ts::harness::Session s;
     if (!s.ok()) return 1;
@@ -113,6 +155,24 @@ int main(int argc, char** argv)
         s.Key(VK_ESCAPE);
     }
     FreeLibrary(dec);
+    // The small picture goes the same way: a JPEG from cjpeg, 40 x 30.
+    const fs::path root = s.userRoot();
+    const fs::path small = root / "SMALL.PPM", smallJpeg = root / "SMALL.JPG";
+    {
+        std::ofstream out(small, std::ios::binary);
+        out << "P6\n40 30\n255\n" << std::string(40 * 30 * 3, '\x80');
+    }
+    std::system(("cjpeg -outfile '" + smallJpeg.string() + "' '" + small.string() + "'").c_str());
+    long basePeak = -1, bigPeak = -1;
+    for (int i = 0; i < runs; ++i) {
+        const long b = ViewerPeakKiB(smallJpeg, root / "small.png");
+        const long p = ViewerPeakKiB(root / "BIG.JPG", root / "big.png");
+        if (b > 0) basePeak = basePeak < 0 ? b : std::min(basePeak, b);
+        if (p > 0) bigPeak = bigPeak < 0 ? p : std::min(bigPeak, p);
+    }
+    if (basePeak > 0 && bigPeak > 0)
+        std::printf("peak memory on a 24-bit screen: %.1f MiB (40 x 30 picture: %.1f MiB), %.2f pictures above it\n",
+            bigPeak / 1024.0, basePeak / 1024.0, (bigPeak - basePeak) * 1024.0 / (4000.0 * 3000 * 3));
     std::printf("12-megapixel JPEG: decode alone %.1f ms (into a picture of its own %.1f ms), viewer start to drawn "
                 "window %.1f ms, ratio %.2f (%.2f)\n",
                 decodeBest, keepBest, viewerBest, viewerBest / decodeBest, viewerBest / keepBest);

@@ -33,6 +33,15 @@ HBITMAP NewBitmap(int width, int height, int bpp)
     return AddObject(std::move(b));
 }
 
+HBITMAP CreateBitmapOnPixels(std::uint8_t* pixels, int width, int height)
+{
+    auto s = LendSurface(pixels, width, height);
+    if (!s) return 0;
+    auto b = std::make_unique<BitmapObj>();
+    b->surface = std::move(s);
+    return AddObject(std::move(b));
+}
+
 int CompatibleDepth(HDC hdc)
 {
     if (!hdc) return ScreenDepth();

@@ -16,7 +16,7 @@ namespace ts::gdi {
 PixelSource SourceOf(const Surface& s)
 {
     PixelSource p;
-    p.top = s.bits.data();
+    p.top = s.data();
     p.stride = s.stride;
     p.bpp = s.bitsPerPixel;
     p.width = s.width;

@@ -71,7 +71,7 @@ bool Describe(const Surface& s, PngSource& src)
     src.image.flags = PNG_IMAGE_FLAG_FAST; // screenshots: quick over small
     if (!s.indexed()) {
         src.image.format = PNG_FORMAT_BGR;
-        src.pixels = s.bits.data();
+        src.pixels = s.data();
         src.rowStride = s.stride; // in components, which are bytes here
         return true;
     }
@@ -79,7 +79,7 @@ bool Describe(const Surface& s, PngSource& src)
     src.image.format = PNG_FORMAT_RGB_COLORMAP;
     src.image.colormap_entries = png_uint_32(src.colormap.size() / 3);
     if (s.bitsPerPixel == 8) {
-        src.pixels = s.bits.data();
+        src.pixels = s.data();
         src.rowStride = s.stride;
     } else {
         src.unpacked = UnpackedIndices(s);

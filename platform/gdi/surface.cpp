@@ -55,6 +55,20 @@ std::unique_ptr<Surface> MakeSurface(int width, int height, int bitsPerPixel, st
     return s;
 }
 
+std::unique_ptr<Surface> LendSurface(std::uint8_t* pixels, int width, int height)
+{
+    if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    const int stride = StrideFor(width, 24);
+    if (static_cast<std::uint64_t>(stride) * static_cast<std::uint64_t>(height) > kMaxBytes) return nullptr;
+    auto s = std::make_unique<Surface>();
+    s->width = width;
+    s->height = height;
+    s->bitsPerPixel = 24;
+    s->stride = stride;
+    s->lent = pixels;
+    return s;
+}
+
 std::uint32_t GetPixelValue(const Surface& s, int x, int y)
 {
     const std::uint8_t* r = s.row(y);

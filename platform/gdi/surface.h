@@ -79,10 +79,15 @@ struct Surface {
     int bitsPerPixel = 24;  // 1, 4, 8 or 24
     int stride = 0;
     SurfaceBits bits;
+    // Pixels the surface draws on in place of `bits` (empty then): memory
+    // of the bitmap's maker, which outlives it (CreateBitmapOnPixels).
+    std::uint8_t* lent = nullptr;
     std::shared_ptr<Palette> palette;  // indexed surfaces only
 
-    std::uint8_t* row(int y) { return bits.data() + static_cast<std::size_t>(y) * stride; }
-    const std::uint8_t* row(int y) const { return bits.data() + static_cast<std::size_t>(y) * stride; }
+    std::uint8_t* data() { return lent ? lent : bits.data(); }
+    const std::uint8_t* data() const { return lent ? lent : bits.data(); }
+    std::uint8_t* row(int y) { return data() + static_cast<std::size_t>(y) * stride; }
+    const std::uint8_t* row(int y) const { return data() + static_cast<std::size_t>(y) * stride; }
     bool indexed() const { return bitsPerPixel <= 8; }
 };
 
@@ -91,6 +96,9 @@ int StrideFor(int width, int bitsPerPixel);
 // A cleared surface (all bits 0), or null when the size is not positive or
 // passes the layer's limit (32767 x 32767, 256 MiB of bits).
 std::unique_ptr<Surface> MakeSurface(int width, int height, int bitsPerPixel, std::shared_ptr<Palette> palette);
+// A 24-bit surface over `pixels` (top row first, StrideFor(width, 24) bytes
+// apart), or null as MakeSurface.
+std::unique_ptr<Surface> LendSurface(std::uint8_t* pixels, int width, int height);
 
 // Raw pixel value: for 24 bits laid out as a COLORREF (red in the low
 // byte), an index otherwise. The caller keeps x, y inside.

@@ -36,6 +36,13 @@ Surface* SurfaceOfDC(HDC hdc);
 // The surface of a bitmap, or null.
 Surface* SurfaceOfBitmap(HBITMAP bmp);
 
+// A 24-bit bitmap drawing on the caller's pixels: rows top-down,
+// StrideFor(width, 24) bytes apart (the rows of a 24-bit DIB turned top
+// down). The memory must outlive the bitmap; what is drawn into the bitmap
+// lands in it, and what it holds shows wherever the bitmap is copied. 0 for
+// a size out of range.
+HBITMAP CreateBitmapOnPixels(std::uint8_t* pixels, int width, int height);
+
 // A screen-compatible bitmap from a packed DIB of `size` bytes (header,
 // colour table, rows), as bitmap resources and CF_DIB blocks hold them;
 // 0 when the block is short or its header is not one the engine takes.

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/gdi/dib_layout.h"
+#include "platform/gdi/surface_dc.h"
 #include "platform/kernel/memory.h"
 #include "viewer/app/imgstore/image_store.h"
 
@@ -94,13 +95,18 @@ std::mutex& BitmapsLock()
     return lock;
 }
 
-HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height)
+namespace {
+
+// True when the store's block at `lines` holds `rows` lines of `width`.
+bool StoreHolds(const BYTE* lines, std::int32_t width, std::int32_t rows)
 {
-    if (width < 1 || height < 1) return 0;
-    auto record = std::unique_ptr<DisplayBitmap>(new (std::nothrow) DisplayBitmap);
-    if (!record) return 0;
-    record->bitmap = CreateCompatibleBitmap(dc, width, height);
-    if (!record->bitmap) return 0;
+    const HGLOBAL block = lines ? GlobalHandle(lines) : 0;
+    return block && static_cast<std::int64_t>(GlobalSize(block)) >= std::int64_t(ImageLineBytes(width)) * rows;
+}
+
+// Keeps a made bitmap in a record with its memory DC.
+HBITMAP Keep(std::unique_ptr<DisplayBitmap> record, HDC dc, std::int32_t width, std::int32_t height)
+{
     BITMAP info{};
     record->memory = CreateCompatibleDC(dc);
     if (!record->memory || !GetObject(record->bitmap, sizeof info, &info) || !SelectObject(record->memory, record->bitmap)) {
@@ -125,6 +131,31 @@ HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height)
     if (b.reduction != Reduction::None)
         if (const HPALETTE p = DisplayPalette(b.reduction)) SelectPalette(b.memory, p, FALSE);
     return b.bitmap;
+}
+
+} // namespace
+
+HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height)
+{
+    if (width < 1 || height < 1) return 0;
+    auto record = std::unique_ptr<DisplayBitmap>(new (std::nothrow) DisplayBitmap);
+    if (!record) return 0;
+    record->bitmap = CreateCompatibleBitmap(dc, width, height);
+    if (!record->bitmap) return 0;
+    return Keep(std::move(record), dc, width, height);
+}
+
+HBITMAP AddBitmapOn(HDC dc, std::int32_t width, std::int32_t height, BYTE* lines)
+{
+    if (width < 1 || height < 1) return 0;
+    const bool trueColour = GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) == 24;
+    if (!trueColour || !StoreHolds(lines, width, height)) return AddBitmap(dc, width, height);
+    auto record = std::unique_ptr<DisplayBitmap>(new (std::nothrow) DisplayBitmap);
+    if (!record) return 0;
+    record->bitmap = ts::gdi::CreateBitmapOnPixels(lines, width, height);
+    if (!record->bitmap) return 0;
+    record->shared = lines;
+    return Keep(std::move(record), dc, width, height);
 }
 
 DisplayBitmap* FindBitmapRecord(HBITMAP bitmap)
@@ -158,8 +189,8 @@ bool PutLines(DisplayBitmap& b, std::int32_t first, std::int32_t count, const BY
     if (!lines || from >= to) return false;
     // The address must be a store picture's, holding the lines asked for.
     const std::int64_t lineBytes = ImageLineBytes(b.width);
-    const HGLOBAL block = GlobalHandle(lines);
-    if (!block || static_cast<std::int64_t>(GlobalSize(block)) < lineBytes * to) return false;
+    if (!StoreHolds(lines, b.width, to)) return false;
+    if (b.shared) return lines == b.shared;
     const BYTE* at = lines + from * lineBytes;
     if (b.reduction == Reduction::None) {
         DrawStrip(b, from, to - from, at);

@@ -25,6 +25,7 @@ struct DisplayBitmap {
     int locks = 0;
     std::vector<BYTE> header;  // BITMAPINFO of a strip, with its colour table
     std::vector<BYTE> indices;  // dithered lines of one chunk
+    const BYTE* shared = nullptr; // the store lines the bitmap draws on itself, if any
 };
 
 std::mutex& BitmapsLock();
@@ -32,12 +33,19 @@ std::mutex& BitmapsLock();
 // The caller holds BitmapsLock for these.
 // A bitmap compatible with `dc` (0 when it cannot be had).
 HBITMAP AddBitmap(HDC dc, std::int32_t width, std::int32_t height);
+// The same for the store picture at `lines` (its top line): on a 24-bit
+// screen the bitmap draws on those lines themselves, so the picture is held
+// once and nothing is converted; on others, or when the store's block does
+// not hold the picture, a bitmap of its own as AddBitmap.
+HBITMAP AddBitmapOn(HDC dc, std::int32_t width, std::int32_t height, BYTE* lines);
 DisplayBitmap* FindBitmapRecord(HBITMAP bitmap);
 bool RemoveBitmap(HBITMAP bitmap);
 void RemoveAllBitmaps();
 
 // Converts lines first .. first + count - 1 (clipped to the bitmap) from the
-// store's address; false when the store's block does not hold them.
+// store's address; false when the store's block does not hold them. A bitmap
+// on the store's lines already shows them (true) and takes no other lines
+// (false: they would be written into the picture it shares).
 bool PutLines(DisplayBitmap& b, std::int32_t first, std::int32_t count, const BYTE* lines);
 
 // The palette selected into the memory DCs of indexed bitmaps (one per

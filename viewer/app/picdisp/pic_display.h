@@ -23,6 +23,11 @@ using PICENTRYPROC = std::int16_t (*)(HWND mainWindow);
 using PICINITPALPROC = HPALETTE (*)();
 // A bitmap of width x height compatible with the DC, or -1.
 using PICINITPROC = std::int16_t (*)(HDC dc, std::int16_t width, std::int16_t height);
+// The same for the store picture whose top line is at `lines` (ImageLock's
+// address): on 24-bit screens the bitmap shows the picture's own lines, so
+// the picture is held once, PicPut of those lines has nothing to convert and
+// PicPut of other lines is refused. The picture must outlive the bitmap.
+using PICINITONPROC = std::int16_t (*)(HDC dc, std::int16_t width, std::int16_t height, BYTE FAR* lines);
 // 0, or PIC_NO_BITMAP for a handle that is not one of ours.
 using PICLOCKPROC = std::int16_t (*)(HDC dc, std::int16_t bitmap);
 using PICUNLOCKPROC = std::int16_t (*)(std::int16_t bitmap);

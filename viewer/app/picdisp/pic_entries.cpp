@@ -38,6 +38,13 @@ std::int16_t PicInit(HDC dc, std::int16_t width, std::int16_t height)
     return b && b < 0x8000 ? static_cast<std::int16_t>(b) : std::int16_t{-1};
 }
 
+std::int16_t PicInitOn(HDC dc, std::int16_t width, std::int16_t height, BYTE FAR* lines)
+{
+    std::lock_guard<std::mutex> guard(BitmapsLock());
+    const HBITMAP b = AddBitmapOn(dc, width, height, lines);
+    return b && b < 0x8000 ? static_cast<std::int16_t>(b) : std::int16_t{-1};
+}
+
 std::int16_t PicLock(HDC, std::int16_t bitmap)
 {
     std::lock_guard<std::mutex> guard(BitmapsLock());

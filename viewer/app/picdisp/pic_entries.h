@@ -6,6 +6,7 @@
 std::int16_t PicEntry(HWND mainWindow);
 HPALETTE PicInitPal();
 std::int16_t PicInit(HDC dc, std::int16_t width, std::int16_t height);
+std::int16_t PicInitOn(HDC dc, std::int16_t width, std::int16_t height, BYTE FAR* lines);
 std::int16_t PicLock(HDC dc, std::int16_t bitmap);
 std::int16_t PicUnlock(std::int16_t bitmap);
 HDC PicPut(std::int16_t bitmap, std::int16_t first, std::int16_t count, BYTE FAR* lines);

@@ -14,6 +14,7 @@ const ts::ModuleExport kExports[] = {
     {"PicRedrawBox", 8, reinterpret_cast<void*>(&PicRedrawBox)},
     {"PicPalette", 9, reinterpret_cast<void*>(&PicPalette)},
     {"PicQuit", 10, reinterpret_cast<void*>(&PicQuit)},
+    {"PicInitOn", 11, reinterpret_cast<void*>(&PicInitOn)},
 };
 } // namespace
 

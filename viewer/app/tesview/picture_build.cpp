@@ -19,18 +19,20 @@ void DrawLines(HWND hwnd, const Libraries& lib, const DisplayState& display, HDC
     ReleaseDC(hwnd, dc);
 }
 
-// The display bitmap and image for the display size, locked; 0 or the code
-// (a failed bitmap lock gives the display library's own code).
+// The display image and bitmap for the display size, locked; 0 or the code
+// (a failed bitmap lock gives the display library's own code). The bitmap is
+// made on the image's lines where the display library can (on 24-bit
+// screens), so the picture is held once.
 std::int16_t OpenTargets(HDC dc, const Libraries& l, DisplayState& display)
 {
     auto w = static_cast<std::int16_t>(display.width), h = static_cast<std::int16_t>(display.height);
-    display.bitmap = l.picInit(dc, w, h);
-    if (display.bitmap == -1) return DEC_NO_MEMORY;
-    if (std::int16_t r = l.picLock(dc, display.bitmap)) return r;
     if (display.image < 0) display.image = l.imageInit(w, h);
     if (display.image < 0) return DEC_NO_MEMORY;
     display.lockedBits = l.imageLock(display.image);
-    return display.lockedBits ? DEC_OK : DEC_NO_MEMORY;
+    if (!display.lockedBits) return DEC_NO_MEMORY;
+    display.bitmap = l.picInitOn ? l.picInitOn(dc, w, h, display.lockedBits) : l.picInit(dc, w, h);
+    if (display.bitmap == -1) return DEC_NO_MEMORY;
+    return l.picLock(dc, display.bitmap);
 }
 
 // Converts display lines first .. first + count - 1 into the bitmap and

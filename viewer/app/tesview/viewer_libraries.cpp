@@ -102,6 +102,7 @@ bool BindDisplay(const std::string& programDir, Libraries& l)
         l.pic = 0;
         return false;
     }
+    Bind(l.pic, "PicInitOn", l.picInitOn); // optional: a bitmap of its own without it
     return Bind(l.pic, "PicEntry", l.picEntry) && Bind(l.pic, "PicInitPal", l.picInitPal) &&
            Bind(l.pic, "PicUnlock", l.picUnlock) && Bind(l.pic, "PicLock", l.picLock) &&
            Bind(l.pic, "PicQuit", l.picQuit) && Bind(l.pic, "PicInit", l.picInit) &&

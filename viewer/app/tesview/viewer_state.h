@@ -51,6 +51,7 @@ struct Libraries {
     PICLOCKPROC picLock = nullptr;
     PICQUITPROC picQuit = nullptr;
     PICINITPROC picInit = nullptr;
+    PICINITONPROC picInitOn = nullptr;
     PICREDRAWPROC picRedraw = nullptr;
     PICREDRAWBOXPROC picRedrawBox = nullptr;
     PICPUTPROC picPut = nullptr;

@@ -38,6 +38,7 @@ protected:
         entry = ts::ProcAs<PICENTRYPROC>(GetProcAddress(pic_, "PicEntry"));
         initPal = ts::ProcAs<PICINITPALPROC>(GetProcAddress(pic_, "PicInitPal"));
         init = ts::ProcAs<PICINITPROC>(GetProcAddress(pic_, "PicInit"));
+        initOn = ts::ProcAs<PICINITONPROC>(GetProcAddress(pic_, "PicInitOn"));
         lock = ts::ProcAs<PICLOCKPROC>(GetProcAddress(pic_, "PicLock"));
         unlock = ts::ProcAs<PICUNLOCKPROC>(GetProcAddress(pic_, "PicUnlock"));
         put = ts::ProcAs<PICPUTPROC>(GetProcAddress(pic_, "PicPut"));
@@ -45,8 +46,8 @@ protected:
         redrawBox = ts::ProcAs<PICREDRAWBOXPROC>(GetProcAddress(pic_, "PicRedrawBox"));
         palette = ts::ProcAs<PICPALETTEPROC>(GetProcAddress(pic_, "PicPalette"));
         quit = ts::ProcAs<PICQUITPROC>(GetProcAddress(pic_, "PicQuit"));
-        ASSERT_TRUE(imageInit && imageQuit && imagePut && imageLock && entry && initPal && init && lock && unlock &&
-                    put && redraw && redrawBox && palette && quit);
+        ASSERT_TRUE(imageInit && imageQuit && imagePut && imageLock && entry && initPal && init && initOn && lock &&
+            unlock && put && redraw && redrawBox && palette && quit);
         dc_ = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
         ASSERT_EQ(entry(1), 0);
     }
@@ -74,13 +75,16 @@ protected:
     }
 
     // The viewer's decode loop: each strip put, then copied from the DC
-    // PicPut returns to the screen at (ox, oy) + the strip's place.
-    std::int16_t showInStrips(std::int16_t picture, int w, int h, int strip, int ox, int oy)
+    // PicPut returns to the screen at (ox, oy) + the strip's place. With
+    // `onStore` the bitmap is made on the picture's lines, as the viewer
+    // makes it.
+    std::int16_t showInStrips(std::int16_t picture, int w, int h, int strip, int ox, int oy, bool onStore = false)
     {
-        const std::int16_t bmp = init(dc_, static_cast<std::int16_t>(w), static_cast<std::int16_t>(h));
+        BYTE* bits = imageLock(picture);
+        const auto bw = static_cast<std::int16_t>(w), bh = static_cast<std::int16_t>(h);
+        const std::int16_t bmp = onStore ? initOn(dc_, bw, bh, bits) : init(dc_, bw, bh);
         EXPECT_GT(bmp, 0);
         EXPECT_EQ(lock(dc_, bmp), 0);
-        BYTE* bits = imageLock(picture);
         for (int y = 0; y < h; y += strip) {
             const int n = std::min(strip, h - y);
             const HDC from = put(bmp, static_cast<std::int16_t>(y), static_cast<std::int16_t>(n), bits);
@@ -114,6 +118,7 @@ protected:
     PICENTRYPROC entry = nullptr;
     PICINITPALPROC initPal = nullptr;
     PICINITPROC init = nullptr;
+    PICINITONPROC initOn = nullptr;
     PICLOCKPROC lock = nullptr;
     PICUNLOCKPROC unlock = nullptr;
     PICPUTPROC put = nullptr;
@@ -164,6 +169,64 @@ TEST_F(Display, TrueColourShowsExactlyThePixelsPutInStrips)
     EXPECT_TRUE(DeleteObject(pal));
     EXPECT_EQ(quit(bmp), 0);
     imageQuit(picture);
+}
+
+// A bitmap made on the store picture's lines shows them as they are, also
+// after the store changes them, and takes no other picture's lines (they
+// would be written into the one it shares).
+TEST_F(Display, ABitmapOnTheStoresLinesShowsThemAndTakesNoOthers)
+{
+    start(24);
+    constexpr int w = 37, h = 23;
+    auto colours = Pattern(w, h);
+    const std::int16_t picture = storePicture(w, h, colours);
+    auto expectShown = [&](int ox, int oy, const char* what) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const Colour& c = colours[static_cast<std::size_t>(y) * w + x];
+                ASSERT_EQ(screen(ox + x, oy + y), RGB(c.r, c.g, c.b)) << what << " at " << x << "," << y;
+            }
+    };
+    const std::int16_t bmp = showInStrips(picture, w, h, 5, 3, 2, true);
+    expectShown(3, 2, "strips");
+
+    const std::vector<Colour> other(static_cast<std::size_t>(w) * h, Colour{200, 10, 30});
+    const std::int16_t second = storePicture(w, h, other);
+    EXPECT_EQ(put(bmp, 0, h, imageLock(second)), 0);
+    const BYTE red[3] = {0, 0, 255};
+    ASSERT_EQ(imagePut(picture, 4, 6, 1, 1, 3, const_cast<BYTE*>(red)), 0);
+    colours[6 * w + 4] = Colour{255, 0, 0};
+    clearScreen();
+    ASSERT_EQ(redraw(dc_, bmp, 10, 20, w, h, 0, 0), 0);
+    expectShown(10, 20, "redraw after the store changed");
+    EXPECT_EQ(quit(bmp), 0);
+    imageQuit(second);
+    imageQuit(picture);
+}
+
+// On indexed screens the bitmap is one of its own, dithered as ever.
+TEST_F(Display, ABitmapOnTheStoresLinesIsItsOwnOnIndexedScreens)
+{
+    start(8);
+    const HPALETTE pal = initPal();
+    ASSERT_NE(pal, 0);
+    EXPECT_GT(palette(dc_, pal), 0);
+    std::vector<Colour> cube;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 36; ++x)
+            cube.push_back(
+                Colour{static_cast<BYTE>(y * 51), static_cast<BYTE>(x / 6 * 51), static_cast<BYTE>(x % 6 * 51)});
+    const std::int16_t picture = storePicture(36, 6, cube);
+    const std::int16_t bmp = showInStrips(picture, 36, 6, 4, 1, 1, true);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 36; ++x) {
+            const Colour& c = cube[static_cast<std::size_t>(y) * 36 + x];
+            ASSERT_EQ(screen(1 + x, 1 + y), RGB(c.r, c.g, c.b)) << x << "," << y;
+        }
+    quit(bmp);
+    imageQuit(picture);
+    SelectPalette(dc_, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    EXPECT_TRUE(DeleteObject(pal));
 }
 
 // A crop frame drawn over the picture disappears without a trace, and only
