@@ -1,6 +1,8 @@
 // WinHelp: the log of requests and our help window.
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
+#include <utility>
 
 #include "platform/user/draw_util.h"
 #include "platform/user/help.h"
@@ -16,6 +18,7 @@ struct HelpState {
     std::vector<HelpRequest> log;
     HWND window = 0;
     std::string text;
+    int top = 0; // pixels of the text scrolled above the window
 };
 
 HelpState& H()
@@ -24,17 +27,84 @@ HelpState& H()
     return h;
 }
 
+constexpr int kMargin = 8;
+constexpr int kLine = 16;
+
+// The text's rectangle at the client's width, before scrolling.
+RECT TextRect(HWND hwnd, HDC hdc)
+{
+    RECT c;
+    GetClientRect(hwnd, &c);
+    RECT r{static_cast<std::int16_t>(c.left + kMargin), static_cast<std::int16_t>(c.top + kMargin),
+        static_cast<std::int16_t>(c.right - kMargin), static_cast<std::int16_t>(c.top + kMargin)};
+    DrawText(hdc, H().text.c_str(), static_cast<int>(H().text.size()), &r,
+        DT_LEFT | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    return r;
+}
+
+// How far the text can scroll: what does not fit below the client area.
+int ScrollLimit(HWND hwnd)
+{
+    HDC hdc = GetDC(hwnd);
+    RECT t = TextRect(hwnd, hdc);
+    ReleaseDC(hwnd, hdc);
+    RECT c;
+    GetClientRect(hwnd, &c);
+    return std::max(0, t.bottom + kMargin - c.bottom);
+}
+
+void ScrollTo(HWND hwnd, int top)
+{
+    const int limit = ScrollLimit(hwnd);
+    top = std::clamp(top, 0, limit);
+    SetScrollRange(hwnd, SB_VERT, 0, limit, FALSE);
+    SetScrollPos(hwnd, SB_VERT, top, TRUE);
+    if (top != H().top) {
+        H().top = top;
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
+}
+
+void Scroll(HWND hwnd, WPARAM code, int thumb)
+{
+    RECT c;
+    GetClientRect(hwnd, &c);
+    const int page = std::max(kLine, c.bottom - c.top - kLine);
+    int top = H().top;
+    switch (code) {
+    case SB_LINEUP: top -= kLine; break;
+    case SB_LINEDOWN: top += kLine; break;
+    case SB_PAGEUP: top -= page; break;
+    case SB_PAGEDOWN: top += page; break;
+    case SB_TOP: top = 0; break;
+    case SB_BOTTOM: top = ScrollLimit(hwnd); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: top = thumb; break;
+    default: return;
+    }
+    ScrollTo(hwnd, top);
+}
+
 LRESULT HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_PAINT: {
         PAINTSTRUCT ps;
         HDC hdc = BeginPaint(hwnd, &ps);
-        RECT r;
-        GetClientRect(hwnd, &r);
-        DrawLabel(hdc, Rect{r.left + 8, r.top + 8, r.right - 8, r.bottom - 8}, H().text, RGB(0, 0, 0),
-                  DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+        RECT t = TextRect(hwnd, hdc);
+        OffsetRect(&t, 0, -H().top);
+        DrawLabel(
+            hdc, Rect{t.left, t.top, t.right, t.bottom}, H().text, RGB(0, 0, 0), DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
         EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SIZE: ScrollTo(hwnd, H().top); return 0;
+    case WM_VSCROLL: Scroll(hwnd, wParam, static_cast<std::int16_t>(LOWORD(lParam))); return 0;
+    case WM_KEYDOWN: {
+        static const std::pair<WPARAM, WPARAM> keys[] = {{VK_UP, SB_LINEUP}, {VK_DOWN, SB_LINEDOWN},
+            {VK_PRIOR, SB_PAGEUP}, {VK_NEXT, SB_PAGEDOWN}, {VK_HOME, SB_TOP}, {VK_END, SB_BOTTOM}};
+        for (const auto& [key, code] : keys)
+            if (wParam == key) Scroll(hwnd, code, 0);
         return 0;
     }
     case WM_DESTROY:
@@ -42,6 +112,13 @@ LRESULT HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
     }
+}
+
+// A text of ours in the system's language, in code page 932.
+std::string Said(const char* japanese, const char* english)
+{
+    std::string sjis;
+    return ts::kernel::DbcsEnabled() && text::Utf8ToSjis(japanese, sjis) ? sjis : std::string(english);
 }
 
 bool EnsureClass()
@@ -104,16 +181,18 @@ void Show(HWND owner, const std::string& caption, const std::string& text)
 {
     if (!GetCurrentTask() || !EnsureClass()) return;
     H().text = text;
+    H().top = 0;
+    (void)owner;
     if (!H().window || !IsWindow(H().window)) {
-        H().window = CreateWindow(kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW, S().screenW / 2, 40, S().screenW / 2 - 40,
-                                  S().screenH / 2, 0, 0, 0, nullptr);
+        H().window = CreateWindow(kHelpClass, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VSCROLL, S().screenW / 2, 40,
+            S().screenW / 2 - 40, S().screenH / 2, 0, 0, 0, nullptr);
         if (!H().window) return;
-        (void)owner;
         ShowWindow(H().window, SW_SHOWNORMAL);
     } else {
         SetWindowText(H().window, caption.c_str());
         InvalidateRect(H().window, nullptr, TRUE);
     }
+    ScrollTo(H().window, 0);
 }
 
 } // namespace
@@ -140,18 +219,20 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data)
         H().log.push_back(r);
         return TRUE;
     }
-    bool dbcs = ts::kernel::DbcsEnabled();
     std::string text;
     if (command == HELP_HELPONHELP) {
-        text = dbcs ? "ヘルプの使い方: 調べたい項目を選んでください。" : "Using Help: choose the topic you want to read.";
+        text = Said("ヘルプの使い方: 調べたい項目を選んでください。上下の矢印キー、PageUp、PageDown "
+                    "またはスクロールバーで先を読めます。",
+            "Using Help: choose the topic you want to read. The arrow keys, PageUp, PageDown or the scroll bar "
+            "show the rest of a long topic.");
         r.shown = true;
     } else if (ReadHelpText(r.file, text)) {
         text = Topic(text, data, command == HELP_CONTEXT);
         r.shown = true;
     } else {
-        text = dbcs ? "ヘルプはインストールされていません。" : "Help is not installed.";
+        text = Said("ヘルプはインストールされていません。", "Help is not installed.");
     }
     H().log.push_back(r);
-    Show(hwnd, dbcs ? "ヘルプ" : "Help", text);
+    Show(hwnd, Said("ヘルプ", "Help"), text);
     return TRUE;
 }

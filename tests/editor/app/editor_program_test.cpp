@@ -35,6 +35,23 @@ TEST_F(Editor, FrameMenuAndPaletteAtStart)
     EXPECT_EQ(r.bottom - r.top, caption + 264);
     EXPECT_EQ(w.client.right - w.client.left, 48);
     EXPECT_EQ(w.client.bottom - w.client.top, 216);
+    // The chips: foreground at (2, 218), background at (21, 237) in the
+    // palette, 24 x 24 each.
+    POINT inPanel{0, 0};
+    ClientToScreen(panel, &inPanel);
+    int chips = 0;
+    for (const auto& c : session.Windows()) {
+        if (c.className != "KVTCOLOR") continue;
+        ++chips;
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(c.rect.left - inPanel.x, c.id == 103 ? 2 : 21);
+        EXPECT_EQ(c.rect.top - inPanel.y, c.id == 103 ? 218 : 237);
+        EXPECT_EQ(c.rect.right - c.rect.left, 24);
+        EXPECT_EQ(c.rect.bottom - c.rect.top, 24);
+    }
+    EXPECT_EQ(chips, 2);
+    EXPECT_EQ(w.rect.left, inPanel.x);
+    EXPECT_EQ(w.rect.top, inPanel.y);
     // No document: the document popups are greyed as a whole, and so are Print and Export.
     OpenAndCloseMenu();
     for (int pos = 1; pos <= 5; ++pos) EXPECT_TRUE(BarItem(pos).grey) << pos;
@@ -350,6 +367,14 @@ TEST_F(Editor, HelpAndAbout)
     EXPECT_EQ(r.command, HELP_CONTEXT);
     EXPECT_EQ(r.data, 0xC001u);
     EXPECT_EQ(r.file.substr(r.file.size() - 11), "\\Tsedit.HLP");
+    // The help text beside the program: the index, then the commands.
+    EXPECT_TRUE(r.shown);
+    EXPECT_NE(ts::user::HelpWindowText().find(Sjis("Tessera Edit ﾍﾙﾌﾟ 索引")), std::string::npos);
+    EXPECT_EQ(ts::user::HelpWindowText().find(Sjis("ｺﾏﾝﾄﾞ")), std::string::npos);
+    Command(981);
+    EXPECT_EQ(ts::harness::HelpRequests().back().data, 0xD801u);
+    EXPECT_NE(ts::user::HelpWindowText().find(Sjis("矩形選択")), std::string::npos);
+    EXPECT_NE(ts::user::HelpWindowText().find("Any Factor takes a whole number from 1 to 16"), std::string::npos);
     Command(982);
     EXPECT_EQ(ts::harness::HelpRequests().back().command, HELP_HELPONHELP);
 

@@ -53,4 +53,45 @@ TEST(Help, TopicOfAHelpTextOrNotInstalledAndQuit)
     EXPECT_FALSE(session.FindWindow("TsHelp", w));
 }
 
+// A topic longer than the window scrolls with the keys and the scroll bar;
+// the window's own texts are in the system's language.
+TEST(Help, LongTopicsScrollAndJapaneseCaption)
+{
+    static const tstest::TempDir root("tshelpjp");
+    ts::harness::Options o;
+    o.userRoot = root.path();
+    ts::harness::Session session(o);
+    ASSERT_TRUE(session.ok());
+    std::filesystem::create_directories(std::filesystem::path(session.userRoot()) / "HELP");
+    {
+        std::ofstream help(std::filesystem::path(session.userRoot()) / "HELP" / "DEMO.TXT");
+        help << "[0xC001]\r\n";
+        for (int i = 1; i <= 80; ++i) help << "line " << i << "\r\n";
+    }
+    ASSERT_GE(session.Start("dlgdemo"), 32);
+    session.Key(VK_F11);
+    HWND w = ts::user::HelpWindow();
+    ASSERT_NE(w, 0);
+    std::string caption;
+    ASSERT_TRUE(ts::text::Utf8ToSjis("ヘルプ", caption));
+    ts::user::WindowInfo info;
+    EXPECT_TRUE(session.FindWindow("TsHelp", info, caption.c_str()));
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 0);
+    session.Key(VK_NEXT);
+    const int page = GetScrollPos(w, SB_VERT);
+    EXPECT_GT(page, 0);
+    session.Key(VK_END);
+    const int end = GetScrollPos(w, SB_VERT);
+    EXPECT_GT(end, page);
+    session.Key(VK_DOWN);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), end); // no further than the last line
+    SendMessage(w, WM_VSCROLL, SB_TOP, 0);
+    session.Run();
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 0);
+    // Another topic starts at its top.
+    session.Key(VK_NEXT);
+    session.Key(VK_F11);
+    EXPECT_EQ(GetScrollPos(w, SB_VERT), 0);
+}
+
 } // namespace
