@@ -8,6 +8,7 @@
 #include "editor/app/editor_texts.h"
 #include "editor/app/new_file_dialog.h"
 #include "editor/app/outside_libraries.h"
+#include "editor/window/window_texts.h"
 #include "platform/owl/application.h"
 #include "platform/user/commdlg.h"
 
@@ -21,24 +22,7 @@ constexpr WORD kImported = 0x0002;
 
 // The Open dialog's preview switch, as the hook left it after the last
 // successful Open.
-WORD openPreview = 0;
-
-// The filter list of the Open dialog: pairs of NUL-ended texts, then a NUL.
-std::string OpenFilters()
-{
-    std::string f;
-    for (const char* part : {"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
-                             "Bitmaps (*.bmp;*.dib)",
-             "*.bmp;*.dib", "ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk",
-             "すべてのﾌｧｲﾙ (*.*)\x01"
-             "All files (*.*)",
-             "*.*"}) {
-        f += std::strchr(part, '\x01') ? Text(part) : std::string(part);
-        f += '\0';
-    }
-    f += '\0';
-    return f;
-}
+thread_local WORD openPreview = 0; // each running copy of the program has its own
 
 } // namespace
 
@@ -79,7 +63,13 @@ void TEditorFrame::CMNew(RTMessage)
 void TEditorFrame::CMOpen(RTMessage)
 {
     char file[256] = {};
-    std::string filters = OpenFilters();
+    // The same list as the alpha channel's Open.
+    std::string filters = ts::dib::WindowFilters({"ﾋﾞｯﾄﾏｯﾌﾟ (*.bmp;*.dib)\x01"
+                                                  "Bitmaps (*.bmp;*.dib)",
+        "*.bmp;*.dib", "ﾏｽｸﾌｧｲﾙ (*.msk)\x01Mask files (*.msk)", "*.msk",
+        "すべてのﾌｧｲﾙ (*.*)\x01"
+        "All files (*.*)",
+        "*.*"});
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
     ofn.hwndOwner = HWindow;

@@ -394,7 +394,7 @@ TEST_F(Editor, HelpAndAbout)
     EXPECT_FALSE(IsWindow(about));
 }
 
-TEST_F(Editor, OpenDialogListsBothPatternsAndOpensTheTypedName)
+TEST_F(Editor, OpenDialogListsBothPatternsPreviewsAndOpensTheTypedName)
 {
     std::string name = Picture("OPENED.BMP");
     Picture("OTHER.DIB");
@@ -405,13 +405,6 @@ TEST_F(Editor, OpenDialogListsBothPatternsAndOpensTheTypedName)
     session.Key('O');
     HWND d = ts::harness::FrontDialog();
     ASSERT_TRUE(d);
-    // The preview check box is there exactly when the library exports the
-    // preview hook.
-    HINSTANCE tsdib = LoadLibrary("Tsdib.dll");
-    ASSERT_GE(tsdib, 32u);
-    bool hook = GetProcAddress(tsdib, "KVTPATHOOKPROC") != nullptr;
-    FreeLibrary(tsdib);
-    EXPECT_EQ(GetDlgItem(d, 1041) != 0, hook);
     std::size_t boxes = session.MessageBoxes().size();
     ts::harness::ClickItem(session, d, IDCANCEL);
     EXPECT_FALSE(IsWindow(d));
@@ -428,10 +421,35 @@ TEST_F(Editor, OpenDialogListsBothPatternsAndOpensTheTypedName)
     ASSERT_TRUE(ts::harness::ReadDialogItem(d, 1120, files));
     EXPECT_EQ(files.items, (std::vector<std::string>{"OPENED.BMP", "OTHER.DIB"}));
     session.TypeText(name);
-    session.Key(VK_RETURN);
+    ts::user::ControlInfo typed;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 1152, typed));
+    EXPECT_EQ(typed.text, name);
+    // The program's template with the library's preview hook: with "内容表示"
+    // checked, the named picture shows in the preview frame.
+    ASSERT_TRUE(GetDlgItem(d, 1041));
+    EXPECT_FALSE(IsDlgButtonChecked(d, 1041));
+    ts::harness::ClickItem(session, d, 1041);
+    ASSERT_TRUE(ts::harness::FillEdit(session, d, 1152, name));
+    ts::user::ControlInfo frame1080;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 1080, frame1080));
+    std::size_t blue = 0;
+    for (int y = frame1080.rect.top; y < frame1080.rect.bottom; ++y)
+        for (int x = frame1080.rect.left; x < frame1080.rect.right; ++x) blue += GetBValue(session.Pixel(x, y)) == 128;
+    EXPECT_GT(blue, 100u);
+    ts::harness::ClickItem(session, d, IDOK);
     auto docs = Documents();
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0].text, "1-OPENED.BMP");
+    // The switch is remembered from the Open that succeeded, not from a cancelled one.
+    for (bool cancelFirst : {true, false}) {
+        session.Key('F', {VK_MENU});
+        session.Key('O');
+        d = ts::harness::FrontDialog();
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(IsDlgButtonChecked(d, 1041)) << cancelFirst;
+        if (cancelFirst) ts::harness::ClickItem(session, d, 1041);
+        ts::harness::ClickItem(session, d, IDCANCEL);
+    }
 }
 
 TEST_F(Editor, NewRightAfterCopyProposesTheCopiedSize)
