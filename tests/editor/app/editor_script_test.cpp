@@ -65,6 +65,30 @@ protected:
 
     std::string Shot(const char* name) const { return (dir / name).string(); }
 
+    // Runs the editor with the SDL2 backend on a virtual X server with these
+    // arguments after the launcher's; the script's end ends the run.
+    void RunOnXvfb(const std::vector<std::string>& args)
+    {
+        pid_t x = -1;
+        std::string display = xtest::StartXvfb(x);
+        if (display.empty()) {
+            xtest::Stop(x);
+            FAIL() << "Xvfb did not start";
+        }
+        // The host's display libraries (D-Bus, Mesa) keep small allocations
+        // to the end of the process; leak checks of our own code run headless.
+        std::vector<std::string> argv{"env", "LSAN_OPTIONS=detect_leaks=0", std::string(TS_PROGRAM_DIR) + "/tsedit",
+            "--backend", "sdl", "--dbcs", "off", "--user-root", (dir / "root").string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_t run = xtest::Spawn(argv, display);
+        int status = -1;
+        bool ended = xtest::WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, 60s);
+        if (!ended) xtest::Stop(run);
+        xtest::Stop(x);
+        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+
     fs::path dir;
 };
 
@@ -466,26 +490,7 @@ TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
     std::string headless = (dir / "headless.png").string(), onscreen = (dir / "sdl.png").string();
     std::string errors;
     ASSERT_EQ(Run("--script " + script + " --screenshot " + headless, errors), 0) << errors;
-
-    pid_t x = -1;
-    std::string display = xtest::StartXvfb(x);
-    if (display.empty()) {
-        xtest::Stop(x);
-        FAIL() << "Xvfb did not start";
-    }
-    // The host's display libraries (D-Bus, Mesa) keep small allocations to
-    // the end of the process; leak checks of our own code run headless.
-    pid_t run = xtest::Spawn(
-        {"env", "LSAN_OPTIONS=detect_leaks=0", std::string(TS_PROGRAM_DIR) + "/tsedit", "--backend", "sdl", "--dbcs",
-            "off", "--user-root", (dir / "root").string(), "--script", script, "--screenshot", onscreen},
-        display);
-    // The script's end ends the run.
-    int status = -1;
-    bool ended = xtest::WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, 60s);
-    if (!ended) xtest::Stop(run);
-    xtest::Stop(x);
-    ASSERT_TRUE(ended);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_NO_FATAL_FAILURE(RunOnXvfb({"--script", script, "--screenshot", onscreen}));
     backendtest::Rgb a, b;
     ASSERT_TRUE(backendtest::ReadPng(headless, 1024, 768, a));
     ASSERT_TRUE(backendtest::ReadPng(onscreen, 1024, 768, b));
@@ -497,6 +502,65 @@ TEST_F(EditorScript, TwelveMegapixelPhotoUnderXvfbLooksAsHeadless)
             sky += p[2] > 150 && p[2] > p[0] + 20;
         }
     EXPECT_GT(sky, 200000u);
+    EXPECT_EQ(Differing(a, b, kScreen), 0u) << onscreen << " differs from " << headless;
+}
+
+// Clicks, a double click, a drag and a drop from a script on the SDL2
+// backend give the screen they give headless: a pencil line, the magnifier,
+// the wand's settings opened and closed, a dropped file.
+TEST_F(EditorScript, PointerActionsUnderXvfbLookAsHeadless)
+{
+    if (!backendtest::HaveTool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    Layout l = LearnLayout();
+    Picture();
+    const std::string pic = (dir / "root" / "PIC.BMP").string();
+    std::string first = Shot("first.png"), errors;
+    ASSERT_EQ(Run("--screenshot " + first + " " + pic, errors), 0) << errors;
+    backendtest::Rgb shot;
+    ASSERT_TRUE(backendtest::ReadPng(first, 1024, 768, shot));
+    int x0, y0;
+    ASSERT_TRUE(FindPicture(shot, 1, x0, y0));
+    auto at = [&](int dx, int dy) { return std::to_string(x0 + dx) + " " + std::to_string(y0 + dy); };
+    editortest::WriteBmp(
+        (dir / "root" / "DROP.BMP").string(), 8, 40, 30, [](int x, int y) { return DWORD(x * 6 + y); });
+    // The same script for both runs, each with its own screenshot between.
+    auto script = [&](const std::string& name, const std::string& mid) {
+        return Write(name,
+            "click " + Cell(l, 9) +
+                "\n"
+                "drag " +
+                at(5, 5) + " " + at(40, 30) +
+                "\n"
+                "click " +
+                Cell(l, 5) +
+                "\n"
+                "click " +
+                at(20, 20) +
+                "\n"
+                "dblclick " +
+                Cell(l, 3) +
+                "\n"
+                "key Esc\n"
+                "screenshot " +
+                mid +
+                "\n"
+                "drop 900 600 " +
+                (dir / "root" / "DROP.BMP").string() + "\n");
+    };
+    std::string headless = Shot("headless.png"), onscreen = Shot("sdl.png");
+    std::string headlessMid = Shot("headless-mid.png"), onscreenMid = Shot("sdl-mid.png");
+    ASSERT_EQ(Run("--script " + script("h.txt", headlessMid) + " --screenshot " + headless + " " + pic, errors), 0)
+        << errors;
+    ASSERT_NO_FATAL_FAILURE(RunOnXvfb({"--script", script("s.txt", onscreenMid), "--screenshot", onscreen, pic}));
+    backendtest::Rgb a, b, am, bm;
+    ASSERT_TRUE(backendtest::ReadPng(headless, 1024, 768, a));
+    ASSERT_TRUE(backendtest::ReadPng(onscreen, 1024, 768, b));
+    ASSERT_TRUE(backendtest::ReadPng(headlessMid, 1024, 768, am));
+    ASSERT_TRUE(backendtest::ReadPng(onscreenMid, 1024, 768, bm));
+    // The line and the zoom changed the picture's window; the drop opened another.
+    EXPECT_GT(Differing(shot, am, kScreen), 10000u);
+    EXPECT_GT(Differing(am, a, kScreen), 10000u);
+    EXPECT_EQ(Differing(am, bm, kScreen), 0u) << onscreenMid << " differs from " << headlessMid;
     EXPECT_EQ(Differing(a, b, kScreen), 0u) << onscreen << " differs from " << headless;
 }
 
