@@ -91,6 +91,11 @@ public:
     void CMToneLibrary(RTMessage);
     void CMFlip(RTMessage);
     void CMRotate(RTMessage);
+    // The histogram window and the fills with the background colour or the
+    // pattern (function_commands.cpp); video capture (video_capture_command.cpp).
+    void CMHistogram(RTMessage);
+    void CMPatternFill(RTMessage);
+    void CMVideoCapture(RTMessage);
     void CMHelpIndex(RTMessage);
     void CMHelpCommands(RTMessage);
     void CMHelpOnHelp(RTMessage);
@@ -115,6 +120,7 @@ public:
     void WMDropFiles(RTMessage);
     void WMInfoChanged(RTMessage);
     void WMRotationReady(RTMessage);
+    void WMGradientReady(RTMessage);
 
     DECLARE_RESPONSE_TABLE(TEditorFrame);
 

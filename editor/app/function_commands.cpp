@@ -1,7 +1,8 @@
 // The commands that run the editor's function libraries on the active
-// document: the tone libraries (invert, equalise, threshold, posterize) as
-// one filter step, the flips and rotations as a floating result the
-// document places, and the rotation tool's line.
+// document: the tone libraries (invert, equalise, threshold, posterize), the
+// gradient tool's blend and the pattern fills as one filter step, the flips
+// and rotations as a floating result the document places, the rotation
+// tool's line, and the histogram window (which changes nothing).
 #include "editor/app/command_ids.h"
 #include "editor/app/editor_frame.h"
 #include "editor/app/plugin_call.h"
@@ -40,6 +41,49 @@ void TEditorFrame::CMToneLibrary(RTMessage msg)
     doc->FixChange();
     PluginCall call;
     call.library = FunctionLibraryPath(lpszInstallDir, library);
+    const PluginResult r = CallLibrary(*this, *doc, call);
+    if (r.image) doc->Filter(r.image);
+    RefreshMenu();
+}
+
+void TEditorFrame::CMHistogram(RTMessage)
+{
+    TDibWindow* doc = ActiveDocument();
+    if (!doc) return;
+    PluginCall call;
+    call.library = FunctionLibraryPath(lpszInstallDir, "HISTO.DLL");
+    const PluginResult r = CallLibrary(*this, *doc, call);
+    if (r.image) GlobalFree(r.image);
+    RefreshMenu();
+}
+
+void TEditorFrame::CMPatternFill(RTMessage msg)
+{
+    TDibWindow* doc = ActiveDocument();
+    if (!doc) return;
+    doc->FixChange();
+    PluginCall call;
+    call.library = FunctionLibraryPath(lpszInstallDir, "PATFIL.DLL");
+    // Background colour: mode 0 without a pattern; the pattern fitted to the
+    // area (mode 0) or at its own size (mode 1).
+    if (msg.WParam != CMD_FILL_BACK) {
+        call.value = msg.WParam == CMD_FILL_PATTERN_PLAIN ? 1 : 0;
+        call.pattern = TDibWindow::PatDib ? TDibWindow::PatDib->hDib : 0;
+    }
+    const PluginResult r = CallLibrary(*this, *doc, call);
+    if (r.image) doc->Filter(r.image);
+    RefreshMenu();
+}
+
+void TEditorFrame::WMGradientReady(RTMessage)
+{
+    TDibWindow* doc = ActiveDocument();
+    if (!doc) return;
+    doc->FixChange();
+    PluginCall call;
+    call.library = FunctionLibraryPath(lpszInstallDir, "BLEND.DLL");
+    call.value = 1;
+    call.quadPoints = 3;
     const PluginResult r = CallLibrary(*this, *doc, call);
     if (r.image) doc->Filter(r.image);
     RefreshMenu();
