@@ -60,6 +60,7 @@ inline void WriteBmp(const std::string& path, int bits, int w, int h, const std:
 class Editor : public ::testing::Test {
 protected:
     explicit Editor(int dbcs = 1) : session(Options(dbcs)) {}
+    explicit Editor(const ts::harness::Options& options) : session(options) {}
     static ts::harness::Options Options(int dbcs)
     {
         ts::harness::Options o;

@@ -1,0 +1,144 @@
+// File Video Capture as a user meets it: greyed and refused while no
+// capture library is registered; with the test capture library, a new
+// document of its picture, marked as imported; with our V4L2 library and no
+// camera, its message and no document. The program runs from a copy of the
+// program directory, so that each test writes a kvtapp.ini of its own.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "editor/app/command_ids.h"
+#include "platform/user/commdlg.h"
+#include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/plugins/vidtest_picture.h"
+
+using namespace editortest;
+using namespace tsedit;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path OwnDirectory()
+{
+    return fs::temp_directory_path() /
+        ("tsvideo" + std::to_string(::getpid()) + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+}
+
+// The build's program directory linked file by file, with the INI's video
+// capture section given. The modules that find the INI file beside
+// themselves are copies: a module's own name is the file it was loaded
+// from, links followed.
+ts::harness::Options WithVideoSection(const std::string& section)
+{
+    const fs::path dir = OwnDirectory();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
+        const fs::path name = e.path().filename();
+        if (name == "tsedit.so" || name == "kvtvideo.so")
+            fs::copy_file(e.path(), dir / name);
+        else if (name != "kvtapp.ini")
+            fs::create_symlink(e.path(), dir / name);
+    }
+    std::ofstream(dir / "kvtapp.ini") << "[INSTALL]\r\nLOCATION=\r\n\r\n[DLLS]\r\n\r\n[VIDEO CAPTURE]\r\n" << section;
+    ts::harness::Options o;
+    o.programDir = dir.string();
+    return o;
+}
+
+class VideoCapture : public Editor {
+protected:
+    explicit VideoCapture(const std::string& section) : Editor(WithVideoSection(section)) {}
+    ~VideoCapture() override { fs::remove_all(OwnDirectory()); }
+
+    // Runs the command, answering a message box with OK; the text of the
+    // box shown, or "" when none was.
+    std::string Capture()
+    {
+        const std::size_t before = session.MessageBoxes().size();
+        session.AnswerMessageBox(IDOK);
+        Command(CMD_VIDEO_CAPTURE);
+        return session.MessageBoxes().size() > before ? session.MessageBoxes().back().text : "";
+    }
+};
+
+class WithoutLibrary : public VideoCapture {
+protected:
+    WithoutLibrary() : VideoCapture("DLL=\r\n") {}
+};
+class WithTestLibrary : public VideoCapture {
+protected:
+    WithTestLibrary() : VideoCapture("DLL=VIDTEST.DLL\r\nNAME=Test Camera\r\n") {}
+};
+class WithoutCamera : public VideoCapture {
+protected:
+    WithoutCamera() : VideoCapture("DLL=KVTVIDEO.DLL\r\nNAME=V4L2\r\nDEVICE=/nonexistent/video0\r\n") {}
+};
+class WithMissingLibrary : public VideoCapture {
+protected:
+    WithMissingLibrary() : VideoCapture("DLL=NOSUCHCAM.DLL\r\n") {}
+};
+
+TEST_F(WithoutLibrary, TheCommandIsGreyedAndRefused)
+{
+    Start();
+    OpenAndCloseMenu();
+    EXPECT_TRUE(Item(CMD_VIDEO_CAPTURE).grey);
+    EXPECT_EQ(Capture(), Sjis("この機能は使用できません。"));
+    EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("エラー"));
+    EXPECT_TRUE(Documents().empty());
+}
+
+TEST_F(WithTestLibrary, TheCapturedPictureBecomesAnImportedDocument)
+{
+    Start();
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(CMD_VIDEO_CAPTURE).grey);
+    EXPECT_EQ(Capture(), "");
+    const auto docs = Documents();
+    ASSERT_EQ(docs.size(), 1u);
+    // Shown at 1:1 in the document's client area, somewhere: find the
+    // picture's corner and compare every pixel.
+    const RECT c = docs[0].client;
+    POINT o{-1, -1};
+    for (int y = c.top; y < c.bottom && o.x < 0; ++y)
+        for (int x = c.left; x < c.right && o.x < 0; ++x)
+            if (session.Pixel(x, y) == kVidTestColour(0, 0) && session.Pixel(x + 1, y + 1) == kVidTestColour(1, 1))
+                o = POINT{std::int16_t(x), std::int16_t(y)};
+    ASSERT_GE(o.x, 0) << "the picture is not shown";
+    int wrong = 0;
+    for (int y = 0; y < kVidTestHeight; ++y)
+        for (int x = 0; x < kVidTestWidth; ++x) wrong += session.Pixel(o.x + x, o.y + y) != kVidTestColour(x, y);
+    EXPECT_EQ(wrong, 0);
+    // Imported: Save asks for a bitmap's name.
+    PostMessage(frame, WM_COMMAND, CMD_SAVE, 0);
+    session.Run();
+    ts::user::ControlInfo name;
+    HWND dialog = ts::harness::FrontDialog();
+    ASSERT_TRUE(dialog) << "Save asks for a name";
+    EXPECT_TRUE(ts::harness::ReadDialogItem(dialog, 1152, name));
+    ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "C:\\VIDEO.BMP"));
+    EXPECT_TRUE(fs::exists(session.userRoot() + "/VIDEO.BMP"));
+}
+
+TEST_F(WithoutCamera, OurLibrarySaysThereIsNoCamera)
+{
+    Start();
+    OpenAndCloseMenu();
+    EXPECT_FALSE(Item(CMD_VIDEO_CAPTURE).grey);
+    EXPECT_EQ(Capture(), Sjis("ビデオ入力装置が見つかりません。\rカメラが接続されているか確かめてください。"));
+    EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("ビデオキャプチャー"));
+    EXPECT_TRUE(Documents().empty());
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(WithMissingLibrary, ALibraryThatIsNotThereIsReported)
+{
+    Start();
+    EXPECT_EQ(Capture(), Sjis("DLLの読込に失敗しました。"));
+    EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("エラ－"));
+    EXPECT_TRUE(Documents().empty());
+}
+
+} // namespace
