@@ -20,8 +20,8 @@ namespace {
 using ts::plugin::HistogramStats;
 using ts::plugin::LevelStats;
 
-constexpr int kChannel = 300, kBars = 301, kTotal = 302, kMean = 303, kMedian = 304, kDeviation = 305,
-              kRange = 306, kPointer = 310;
+constexpr int kChannel = 300, kBars = 301, kTotal = 302, kMean = 303, kMedian = 304, kDeviation = 305, kRange = 306,
+              kPointer = 310;
 constexpr const char* kBarsClass = "KVTHISTO";
 // String ids: record names by kind, the pointer's text; English 100 above.
 constexpr UINT kGreyName = 10, kBrightnessName = 11, kColourNames = 12, kInkNames = 15, kPointerText = 20;
@@ -154,7 +154,8 @@ std::int16_t Entry(HWND dialog, UINT message, HGLOBAL handle, WORD, void FAR* po
             return ts::plugin::kFailed;
         g_stats = &stats;
         g_shown = 0;
-        DialogBoxParam(g_module, MAKEINTRESOURCE(GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001), dialog, HistogramProc, 0);
+        DialogBoxParam(
+            g_module, MAKEINTRESOURCE(GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001), dialog, HistogramProc, 0);
         g_stats = nullptr;
         return ts::plugin::kDone;
     }

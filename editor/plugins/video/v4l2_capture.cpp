@@ -113,8 +113,7 @@ bool SetFormat(int fd, v4l2_pix_format& chosen)
         f.fmt.pix.pixelformat = format;
         f.fmt.pix.field = V4L2_FIELD_NONE;
         if (Control(fd, VIDIOC_S_FMT, &f) != 0 || f.fmt.pix.pixelformat != format) continue;
-        if (f.fmt.pix.width == 0 || f.fmt.pix.height == 0 || f.fmt.pix.width > kLargest ||
-            f.fmt.pix.height > kLargest)
+        if (f.fmt.pix.width == 0 || f.fmt.pix.height == 0 || f.fmt.pix.width > kLargest || f.fmt.pix.height > kLargest)
             continue;
         chosen = f.fmt.pix;
         return true;
@@ -127,8 +126,8 @@ bool Convert(const v4l2_pix_format& f, const std::uint8_t* data, std::size_t byt
 {
     const int w = int(f.width), h = int(f.height);
     const bool pairs = f.pixelformat == V4L2_PIX_FMT_YUYV || f.pixelformat == V4L2_PIX_FMT_UYVY;
-    const std::size_t used = pairs ? std::size_t(w + 1) / 2 * 4
-                                   : std::size_t(w) * (f.pixelformat == V4L2_PIX_FMT_GREY ? 1 : 3);
+    const std::size_t used =
+        pairs ? std::size_t(w + 1) / 2 * 4 : std::size_t(w) * (f.pixelformat == V4L2_PIX_FMT_GREY ? 1 : 3);
     const std::size_t line = std::max<std::size_t>(f.bytesperline, used);
     if (bytes < line * std::size_t(h - 1) + used) return false;
     out.width = w;
