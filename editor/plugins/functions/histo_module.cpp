@@ -23,6 +23,7 @@ using ts::plugin::LevelStats;
 constexpr int kChannel = 300, kBars = 301, kTotal = 302, kMean = 303, kMedian = 304, kDeviation = 305, kRange = 306,
               kPointer = 310;
 constexpr const char* kBarsClass = "KVTHISTO";
+constexpr int kRampHeight = 8;
 // String ids: record names by kind, the pointer's text; English 100 above.
 constexpr UINT kGreyName = 10, kBrightnessName = 11, kColourNames = 12, kInkNames = 15, kPointerText = 20;
 
@@ -55,6 +56,18 @@ void PaintBars(HWND hwnd)
     RECT c;
     GetClientRect(hwnd, &c);
     FillRect(dc, &c, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    // Below the bars, the levels themselves from black to white.
+    const int ramp = std::min<int>(kRampHeight, c.bottom / 4);
+    for (int x = 0; x < c.right; ++x) {
+        const BYTE v = BYTE(std::clamp(x * 256 / std::max<int>(1, c.right), 0, 255));
+        HPEN pen = CreatePen(PS_SOLID, 1, RGB(v, v, v));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveTo(dc, x, c.bottom - ramp);
+        LineTo(dc, x, c.bottom);
+        SelectObject(dc, old);
+        DeleteObject(pen);
+    }
+    c.bottom = std::int16_t(c.bottom - ramp - 1);
     if (g_stats && g_shown < g_stats->records) {
         const LevelStats& s = g_stats->record[std::size_t(g_shown)];
         const std::uint64_t most = *std::max_element(s.counts.begin(), s.counts.end());
