@@ -128,7 +128,8 @@ TEST_F(FunctionScript, TheAreaMenuFillsTheSelection)
     } cases[] = {
         {"background colour", select + "key Alt+A\nkey F\nkey B\n", false},
         // The pattern chosen in the pattern dialog, then laid at its own size.
-        {"pattern", "key Alt+A\nkey P\ntype C:\\PAT.BMP\nkey Enter\nwait\n" + select +
+        {"pattern",
+            "key Alt+A\nkey P\ntype C:\\PAT.BMP\nkey Enter\nwait\n" + select +
                 "key Alt+A\nkey F\nkey P\nkey Down\nkey Enter\n",
             true},
     };
