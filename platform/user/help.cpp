@@ -114,6 +114,15 @@ LRESULT HelpProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A bilingual topic (the Japanese text, a line holding the byte 0x01, the
+// English text) cut to the half the system shows; other texts whole.
+std::string Half(const std::string& topic)
+{
+    const std::size_t mark = topic.find("\n\x01\n");
+    if (mark == std::string::npos) return topic;
+    return ts::kernel::DbcsEnabled() ? topic.substr(0, mark + 1) : topic.substr(mark + 3);
+}
+
 // A text of ours in the system's language, in code page 932.
 std::string Said(const char* japanese, const char* english)
 {
@@ -227,7 +236,7 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data)
             "show the rest of a long topic.");
         r.shown = true;
     } else if (ReadHelpText(r.file, text)) {
-        text = Topic(text, data, command == HELP_CONTEXT);
+        text = Half(Topic(text, data, command == HELP_CONTEXT));
         r.shown = true;
     } else {
         text = Said("ヘルプはインストールされていません。", "Help is not installed.");

@@ -1,7 +1,9 @@
 // Help requests. WinHelp records every request (the harness reads the log)
 // and shows the topic in a help window of ours when a help text exists for
 // the file: the same DOS name with the extension .TXT, code page 932 lines,
-// topics headed "[number]" (the context, decimal or 0x hexadecimal). Without
+// topics headed "[number]" (the context, decimal or 0x hexadecimal); a topic
+// in both languages holds the Japanese text, a line of the byte 0x01 and the
+// English text, and shows the half of the system's language. Without
 // a help text the window says that help is not installed. HELP_QUIT closes
 // the window.
 #pragma once

@@ -63,6 +63,16 @@ TEST_F(Editor, FrameMenuAndPaletteAtStart)
     EXPECT_FALSE(Item(812).grey);
 }
 
+TEST_F(EnglishEditor, HelpInEnglish)
+{
+    Start();
+    session.Key(VK_F1);
+    EXPECT_EQ(ts::user::HelpWindowText().rfind("Tessera Edit Help: Index\n", 0), 0u);
+    Command(981);
+    EXPECT_NE(ts::user::HelpWindowText().find("Any Factor takes a whole number from 1 to 16"), std::string::npos);
+    EXPECT_EQ(ts::user::HelpWindowText().find(Sjis("矩形選択")), std::string::npos);
+}
+
 TEST_F(EnglishEditor, EnglishTextsWithoutDoubleByteCharacters)
 {
     Start();
@@ -374,7 +384,7 @@ TEST_F(Editor, HelpAndAbout)
     Command(981);
     EXPECT_EQ(ts::harness::HelpRequests().back().data, 0xD801u);
     EXPECT_NE(ts::user::HelpWindowText().find(Sjis("矩形選択")), std::string::npos);
-    EXPECT_NE(ts::user::HelpWindowText().find("Any Factor takes a whole number from 1 to 16"), std::string::npos);
+    EXPECT_EQ(ts::user::HelpWindowText().find("Any Factor"), std::string::npos); // the Japanese half
     Command(982);
     EXPECT_EQ(ts::harness::HelpRequests().back().command, HELP_HELPONHELP);
 

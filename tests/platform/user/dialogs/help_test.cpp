@@ -42,9 +42,14 @@ TEST(Help, TopicOfAHelpTextOrNotInstalledAndQuit)
     EXPECT_TRUE(session.FindWindow("TsHelp", w, "Help"));
     EXPECT_TRUE(w.visible);
 
+    // A topic in both languages shows the system's half (English here).
+    std::ofstream(std::filesystem::path(session.userRoot()) / "HELP" / "DEMO.TXT")
+        << "[0xC001]\r\nJapanese first\r\n\x01\r\nOpening pictures\r\n[2]\r\nSaving\r\n";
+    session.Key(VK_F11);
+    EXPECT_EQ(ts::user::HelpWindowText(), "Opening pictures\n");
     session.Key(VK_F12);
-    ASSERT_EQ(log.size(), 2u);
-    EXPECT_FALSE(log[1].shown);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_FALSE(log[2].shown);
     EXPECT_EQ(ts::user::HelpWindowText(), "Help is not installed.");
 
     session.Key(VK_F1);
