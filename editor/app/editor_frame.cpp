@@ -110,6 +110,7 @@ void TEditorFrame::SetupWindow()
     PostMessage(HWindow, WM_COMMAND, CMD_CREATE_PALETTE, 0);
     PostMessage(HWindow, WM_COMMAND, CMD_OPEN_COMMAND_LINE, 0);
     DragAcceptFiles(HWindow, TRUE);
+    BuildFilterMenus();
 }
 
 std::string TEditorFrame::IniPath() const { return programDir_ + szIniFile; }
@@ -178,7 +179,10 @@ void TEditorFrame::IdleAction()
 void TEditorFrame::WMCommand(TMessage& msg)
 {
     WORD id = msg.WParam;
-    if (id >= CMD_FILTER_FIRST && id <= CMD_FILTER_LAST && msg.LP.Lo == 0) return; // no filters registered yet
+    if (id >= CMD_FILTER_FIRST && id <= CMD_FILTER_LAST && msg.LP.Lo == 0) {
+        RunFilterCommand(id);
+        return;
+    }
     if (id >= CMD_TOOL_FIRST && id <= CMD_TOOL_LAST) {
         int previous = SelectTool(id - CMD_TOOL_FIRST + 1);
         if (id - CMD_TOOL_FIRST + 1 == kToolGradient) iSavedTool = std::int16_t(previous);
@@ -251,7 +255,7 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(203, TEditorFrame::CMNoAction), EV_COMMAND(205, TEditorFrame::CMNoAction),
     EV_COMMAND(206, TEditorFrame::CMNoAction), EV_COMMAND(CMD_REVERT, TEditorFrame::CMRevert),
     EV_COMMAND(CMD_PRINT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_PRINTER_SETUP, TEditorFrame::CMAwaiting),
-    EV_COMMAND(CMD_VIDEO_CAPTURE, TEditorFrame::CMVideoCapture), EV_COMMAND(CMD_ADD_PLUGIN, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_VIDEO_CAPTURE, TEditorFrame::CMVideoCapture), EV_COMMAND(CMD_ADD_PLUGIN, TEditorFrame::CMAddPlugin),
     EV_COMMAND(CMD_CLIPBOARD_SETTINGS, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_UNDO, TEditorFrame::CMUndo),
     EV_COMMAND(CMD_REDO, TEditorFrame::CMRedo), EV_COMMAND(CMD_CUT, TEditorFrame::CMCut),
     EV_COMMAND(CMD_COPY, TEditorFrame::CMCopy), EV_COMMAND(CMD_PASTE, TEditorFrame::CMPaste),

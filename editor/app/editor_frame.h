@@ -56,6 +56,14 @@ public:
     TDibWindow* OpenDocument(LPCSTR fileName, TDib* image, WORD fileFlags, bool reportNoImage = false);
     // The menu-enabling routine.
     void RefreshMenu();
+    // The registered filter groups into the menus (at start-up).
+    void BuildFilterMenus();
+    // A filter item's command: its group's library on the active document;
+    // false for ids outside 5000-9999.
+    bool RunFilterCommand(WORD id);
+    // Registers one library chosen in Add Function.
+    void RegisterLibrary(LPCSTR path);
+    void RegisterVideoLibrary(LPCSTR path, const std::string& name);
     // Stores tool n and gives the active document its cursor; the previous tool.
     int SelectTool(int tool);
     // The full DOS path of the INI file (beside the program) and of the help file.
@@ -89,6 +97,9 @@ public:
     // The function libraries: invert, equalise, threshold, posterize; the
     // flips; the rotations (function_commands.cpp).
     void CMToneLibrary(RTMessage);
+    // Add Function: registering filter and video-capture libraries
+    // (plugin_commands.cpp).
+    void CMAddPlugin(RTMessage);
     void CMFlip(RTMessage);
     void CMRotate(RTMessage);
     // The histogram window and the fills with the background colour or the

@@ -34,7 +34,7 @@ ModeRow ModeItems(int bytesPerPixel, int mode)
 // are not in this program yet. The frame routes them, and their items stay
 // greyed until the operation is there: take an id out of this list when it is.
 static const std::vector<UINT> kAwaitingCommands = {
-    CMD_PRINT, CMD_PRINTER_SETUP, CMD_ADD_PLUGIN, CMD_CLIPBOARD_SETTINGS};
+    CMD_PRINT, CMD_PRINTER_SETUP, CMD_CLIPBOARD_SETTINGS};
 
 const std::vector<UINT>& AwaitingCommands() { return kAwaitingCommands; }
 

@@ -149,7 +149,9 @@ PluginResult CallLibrary(TEditorFrame& frame, TDibWindow& doc, const PluginCall&
     if (!block) return out;
     const HINSTANCE lib = LoadLibrary(call.library.c_str());
     if (lib < 32) {
-        ShowMessage(frame.HWindow, "DLLの読込に失敗しました。\x01The library could not be loaded.", "エラ－\x01Error",
+        ShowMessage(frame.HWindow, "DLLの読込に失敗しました。\x01The library could not be loaded.",
+            "エラ－\x01"
+            "Error",
             MB_OK | MB_ICONHAND);
         GlobalFree(block);
         return out;
@@ -157,8 +159,10 @@ PluginResult CallLibrary(TEditorFrame& frame, TDibWindow& doc, const PluginCall&
     const auto entry = ts::ProcAs<ts::plugin::PluginEntryProc>(GetProcAddress(lib, MAKEINTRESOURCE(2)));
     WORD result = 0;
     if (!entry)
-        ShowMessage(
-            frame.HWindow, "機能が実行できません。\x01The library has no function to run.", "エラ－\x01Error", MB_OK);
+        ShowMessage(frame.HWindow, "機能が実行できません。\x01The library has no function to run.",
+            "エラ－\x01"
+            "Error",
+            MB_OK);
     else
         result = RunProtocol(frame, entry, block);
     FreeLibrary(lib);

@@ -47,7 +47,7 @@ bool AskNumber(HWND owner, NumberSetting& setting)
 {
     NumberSetting asked = setting;
     g_asking = &asked;
-    const WORD id = GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001;
+    const WORD id = WORD(GetSystemMetrics(SM_DBCSENABLED) ? setting.dialog : setting.dialog + 1);
     const int r = DialogBoxParam(g_module, MAKEINTRESOURCE(id), owner, NumberProc, 0);
     g_asking = nullptr;
     if (r != 1) return false;

@@ -1,6 +1,6 @@
 // The one setting most function libraries ask for: a whole number in a
 // range, typed into field 256 of the library's dialog 1000 (Japanese, with
-// double-byte support) or 1001 (English). The last value given is offered
+// double-byte support) or 1001 (English), or of another pair. The last value given is offered
 // again while the library stays loaded.
 #pragma once
 
@@ -11,6 +11,7 @@ namespace ts::plugin {
 struct NumberSetting {
     int value; // offered first, then the last one given
     int low, high; // the range OK accepts
+    WORD dialog = 1000; // the Japanese dialog; the English one is the next id
 };
 
 // The module whose resources hold the dialogs (set by the library's start).

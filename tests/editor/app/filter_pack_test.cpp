@@ -1,0 +1,220 @@
+// The filter pack as a user adds and runs it: Add Function registers the
+// library from its strings, its group appears in the Filter menu with its
+// items, and each filter on a photograph gives what ImageMagick's own
+// operation gives (or a plain reference where it has none), Undo giving the
+// original back. The program runs from a copy of the program directory, so
+// the registration writes a kvtapp.ini of its own.
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "editor/app/command_ids.h"
+#include "editor/app/plugin_registry.h"
+#include "platform/user/commdlg.h"
+#include "tests/editor/app/editor_fixture.h"
+
+using namespace editortest;
+using namespace tsedit;
+using ts::harness::FrontDialog;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int width = 0, height = 0;
+    std::vector<BYTE> rgb;
+};
+
+bool ReadWithImageMagick(const std::string& host, const std::string& options, Rgb& out)
+{
+    const std::string ppm = host + ".ppm";
+    const std::string command = "convert '" + host + "' " + options + " -depth 8 ppm:'" + ppm + "'";
+    if (std::system(command.c_str()) != 0) return false;
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    in >> magic >> out.width >> out.height >> maxval;
+    in.get();
+    out.rgb.resize(std::size_t(out.width) * out.height * 3);
+    in.read(reinterpret_cast<char*>(out.rgb.data()), std::streamsize(out.rgb.size()));
+    return magic == "P6" && maxval == 255 && in.good();
+}
+
+// The largest difference, and the mean one, of two pictures of one size.
+std::pair<int, double> Difference(const Rgb& a, const Rgb& b)
+{
+    if (a.width != b.width || a.height != b.height) return {999, 999};
+    int worst = 0;
+    double sum = 0;
+    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+        const int d = std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+        worst = std::max(worst, d);
+        sum += d;
+    }
+    return {worst, sum / double(a.rgb.size())};
+}
+
+// A program directory of its own: every file of the build's linked, the
+// editor's INI file and its module copied (the program finds its INI file
+// beside its own module).
+std::string OwnProgramDirectory()
+{
+    const fs::path dir = fs::temp_directory_path() / ("tsfilters" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
+        if (e.path().filename() == "kvtapp.ini" || e.path().filename() == "tsedit.so")
+            fs::copy_file(e.path(), dir / e.path().filename());
+        else
+            fs::create_symlink(e.path(), dir / e.path().filename());
+    }
+    return dir.string();
+}
+
+ts::harness::Options OwnDirectory()
+{
+    ts::harness::Options o;
+    o.programDir = OwnProgramDirectory();
+    return o;
+}
+
+class FilterPack : public Editor {
+protected:
+    FilterPack() : Editor(OwnDirectory()) {}
+    ~FilterPack() override { fs::remove_all(fs::temp_directory_path() / ("tsfilters" + std::to_string(::getpid()))); }
+
+    void StartOnPhoto()
+    {
+        const std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
+        ASSERT_TRUE(fs::exists(jpeg)) << "no photographs in " << TS_SHARED_DATA;
+        photo = session.userRoot() + "/PHOTO.BMP";
+        const std::string command =
+            "djpeg -bmp -scale 1/8 '" + jpeg + "' | convert bmp:- -crop 120x90+50+15 +repage BMP3:'" + photo + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        Start("C:\\PHOTO.BMP");
+        ASSERT_EQ(Documents().size(), 1u);
+    }
+
+    Rgb Shown()
+    {
+        const std::string name = "OUT" + std::to_string(saves_++) + ".BMP";
+        Command(CMD_SAVE_AS);
+        HWND dlg = FrontDialog();
+        Rgb out;
+        EXPECT_TRUE(dlg && ts::harness::ChooseItem(session, dlg, kIdFileTypes, 3) &&
+            ts::harness::AnswerFileDialog(session, "C:\\" + name));
+        EXPECT_TRUE(ReadWithImageMagick(session.userRoot() + "/" + name, "", out));
+        return out;
+    }
+
+    Rgb Expected(const std::string& options)
+    {
+        Rgb out;
+        EXPECT_TRUE(ReadWithImageMagick(photo, options, out)) << options;
+        return out;
+    }
+
+    void Answer(const std::string& number)
+    {
+        HWND d = FrontDialog();
+        ASSERT_TRUE(d) << "no settings dialog";
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, 256, number));
+        ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
+        session.Run();
+    }
+
+    // Add Function: the library chosen in the open dialog, then Cancel.
+    void Register(const std::string& dosPath)
+    {
+        PostMessage(frame, WM_COMMAND, CMD_ADD_PLUGIN, 0);
+        session.Run();
+        ASSERT_TRUE(ts::harness::AnswerFileDialog(session, dosPath));
+        EXPECT_TRUE(session.MessageBoxes().empty());
+        HWND again = FrontDialog();
+        ASSERT_TRUE(again) << "the dialog opens again for the next library";
+        ASSERT_TRUE(ts::harness::ClickItem(session, again, IDCANCEL));
+        session.Run();
+    }
+
+    std::string photo;
+    int saves_ = 0;
+};
+
+TEST_F(FilterPack, AddFunctionPutsTheGroupInTheFilterMenu)
+{
+    StartOnPhoto();
+    Register("P:\\KVTFILTR.SO");
+    // Filter is the fifth popup: its separator, then the group's popup.
+    const auto filter = session.Menu(BarItem(4).popup);
+    ASSERT_EQ(filter.size(), 2u);
+    EXPECT_TRUE(filter[0].separator);
+    EXPECT_EQ(filter[1].text, "Tessera Filters");
+    const auto items = session.Menu(filter[1].popup);
+    ASSERT_EQ(items.size(), 5u);
+    EXPECT_EQ(items[0].text, "Gaussian Blur...");
+    EXPECT_EQ(items[0].id, UINT(FilterCommand(0, 0)));
+    EXPECT_EQ(items[4].text, "Mosaic...");
+    // Registered again: asked first; Yes keeps the numbers and the items.
+    PostMessage(frame, WM_COMMAND, CMD_ADD_PLUGIN, 0);
+    session.Run();
+    session.AnswerMessageBox(IDYES);
+    ASSERT_TRUE(ts::harness::AnswerFileDialog(session, "P:\\KVTFILTR.SO"));
+    ASSERT_EQ(session.MessageBoxes().size(), 1u);
+    HWND again = FrontDialog();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(ts::harness::ClickItem(session, again, IDCANCEL));
+    session.Run();
+    const auto after = session.Menu(session.Menu(BarItem(4).popup)[1].popup);
+    ASSERT_EQ(after.size(), 5u);
+    EXPECT_EQ(after[0].id, UINT(FilterCommand(0, 0)));
+}
+
+TEST_F(FilterPack, EachFilterMatchesItsIndependentOperation)
+{
+    StartOnPhoto();
+    Register("P:\\KVTFILTR.SO");
+    const Rgb original = Expected("");
+    struct Case {
+        int item;
+        const char* setting;
+        const char* imagemagick;
+        int worst;
+        double mean;
+    };
+    const Case cases[] = {
+        {0, "3", "-gaussian-blur 0x3", 2, 0.6},
+        {1, "150", "-unsharp 0x2+1.5+0", 3, 0.8},
+        {2, "2", "-median 5", 0, 0.0},
+        {4, "8", nullptr, 0, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        PostMessage(frame, WM_COMMAND, FilterCommand(0, c.item), 0);
+        session.Run();
+        if (c.setting) Answer(c.setting);
+        Rgb expected = original;
+        if (c.imagemagick) {
+            expected = Expected(c.imagemagick);
+        } else {
+            // Mosaic: each 8 x 8 cell its rounded mean, per channel.
+            for (int y0 = 0; y0 < original.height; y0 += 8)
+                for (int x0 = 0; x0 < original.width; x0 += 8)
+                    for (int ch = 0; ch < 3; ++ch) {
+                        int sum = 0, n = 0;
+                        for (int y = y0; y < std::min(original.height, y0 + 8); ++y)
+                            for (int x = x0; x < std::min(original.width, x0 + 8); ++x, ++n)
+                                sum += original.rgb[(std::size_t(y) * original.width + x) * 3 + ch];
+                        for (int y = y0; y < std::min(original.height, y0 + 8); ++y)
+                            for (int x = x0; x < std::min(original.width, x0 + 8); ++x)
+                                expected.rgb[(std::size_t(y) * original.width + x) * 3 + ch] = BYTE((sum + n / 2) / n);
+                    }
+        }
+        const auto [worst, mean] = Difference(Shown(), expected);
+        EXPECT_LE(worst, c.worst);
+        EXPECT_LE(mean, c.mean);
+        Command(CMD_UNDO);
+        EXPECT_EQ(Difference(Shown(), original).first, 0) << "Undo gives the original back";
+    }
+}
+
+} // namespace
