@@ -589,3 +589,31 @@ TEST_F(Editor, InformationPanelDuringDragsOfEachKindOfTool)
         session.Key(VK_ESCAPE);
     }
 }
+
+TEST_F(Editor, ColourChipOfACmykDocumentChoosesInks)
+{
+    Start();
+    Command(24331);
+    HWND d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    ASSERT_TRUE(ts::harness::ChooseItem(session, d, 114, 2)); // Color(CMYK)
+    ts::harness::ClickItem(session, d, IDOK);
+    ASSERT_EQ(Documents().size(), 1u);
+    ts::user::WindowInfo fore;
+    for (const auto& w : session.Windows())
+        if (w.className == "KVTCOLOR" && w.id == 103) fore = w;
+    ASSERT_TRUE(fore.hwnd);
+    session.Click(fore.client.left + 10, fore.client.top + 10);
+    d = ts::harness::FrontDialog();
+    ASSERT_TRUE(d);
+    // The inks, in per cent: pure cyan.
+    ts::user::ControlInfo c;
+    ASSERT_TRUE(ts::harness::ReadDialogItem(d, 221, c));
+    EXPECT_TRUE(c.visible);
+    for (auto [id, value] : {std::pair{221, "100"}, {222, "0"}, {223, "0"}, {224, "0"}})
+        ASSERT_TRUE(ts::harness::FillEdit(session, d, id, value));
+    ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
+    EXPECT_EQ(TDibWindow::Info.cmykFore, 0x000000FFu); // cyan in bits 0-7
+    EXPECT_EQ(TDibWindow::Info.crFore, KvtCmykToRgb(255, 0, 0, 0));
+    EXPECT_EQ(session.Pixel(fore.client.left + 10, fore.client.top + 10), COLORREF(TDibWindow::Info.crFore));
+}
