@@ -284,7 +284,9 @@ bool Script::Parse(const std::string& file, const std::string& text, std::string
     file_ = file;
     actions_.clear();
     next_ = 0;
-    std::istringstream lines(text);
+    // A byte-order mark, as some editors write at the start of UTF-8 files.
+    const bool bom = text.rfind("\xEF\xBB\xBF", 0) == 0;
+    std::istringstream lines(bom ? text.substr(3) : text);
     std::string line;
     for (int number = 1; std::getline(lines, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -109,6 +109,17 @@ TEST(Script, BadLinesSayWhereAndWhy)
     }
 }
 
+TEST(Script, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine)
+{
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("bom.txt", "\xEF\xBB\xBFkey Enter\r\nwait\r\n", error)) << error;
+    ASSERT_EQ(s.Actions().size(), 2u);
+    EXPECT_EQ(s.Actions()[0].vk, VK_RETURN);
+    EXPECT_FALSE(s.Parse("bom.txt", "wait\n\xEF\xBB\xBFkey Enter\n", error)); // only at the start
+    EXPECT_EQ(error.rfind("bom.txt:2: unknown action", 0), 0u) << error;
+}
+
 TEST(Script, AMissingFileIsAnError)
 {
     Script s;
