@@ -30,6 +30,19 @@ protected:
     virtual void SourceOf(double x, double y, double& sx, double& sy) const = 0;
     // Whole-pixel transforms copy the nearest pixel instead of sampling.
     virtual bool Exact() const = 0;
+    // SourceOf as sx = m0 x + m1 y + m2, sy = m3 x + m4 y + m5, when it is
+    // one: the rows then sample their inside in one fast walk.
+    virtual bool Affine(double (&m)[6]) const { return false; }
+
+    struct Pictures {
+        PackedDib image, mask, out, outMask;
+    };
+    // One result pixel, sampled with every check.
+    void SamplePixel(const Pictures& p, int x, int y) const;
+    void AffineRow(const Pictures& p, const double (&m)[6], int y) const;
+    // Pixels from..to-1 of row y, whose source corners are (fx0, fy0) + n (dx, dy).
+    template <int kBpp>
+    void InnerRow(const Pictures& p, double dx, double dy, double fx0, double fy0, int y, int from, int to) const;
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, outWidth_ = 0, outHeight_ = 0, done_ = 0;
     HGLOBAL image_ = 0, mask_ = 0, result_ = 0, resultMask_ = 0;
@@ -59,6 +72,7 @@ protected:
     void ResultSize(int width, int height, int& outWidth, int& outHeight) override;
     void SourceOf(double x, double y, double& sx, double& sy) const override;
     bool Exact() const override;
+    bool Affine(double (&m)[6]) const override;
 
 private:
     WORD value_;

@@ -1,0 +1,125 @@
+// The rotation library's job by 30 degrees on a 4000 x 3000 picture, with
+// the all-selected mask the editor hands it, against one memcpy of the
+// picture's bytes. Each time is the best of `runs`.
+//
+//   rota_bench [runs]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "editor/plugins/common/packed_dib.h"
+#include "editor/plugins/functions/geometry_jobs.h"
+#include "platform/harness/harness.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWidth = 4000, kHeight = 3000;
+
+double Millis(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A packed bottom-up DIB of w x h at `bits`, its pixels from `fill`.
+HGLOBAL MakeDib(int w, int h, int bits, BYTE (*fill)(int x, int y, int c))
+{
+    const int bpp = bits / 8;
+    const std::size_t stride = (std::size_t(w) * bpp + 3) & ~std::size_t(3);
+    const std::size_t table = bits == 8 ? 1024 : 0;
+    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(40 + table + stride * h));
+    BYTE* p = static_cast<BYTE*>(GlobalLock(g));
+    const auto put32 = [p](int at, std::uint32_t v) { std::memcpy(p + at, &v, 4); };
+    put32(0, 40);
+    put32(4, std::uint32_t(w));
+    put32(8, std::uint32_t(h));
+    p[12] = 1;
+    p[14] = BYTE(bits);
+    for (std::size_t i = 0; i < table / 4; ++i) p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = BYTE(i);
+    for (int y = 0; y < h; ++y) {
+        BYTE* row = p + 40 + table + stride * (h - 1 - y);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < bpp; ++c) row[x * bpp + c] = fill(x, y, c);
+    }
+    GlobalUnlock(g);
+    return g;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    ts::harness::Session session;
+    if (!session.ok()) return 1;
+    const HGLOBAL image = MakeDib(kWidth, kHeight, 24, [](int x, int y, int c) { return BYTE(x * (c + 3) + y * 7); });
+    const HGLOBAL mask = MakeDib(kWidth, kHeight, 8, [](int, int, int) { return BYTE(255); });
+
+    double rotate = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        ts::plugin::Block block;
+        block.value = ts::plugin::kRotateFree;
+        block.image = image;
+        block.mask = mask;
+        block.rect = {0, 0, kWidth, kHeight};
+        // The rotation tool's line at 30 degrees below the horizontal.
+        block.quad[1] = {1000, 577};
+        ts::plugin::RotateJob job(block.value);
+        const auto start = Clock::now();
+        if (!job.Settings(0, block) || !job.Begin(block)) {
+            std::fprintf(stderr, "the rotation did not start\n");
+            return 1;
+        }
+        std::int16_t s = 0;
+        while (s != ts::plugin::kDone && s != ts::plugin::kFailed) s = job.Step();
+        const HGLOBAL out = job.Finish(block);
+        rotate = std::min(rotate, Millis(start));
+        if (s != ts::plugin::kDone || !out) {
+            std::fprintf(stderr, "the rotation failed (%d)\n", s);
+            return 1;
+        }
+        GlobalFree(out);
+        if (block.mask != mask) GlobalFree(block.mask);
+    }
+
+    const std::size_t bytes = GlobalSize(image);
+    std::vector<BYTE> copy(bytes);
+    const BYTE* from = static_cast<const BYTE*>(GlobalLock(image));
+    double memcopy = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        std::memcpy(copy.data(), from, bytes);
+        memcopy = std::min(memcopy, Millis(start));
+    }
+    GlobalUnlock(image);
+    // What the result costs before a pixel is sampled: its two new blocks
+    // (picture and mask, 4964 x 4598), their pages written first by the
+    // same threads.
+    const std::size_t outBytes = std::size_t(4964 * 3 + 3) / 4 * 4 * 4598 + std::size_t(4964 + 3) / 4 * 4 * 4598;
+    double fresh = 1e30;
+    for (int r = 0; r < runs; ++r) {
+        const auto start = Clock::now();
+        const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(outBytes));
+        BYTE* p = static_cast<BYTE*>(GlobalLock(g));
+        const unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+        std::vector<std::thread> helpers;
+        for (unsigned t = 0; t < n; ++t)
+            helpers.emplace_back([=] {
+                for (std::size_t i = outBytes / n * t; i < outBytes / n * (t + 1); i += 4096) p[i] = 1;
+            });
+        for (std::thread& t : helpers) t.join();
+        fresh = std::min(fresh, Millis(start));
+        GlobalUnlock(g);
+        GlobalFree(g);
+    }
+    std::printf("rotation by 30 degrees of %d x %d: %.1f ms; one memcpy of the picture (%zu bytes): %.2f ms; "
+                "ratio %.1f (target 5); the result's new blocks alone: %.1f ms\n",
+        kWidth, kHeight, rotate, bytes, memcopy, rotate / memcopy, fresh);
+    GlobalFree(image);
+    GlobalFree(mask);
+    return 0;
+}
