@@ -148,7 +148,10 @@ void Solve(double a, double c, double lo, double hi, double& first, double& end)
     }
 }
 
-int Floor(double v, int low, int high) { return static_cast<int>(std::clamp(std::floor(v), double(low), double(high))); }
+int Floor(double v, int low, int high)
+{
+    return static_cast<int>(std::clamp(std::floor(v), double(low), double(high)));
+}
 int Ceil(double v, int low, int high) { return static_cast<int>(std::clamp(std::ceil(v), double(low), double(high))); }
 
 } // namespace
@@ -183,7 +186,8 @@ void GeometryJob::AffineRow(const Pictures& p, const double (&m)[6], int y) cons
 }
 
 template <int kBpp>
-void GeometryJob::InnerRow(const Pictures& p, double dx, double dy, double fx0, double fy0, int y, int from, int to) const
+void GeometryJob::InnerRow(
+    const Pictures& p, double dx, double dy, double fx0, double fy0, int y, int from, int to) const
 {
     // 32 fractional bits for the position, 16 for the weights; every
     // source pixel and its right and lower neighbours lie in the box.
@@ -198,7 +202,8 @@ void GeometryJob::InnerRow(const Pictures& p, double dx, double dy, double fx0, 
     BYTE* dstMask = p.outMask.row(y) + from;
     for (int x = from; x < to; ++x, fx += stepX, fy += stepY, dst += kBpp, ++dstMask) {
         const std::ptrdiff_t x0 = static_cast<std::ptrdiff_t>(fx >> 32), y0 = static_cast<std::ptrdiff_t>(fy >> 32);
-        const std::uint32_t ax = static_cast<std::uint32_t>(fx >> 16) & 0xFFFF, ay = static_cast<std::uint32_t>(fy >> 16) & 0xFFFF;
+        const std::uint32_t ax = static_cast<std::uint32_t>(fx >> 16) & 0xFFFF,
+                            ay = static_cast<std::uint32_t>(fy >> 16) & 0xFFFF;
         const std::uint32_t bx = 65536 - ax;
         const std::uint64_t by = 65536 - ay;
         const BYTE* r0 = image + y0 * imageDown + x0 * kBpp;
