@@ -401,6 +401,41 @@ TEST_F(EditorScript, PhotoOpenedInvertedUndoneSavedAsBmpAndExit)
     EXPECT_TRUE(want.bytes == got.bytes);
 }
 
+// Ending the program with a changed document asks whether to save it; the
+// script answers No (the file stays as it was) or Yes (the change is saved).
+TEST_F(EditorScript, ExitAsksToSaveAChangedDocument)
+{
+    for (const char* answer : {"IDNO", "IDYES"}) {
+        SCOPED_TRACE(answer);
+        Picture();
+        const fs::path pic = dir / "root" / "PIC.BMP";
+        std::ifstream in(pic, std::ios::binary);
+        const std::string before{std::istreambuf_iterator<char>(in), {}};
+        std::string script = Write("exit.txt",
+            "key Alt+A\n"
+            "key A\n"
+            "key Shift+Delete\n"
+            "answer " +
+                std::string(answer) +
+                "\n"
+                "key Alt+F\n"
+                "key X\n");
+        std::string errors;
+        ASSERT_EQ(Run("--script " + script + " " + pic.string(), errors), 0) << errors;
+        std::ifstream again(pic, std::ios::binary);
+        const std::string after{std::istreambuf_iterator<char>(again), {}};
+        if (std::string(answer) == "IDNO") {
+            EXPECT_TRUE(after == before);
+        } else {
+            backendtest::Rgb saved;
+            ASSERT_TRUE(backendtest::ReadPng(pic.string(), 64, 48, saved));
+            std::size_t white = 0;
+            for (std::size_t i = 0; i < saved.bytes.size(); ++i) white += saved.bytes[i] == 255;
+            EXPECT_EQ(white, saved.bytes.size()); // cut to the background colour
+        }
+    }
+}
+
 TEST_F(EditorScript, ForegroundChipOpensTheColourDialog)
 {
     Layout l = LearnLayout();
