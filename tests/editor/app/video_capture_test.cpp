@@ -98,6 +98,7 @@ TEST_F(WithTestLibrary, TheCapturedPictureBecomesAnImportedDocument)
     EXPECT_EQ(Capture(), "");
     const auto docs = Documents();
     ASSERT_EQ(docs.size(), 1u);
+    EXPECT_NE(docs[0].text.find("video"), std::string::npos) << docs[0].text;
     // Shown at 1:1 in the document's client area, somewhere: find the
     // picture's corner and compare every pixel.
     const RECT c = docs[0].client;
