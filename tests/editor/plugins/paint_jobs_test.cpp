@@ -79,8 +79,8 @@ TEST_F(PaintJobs, BlendsLayTheColoursInThePicturesPacking)
     // Inks with cyan in bits 0-7 and black in 24-31 stored K, Y, M, C.
     b.image = Make(4, 1, 32, [](int, int, int) { return 9; });
     b.fore = 0x11223344, b.back = 0x11223344;
-    EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b), (Bytes{0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33,
-                                                   0x44, 0x11, 0x22, 0x33, 0x44}));
+    EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b),
+        (Bytes{0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}));
     // A line of no length has no direction but for the rectangles.
     b.quad[1] = b.quad[0];
     EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b), Bytes{});
