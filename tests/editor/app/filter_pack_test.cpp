@@ -6,6 +6,8 @@
 // the registration writes a kvtapp.ini of its own.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "editor/app/command_ids.h"
@@ -62,6 +64,7 @@ std::string OwnProgramDirectory()
     const fs::path dir = fs::temp_directory_path() / ("tsfilters" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    fs::create_symlink(fs::path(TS_TEST_PROGRAM_DIR) / "scriptlib.so", dir / "scriptlib.so");
     for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
         if (e.path().filename() == "kvtapp.ini" || e.path().filename() == "tsedit.so")
             fs::copy_file(e.path(), dir / e.path().filename());
@@ -215,6 +218,42 @@ TEST_F(FilterPack, EachFilterMatchesItsIndependentOperation)
         Command(CMD_UNDO);
         EXPECT_EQ(Difference(Shown(), original).first, 0) << "Undo gives the original back";
     }
+}
+
+// The calling protocol against a scripted library: what it heard, in order.
+class Protocol : public FilterPack {
+protected:
+    std::string Run(char scenario)
+    {
+        std::ofstream(session.userRoot() + "/SCENARIO.TXT") << scenario;
+        fs::remove(session.userRoot() + "/SCRIPTLIB.LOG");
+        PostMessage(frame, WM_COMMAND, FilterCommand(0, 0), 0);
+        EXPECT_TRUE(session.Run());
+        EXPECT_EQ(WindowCaptioned(Sjis("処理中")), HWND(0));
+        EXPECT_TRUE(IsWindowEnabled(frame));
+        std::ifstream in(session.userRoot() + "/SCRIPTLIB.LOG");
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+};
+
+TEST_F(Protocol, StartStepsAndEndAsTheLibraryAnswers)
+{
+    StartOnPhoto();
+    Register("P:\\SCRIPTLIB.SO");
+    // Level 1 in the Filter popup, style 0: one item after the separator.
+    const auto filter = session.Menu(BarItem(4).popup);
+    ASSERT_EQ(filter.size(), 2u);
+    EXPECT_TRUE(filter[0].separator);
+    EXPECT_EQ(filter[1].text, "Scripted");
+    EXPECT_EQ(filter[1].id, UINT(FilterCommand(0, 0)));
+    // A first step that says done: the end says the steps completed.
+    EXPECT_EQ(Run('0'), "start\nstep 0 visible\nend 1\n");
+    // A start that keeps the dialog hidden: the steps still run.
+    EXPECT_EQ(Run('1'), "start\nstep 0 hidden\nstep 1 hidden\nstep 2 hidden\nstep 3 hidden\nstep 4 hidden\nend 1\n");
+    // Cancel pressed while the steps run: the end says they did not complete.
+    EXPECT_EQ(Run('2'), "start\nstep 0 visible\nstep 1 visible\nstep 2 visible\nend 0\n");
 }
 
 } // namespace
