@@ -276,43 +276,31 @@ TEST_F(EditorScript, ToolButtonsSelectAndOpenSettings)
     EXPECT_GT(Differing(z, e, magnifier), 100u);
 }
 
-TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClick)
+TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClickAndF1ShowsHelp)
 {
     Layout l = LearnLayout();
-    std::string a = Shot("a.png"), b = Shot("b.png"), c = Shot("c.png"), start = Shot("start.png"),
-                end = Shot("end.png");
+    std::string a = Shot("a.png"), b = Shot("b.png"), c = Shot("c.png"), start = Shot("start.png");
+    std::string closed = Shot("closed.png"), end = Shot("end.png");
     POINT centre = ts::harness::Session::Centre(l.logo);
     std::string at = std::to_string(centre.x) + " " + std::to_string(centre.y);
     std::string script = Write("about.txt",
-        "screenshot " + start +
-            "\n"
-            "key Alt+H\n"
-            "key A\n"
-            "screenshot " +
-            a +
-            "\n"
-            "click " +
-            at +
-            "\n"
-            "screenshot " +
-            b +
-            "\n"
-            "click " +
-            at +
-            "\n"
-            "screenshot " +
-            c +
-            "\n"
-            "key Enter\n");
+        "screenshot " + start + "\nkey Alt+H\nkey A\nscreenshot " + a + "\nclick " + at + "\nscreenshot " + b +
+            "\nclick " + at + "\nscreenshot " + c + "\nkey Enter\nscreenshot " + closed + "\nkey F1\n");
     std::string errors;
     ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
-    backendtest::Rgb sa, sb, sc, s0, se;
-    for (auto [file, rgb] : {std::pair{&a, &sa}, {&b, &sb}, {&c, &sc}, {&start, &s0}, {&end, &se}})
+    backendtest::Rgb sa, sb, sc, s0, sx, se;
+    for (auto [file, rgb] : {std::pair{&a, &sa}, {&b, &sb}, {&c, &sc}, {&start, &s0}, {&closed, &sx}, {&end, &se}})
         ASSERT_TRUE(backendtest::ReadPng(*file, 1024, 768, *rgb)) << *file;
     EXPECT_GT(Differing(sa, sb, l.logo), 1000u);
     EXPECT_EQ(Differing(sa, sc, l.logo), 0u);
     EXPECT_GT(Differing(s0, sa, kScreen), 0u);
-    EXPECT_EQ(Differing(s0, se, kScreen), 0u); // OK closed it
+    EXPECT_EQ(Differing(s0, sx, kScreen), 0u); // OK closed it
+    // F1 shows the help window in the right half of the screen.
+    RECT right, left;
+    SetRect(&right, 512, 40, 1024, 400);
+    SetRect(&left, 0, 40, 500, 400);
+    EXPECT_GT(Differing(sx, se, right), 50000u);
+    EXPECT_EQ(Differing(sx, se, left), 0u);
 }
 
 TEST_F(EditorScript, NewRightAfterCopyTakesTheCopiedSize)
