@@ -617,3 +617,27 @@ TEST_F(Editor, ColourChipOfACmykDocumentChoosesInks)
     EXPECT_EQ(TDibWindow::Info.crFore, KvtCmykToRgb(255, 0, 0, 0));
     EXPECT_EQ(session.Pixel(fore.client.left + 10, fore.client.top + 10), COLORREF(TDibWindow::Info.crFore));
 }
+
+// A double click on each palette cell selects the tool and asks for its
+// settings: a dialog for the tools that have one, nothing for the hand, the
+// magnifier, the line, the pencil, the colour picker and the text tool.
+TEST_F(Editor, DoubleClickOnEachToolOpensItsSettings)
+{
+    Start(Picture("SETTINGS.BMP"));
+    ts::user::WindowInfo tools;
+    ASSERT_TRUE(session.FindWindow("KVTTOOL", tools));
+    for (int cell = 0; cell < 18; ++cell) {
+        const int tool = cell + 1;
+        SCOPED_TRACE(tool);
+        const bool none = tool == 5 || tool == 6 || tool == 9 || tool == 10 || tool == 12 || tool == 18;
+        session.DoubleClick(tools.client.left + (cell % 2) * 24 + 12, tools.client.top + (cell / 2) * 24 + 12);
+        EXPECT_EQ(TDibWindow::Info.iTool, tool);
+        HWND d = ts::harness::FrontDialog();
+        if (d == GetParent(tools.hwnd)) d = 0; // the palette itself
+        EXPECT_EQ(d != 0, !none);
+        if (d) {
+            session.Key(VK_ESCAPE);
+            EXPECT_FALSE(IsWindow(d));
+        }
+    }
+}
