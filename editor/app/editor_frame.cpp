@@ -60,6 +60,7 @@ TEditorFrame::TEditorFrame(LPCSTR title, LPCSTR menuName, TModule* module) : TMD
 
 TEditorFrame::~TEditorFrame()
 {
+    DropPrintRequest();
     if (TDibWindow::CopyDib == ClipDib) TDibWindow::CopyDib = nullptr;
     if (TDibWindow::CopyMsk == ClipMsk) TDibWindow::CopyMsk = nullptr;
     Release(ClipDib);
@@ -254,9 +255,9 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_COMMAND(201, TEditorFrame::CMNoAction), EV_COMMAND(202, TEditorFrame::CMNoAction),
     EV_COMMAND(203, TEditorFrame::CMNoAction), EV_COMMAND(205, TEditorFrame::CMNoAction),
     EV_COMMAND(206, TEditorFrame::CMNoAction), EV_COMMAND(CMD_REVERT, TEditorFrame::CMRevert),
-    EV_COMMAND(CMD_PRINT, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_PRINTER_SETUP, TEditorFrame::CMAwaiting),
+    EV_COMMAND(CMD_PRINT, TEditorFrame::CMPrint), EV_COMMAND(CMD_PRINTER_SETUP, TEditorFrame::CMPrinterSetup),
     EV_COMMAND(CMD_VIDEO_CAPTURE, TEditorFrame::CMVideoCapture), EV_COMMAND(CMD_ADD_PLUGIN, TEditorFrame::CMAddPlugin),
-    EV_COMMAND(CMD_CLIPBOARD_SETTINGS, TEditorFrame::CMAwaiting), EV_COMMAND(CMD_UNDO, TEditorFrame::CMUndo),
+    EV_COMMAND(CMD_CLIPBOARD_SETTINGS, TEditorFrame::CMClipboardSettings), EV_COMMAND(CMD_UNDO, TEditorFrame::CMUndo),
     EV_COMMAND(CMD_REDO, TEditorFrame::CMRedo), EV_COMMAND(CMD_CUT, TEditorFrame::CMCut),
     EV_COMMAND(CMD_COPY, TEditorFrame::CMCopy), EV_COMMAND(CMD_PASTE, TEditorFrame::CMPaste),
     EV_COMMAND(CMD_SPLIT, TEditorFrame::CMChannel), EV_COMMAND(CMD_MERGE, TEditorFrame::CMChannel),
@@ -288,4 +289,6 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_MESSAGE(WM_PALETTECHANGED, TEditorFrame::WMPaletteChanged), EV_MESSAGE(WM_DROPFILES, TEditorFrame::WMDropFiles),
     EV_MESSAGE(WM_INFO_CHANGED, TEditorFrame::WMInfoChanged),
     EV_MESSAGE(WM_ROTATION_READY, TEditorFrame::WMRotationReady),
-    EV_MESSAGE(WM_GRADIENT_READY, TEditorFrame::WMGradientReady), END_RESPONSE_TABLE(TEditorFrame, TMDIFrame);
+    EV_MESSAGE(WM_GRADIENT_READY, TEditorFrame::WMGradientReady),
+    EV_MESSAGE(WM_DDE_ACK, TEditorFrame::WMDdeAck), EV_MESSAGE(WM_DDE_TERMINATE, TEditorFrame::WMDdeTerminate),
+    EV_MESSAGE(WM_SETFOCUS, TEditorFrame::WMSetFocus), EV_MESSAGE(WM_ACTIVATEAPP, TEditorFrame::WMActivateApp), END_RESPONSE_TABLE(TEditorFrame, TMDIFrame);

@@ -43,6 +43,10 @@ public:
     WORD bPrinting = 0;
     WORD wDdeWait = 0;
     HWND hDdeServer = 0;
+    // The request outstanding with the print server: the print block (with
+    // the copy of the picture it names) and the item or command atom.
+    HGLOBAL hDdeData = 0;
+    ATOM aDdeItem = 0;
 
     LPCSTR GetClassName() override { return "KVTAPP"; }
     void GetWindowClass(WNDCLASS& wc) override;
@@ -123,6 +127,11 @@ public:
     // Commands whose operations are not built into this program yet: their
     // items stay greyed (see kAwaitingCommands).
     void CMAwaiting(RTMessage);
+    // Printing and printer setup through the print server, the clipboard
+    // settings (print_commands.cpp, clipboard_exchange.cpp).
+    void CMPrint(RTMessage);
+    void CMPrinterSetup(RTMessage);
+    void CMClipboardSettings(RTMessage);
 
     // --- messages ---
     void WMInitMenu(RTMessage);
@@ -132,6 +141,10 @@ public:
     void WMInfoChanged(RTMessage);
     void WMRotationReady(RTMessage);
     void WMGradientReady(RTMessage);
+    void WMDdeAck(RTMessage);
+    void WMDdeTerminate(RTMessage);
+    void WMSetFocus(RTMessage);
+    void WMActivateApp(RTMessage);
 
     DECLARE_RESPONSE_TABLE(TEditorFrame);
 
@@ -139,6 +152,19 @@ protected:
     void WMCommand(TMessage& msg) override;
     void ChooseColour(bool background);
     void ShowHelp(UINT command, DWORD data);
+
+    // The print conversation: starts the server and connects to it (false,
+    // with the conversation not begun, when no server answers); ends it;
+    // gives up the outstanding request, freeing what it holds.
+    bool ConnectPrintServer();
+    void EndPrintConversation();
+    void DropPrintRequest();
+    // The clipboard exchange with other programs on deactivation and activation.
+    void ExportClipboard();
+    void ImportClipboard();
+    bool AdoptClipboardDib(HGLOBAL dib);
+    bool AdoptClipboardBitmap(HBITMAP bitmap, HPALETTE palette);
+    void ReplaceClipboardImage(TDib* image, TDib* mask);
 
 private:
     std::string programDir_;

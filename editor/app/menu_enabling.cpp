@@ -33,7 +33,7 @@ ModeRow ModeItems(int bytesPerPixel, int mode)
 // Commands of the menu whose operations belong to parts of the editor that
 // are not in this program yet. The frame routes them, and their items stay
 // greyed until the operation is there: take an id out of this list when it is.
-static const std::vector<UINT> kAwaitingCommands = {CMD_PRINT, CMD_PRINTER_SETUP, CMD_CLIPBOARD_SETTINGS};
+static const std::vector<UINT> kAwaitingCommands = {};
 
 const std::vector<UINT>& AwaitingCommands() { return kAwaitingCommands; }
 

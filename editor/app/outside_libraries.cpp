@@ -41,6 +41,27 @@ constexpr const char* kForeign = "KVTFLTIO.DLL";
 
 bool OutsideAvailable(const char* library, WORD ordinal) { return bool(Bound(library, ordinal)); }
 
+HGLOBAL DuplicateBlock(HGLOBAL block)
+{
+    Bound f(kUtl, 47);
+    return f && block ? f.as<HGLOBAL (*)(HGLOBAL)>()(block) : 0;
+}
+
+HGLOBAL ConvertDepth(HGLOBAL dib, int bits, HPALETTE* palette)
+{
+    Bound f(kUtl, 46);
+    if (palette) *palette = 0;
+    if (!f || !dib) return 0;
+    RECT none{};
+    return f.as<HGLOBAL (*)(HGLOBAL, int, RECT FAR*, HPALETTE FAR*)>()(dib, bits, &none, palette);
+}
+
+UINT ColourTableBytes(const void FAR* header)
+{
+    Bound f(kUtl, 8);
+    return f && header ? f.as<UINT (*)(const void FAR*)>()(header) : 0;
+}
+
 bool ColourDialog(HWND owner, BYTE record[kPickerRecordSize])
 {
     Bound f(kArt, 12);

@@ -23,6 +23,14 @@ DWORD InkToRgb(BYTE c, BYTE m, BYTE y, BYTE k);
 DWORD RgbToInk(BYTE FAR* out, BYTE r, BYTE g, BYTE b);
 // KVTCMYK 4: the black-ink settings dialog; false when absent.
 bool InkDialog(HWND owner);
+// KVTUTL 47: a copy of a block, or 0.
+HGLOBAL DuplicateBlock(HGLOBAL block);
+// KVTUTL 46: a new packed DIB of the whole picture at 1, 4, 8 or 24 bits,
+// with a palette of its table stored in *palette for 8 bits or fewer; 0
+// when the conversion failed or the library is not there.
+HGLOBAL ConvertDepth(HGLOBAL dib, int bits, HPALETTE* palette);
+// KVTUTL 8: bytes of the colour table behind the 40-byte header.
+UINT ColourTableBytes(const void FAR* header);
 
 // The block of KVTFLTIO's import (2) and export (3): a 260-byte path, the
 // word 8 and a DIB handle.

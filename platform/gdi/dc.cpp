@@ -258,7 +258,43 @@ using namespace ts::gdi;
 
 namespace {
 
-HDC MakeDeviceDC(LPCSTR driver, DcType displayType)
+// Width and height of a paper in tenths of a millimetre, or false.
+bool PaperSize(std::int16_t paper, int& w, int& h)
+{
+    switch (paper) {
+    case DMPAPER_LETTER: w = 2159, h = 2794; return true;
+    case DMPAPER_LEGAL: w = 2159, h = 3556; return true;
+    case DMPAPER_A3: w = 2970, h = 4200; return true;
+    case DMPAPER_A4: w = 2100, h = 2970; return true;
+    case DMPAPER_A5: w = 1480, h = 2100; return true;
+    case DMPAPER_B4: w = 2570, h = 3640; return true;
+    case DMPAPER_B5: w = 1820, h = 2570; return true;
+    default: return false;
+    }
+}
+
+// The page of a printer DC: the printer's own, or the DEVMODE's paper and
+// orientation at the printer's resolution.
+void PageSize(const PrinterSettings& ps, const DEVMODE* mode, int& w, int& h)
+{
+    w = ps.width;
+    h = ps.height;
+    if (!mode) return;
+    int tw = 0, th = 0;
+    const bool named = (mode->dmFields & DM_PAPERSIZE) && PaperSize(mode->dmPaperSize, tw, th);
+    if (!named && (mode->dmFields & DM_PAPERLENGTH) && (mode->dmFields & DM_PAPERWIDTH)) {
+        tw = mode->dmPaperWidth;
+        th = mode->dmPaperLength;
+    }
+    if (tw > 0 && th > 0) {
+        const int dpi = ps.dpi > 0 ? ps.dpi : 300;
+        w = static_cast<int>((static_cast<long long>(tw) * dpi + 127) / 254);
+        h = static_cast<int>((static_cast<long long>(th) * dpi + 127) / 254);
+    }
+    if ((mode->dmFields & DM_ORIENTATION) && mode->dmOrientation == DMORIENT_LANDSCAPE) std::swap(w, h);
+}
+
+HDC MakeDeviceDC(LPCSTR driver, DcType displayType, const DEVMODE* mode)
 {
     if (driver && strcasecmp(driver, "DISPLAY") == 0) {
         auto dc = std::make_unique<DcObj>();
@@ -268,8 +304,9 @@ HDC MakeDeviceDC(LPCSTR driver, DcType displayType)
         if (h) InitDcState(*FindDC(h));
         return h;
     }
-    const PrinterSettings ps = GetPrinterSettings();
-    auto page = MakeSurface(ps.width, ps.height, 24, nullptr);
+    int pageW = 0, pageH = 0;
+    PageSize(GetPrinterSettings(), mode, pageW, pageH);
+    auto page = MakeSurface(pageW, pageH, 24, nullptr);
     if (!page) return 0;
     std::fill(page->bits.begin(), page->bits.end(), 0xFF);
     auto dc = std::make_unique<DcObj>();
@@ -283,10 +320,16 @@ HDC MakeDeviceDC(LPCSTR driver, DcType displayType)
 
 } // namespace
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Surface); }
+HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR* initData)
+{
+    return MakeDeviceDC(driver, DcType::Surface, static_cast<const DEVMODE*>(initData));
+}
 // An information context answers GetDeviceCaps and text metrics like a DC
 // and draws nothing.
-HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR*) { return MakeDeviceDC(driver, DcType::Info); }
+HDC CreateIC(LPCSTR driver, LPCSTR, LPCSTR, const void FAR* initData)
+{
+    return MakeDeviceDC(driver, DcType::Info, static_cast<const DEVMODE*>(initData));
+}
 
 HDC CreateCompatibleDC(HDC hdc)
 {

@@ -407,6 +407,39 @@ using LPTEXTMETRIC = TEXTMETRIC*;
 // ---- device contexts ------------------------------------------------------
 // CreateDC("DISPLAY", ...) gives a DC on the whole screen; any other driver
 // gives a DC on a fresh page of the virtual printer (platform/gdi/surface_dc.h).
+// A printer's initData, when given, is a DEVMODE: DM_PAPERSIZE picks one of
+// the paper sizes below (DM_PAPERLENGTH and DM_PAPERWIDTH a size of its own,
+// in tenths of a millimetre), measured at the printer's resolution;
+// DM_ORIENTATION with DMORIENT_LANDSCAPE turns the page. Without them the
+// page has the printer's own size. Copies are the program's to print.
+struct DEVMODE {
+    char dmDeviceName[32];
+    WORD dmSpecVersion;
+    WORD dmDriverVersion;
+    WORD dmSize;
+    WORD dmDriverExtra;
+    DWORD dmFields;
+    std::int16_t dmOrientation;
+    std::int16_t dmPaperSize;
+    std::int16_t dmPaperLength;
+    std::int16_t dmPaperWidth;
+    std::int16_t dmScale;
+    std::int16_t dmCopies;
+};
+constexpr DWORD DM_ORIENTATION = 0x0001;
+constexpr DWORD DM_PAPERSIZE = 0x0002;
+constexpr DWORD DM_PAPERLENGTH = 0x0004;
+constexpr DWORD DM_PAPERWIDTH = 0x0008;
+constexpr DWORD DM_COPIES = 0x0100;
+constexpr std::int16_t DMORIENT_PORTRAIT = 1;
+constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
+constexpr std::int16_t DMPAPER_LETTER = 1;   // 8.5 x 11 in
+constexpr std::int16_t DMPAPER_LEGAL = 5;    // 8.5 x 14 in
+constexpr std::int16_t DMPAPER_A3 = 8;       // 297 x 420 mm
+constexpr std::int16_t DMPAPER_A4 = 9;       // 210 x 297 mm
+constexpr std::int16_t DMPAPER_A5 = 11;      // 148 x 210 mm
+constexpr std::int16_t DMPAPER_B4 = 12;      // 257 x 364 mm
+constexpr std::int16_t DMPAPER_B5 = 13;      // 182 x 257 mm
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void FAR* initData);
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const void FAR* initData);
 // A memory DC with the same depth as `hdc` (the screen when 0), holding a
