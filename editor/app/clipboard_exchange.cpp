@@ -96,6 +96,31 @@ HBITMAP BitmapOf(HGLOBAL dib, HPALETTE palette, bool displayKind)
     return bmp;
 }
 
+// Another program's 32-bit picture (blue, green, red and a byte unused, not
+// inks) as a 24-bit one; null when there is no memory for it.
+TDib* ColourOf32(TDib& image)
+{
+    const DWORD w = DWORD(image.Header.biWidth), h = DWORD(image.Header.biHeight);
+    TDib* colour = new TDib;
+    if (!colour->Allocate(24, w, h)) {
+        delete colour;
+        return nullptr;
+    }
+    const auto* src = static_cast<const BYTE*>(GlobalLock(image.hDib));
+    auto* dst = static_cast<BYTE*>(GlobalLock(colour->hDib));
+    if (src && dst) {
+        const std::size_t in = std::size_t(w) * 4, out = (std::size_t(w) * 3 + 3) / 4 * 4;
+        for (DWORD y = 0; y < h; ++y) {
+            const BYTE* s = src + 40 + in * y;
+            BYTE* d = dst + 40 + out * y;
+            for (DWORD x = 0; x < w; ++x, s += 4, d += 3) d[0] = s[0], d[1] = s[1], d[2] = s[2];
+        }
+    }
+    if (src) GlobalUnlock(image.hDib);
+    if (dst) GlobalUnlock(colour->hDib);
+    return colour;
+}
+
 } // namespace
 
 void TEditorFrame::ExportClipboard()
@@ -163,7 +188,13 @@ bool TEditorFrame::AdoptClipboardDib(HGLOBAL dib)
         return false;
     }
     // Another program's 32-bit pixels are blue, green, red, not inks.
-    const bool ok = image->Header.biBitCount == 32 ? image->ConvertDIB(24) != 0 : image->AdjustToFullcolor() != 0;
+    if (image->Header.biBitCount == 32 && image->Header.biCompression == 0) {
+        TDib* colour = ColourOf32(*image);
+        Release(image);
+        image = colour;
+        if (!image) return false;
+    }
+    const bool ok = image->AdjustToFullcolor() != 0;
     TDib* mask = ok ? new TDib : nullptr;
     if (!ok || !mask->Allocate(8, DWORD(image->Header.biWidth), DWORD(image->Header.biHeight))) {
         Release(image);

@@ -17,6 +17,9 @@ void ClipSettingsOf(ClipChoice choice, WORD& format, WORD& depth)
     }
 }
 
-bool ConvertsForClipboard(WORD clipDepth, int imageBits) { return clipDepth < 5 || (clipDepth == 8 && imageBits == 24); }
+bool ConvertsForClipboard(WORD clipDepth, int imageBits)
+{
+    return clipDepth < 5 || (clipDepth == 8 && imageBits == 24);
+}
 
 } // namespace tsedit

@@ -83,8 +83,9 @@ void FreePrintBlock(HGLOBAL h)
 
 void NoServer(HWND owner)
 {
-    ShowMessage(owner, "印刷サーバー (PRINT.EXE) を起動できないか、応答がありません。\x01"
-                       "The print server (PRINT.EXE) cannot be started or does not answer.",
+    ShowMessage(owner,
+        "印刷サーバー (PRINT.EXE) を起動できないか、応答がありません。\x01"
+        "The print server (PRINT.EXE) cannot be started or does not answer.",
         "印刷\x01Print", MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -93,7 +94,7 @@ void NoServer(HWND owner)
 bool TEditorFrame::ConnectPrintServer()
 {
     std::string path = lpszInstallDir && *lpszInstallDir ? std::string(lpszInstallDir) + "\\" + kServerProgram
-                                                          : std::string(kServerProgram);
+                                                         : std::string(kServerProgram);
     if (WinExec(path.c_str(), SW_SHOWMINIMIZED) < 32) return false;
     ATOM app = GlobalAddAtom(kApplication), topic = GlobalAddAtom(kTopic);
     wDdeWait = WM_DDE_INITIATE;
@@ -138,7 +139,8 @@ void TEditorFrame::CMPrint(RTMessage)
     if (!block) {
         if (picture) GlobalFree(picture);
         if (name) GlobalDeleteAtom(name);
-        ShowMessage(HWindow, "メモリーが不足しています。\x01Not enough memory.", "印刷\x01Print", MB_OK | MB_ICONEXCLAMATION);
+        ShowMessage(
+            HWindow, "メモリーが不足しています。\x01Not enough memory.", "印刷\x01Print", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     hDdeData = block;

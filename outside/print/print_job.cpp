@@ -146,15 +146,17 @@ PrintResult PrintDib(HGLOBAL dib, const char* docName, const PrintSettings& sett
         DeleteDC(dc);
         return PrintResult::Failed;
     }
-    const Placement at = PlacePicture(picture.width, picture.height, picture.pixelsPerMetre,
-        GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, LOGPIXELSX), settings.fit);
+    const Placement at = PlacePicture(picture.width, picture.height, picture.pixelsPerMetre, GetDeviceCaps(dc, HORZRES),
+        GetDeviceCaps(dc, VERTRES), GetDeviceCaps(dc, LOGPIXELSX), settings.fit);
     for (int copy = 0; copy < settings.copies && result == PrintResult::Printed; ++copy) {
         StartPage(dc);
         StretchDIBits(dc, at.x, at.y, at.width, at.height, 0, 0, picture.width, picture.height, picture.bits.data(),
             reinterpret_cast<const BITMAPINFO*>(picture.info.data()), DIB_RGB_COLORS, SRCCOPY);
         int page = EndPage(dc);
-        if (page == SP_APPABORT) result = PrintResult::Cancelled;
-        else if (page <= 0) result = PrintResult::Failed;
+        if (page == SP_APPABORT)
+            result = PrintResult::Cancelled;
+        else if (page <= 0)
+            result = PrintResult::Failed;
     }
     if (result == PrintResult::Printed && EndDoc(dc) <= 0) result = PrintResult::Failed;
     if (result == PrintResult::Failed) AbortDoc(dc);

@@ -168,8 +168,8 @@ int ServerMain(HINSTANCE instance, HINSTANCE, LPSTR, int cmdShow)
         wc.lpszClassName = kClass;
         if (!RegisterClass(&wc)) return 1;
     }
-    HWND hwnd = CreateWindow(kClass, Sjis(kCaption).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
-        CW_USEDEFAULT, 240, 80, 0, 0, instance, nullptr);
+    HWND hwnd = CreateWindow(kClass, Sjis(kCaption).c_str(), WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+        CW_USEDEFAULT, CW_USEDEFAULT, 240, 80, 0, 0, instance, nullptr);
     if (!hwnd) return 1;
     ShowWindow(hwnd, cmdShow);
     MSG m;

@@ -65,9 +65,9 @@ bool SaveSettings(const PrintSettings& s)
     char copies[8];
     std::snprintf(copies, sizeof copies, "%d", std::clamp(s.copies, 1, kMaxCopies));
     return WritePrivateProfileString(kSection, "paper", PaperName(s.paper), kFile) &&
-           WritePrivateProfileString(kSection, "landscape", s.landscape ? "1" : "0", kFile) &&
-           WritePrivateProfileString(kSection, "fit", s.fit ? "1" : "0", kFile) &&
-           WritePrivateProfileString(kSection, "copies", copies, kFile);
+        WritePrivateProfileString(kSection, "landscape", s.landscape ? "1" : "0", kFile) &&
+        WritePrivateProfileString(kSection, "fit", s.fit ? "1" : "0", kFile) &&
+        WritePrivateProfileString(kSection, "copies", copies, kFile);
 }
 
 Placement PlacePicture(int w, int h, long pixelsPerMetre, int pageW, int pageH, int dpi, bool fit)

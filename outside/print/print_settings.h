@@ -18,7 +18,7 @@ struct PrintSettings {
     Paper paper = Paper::A4;
     bool landscape = false;
     bool fit = true; // else the picture's own size
-    int copies = 1;  // 1..99
+    int copies = 1; // 1..99
 };
 constexpr int kMaxCopies = 99;
 

@@ -37,8 +37,8 @@ BOOL SetupProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
     BOOL ok = FALSE;
     UINT copies = GetDlgItemInt(dialog, kCopiesEdit, &ok, FALSE);
     if (!ok || copies < 1 || copies > UINT(kMaxCopies)) {
-        MessageBox(dialog, Sjis("部数は 1 から 99 までの数で指定してください。").c_str(), Sjis("プリンタの設定").c_str(),
-            MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(dialog, Sjis("部数は 1 から 99 までの数で指定してください。").c_str(),
+            Sjis("プリンタの設定").c_str(), MB_OK | MB_ICONEXCLAMATION);
         SetFocus(GetDlgItem(dialog, kCopiesEdit));
         return TRUE;
     }

@@ -433,13 +433,13 @@ constexpr DWORD DM_PAPERWIDTH = 0x0008;
 constexpr DWORD DM_COPIES = 0x0100;
 constexpr std::int16_t DMORIENT_PORTRAIT = 1;
 constexpr std::int16_t DMORIENT_LANDSCAPE = 2;
-constexpr std::int16_t DMPAPER_LETTER = 1;   // 8.5 x 11 in
-constexpr std::int16_t DMPAPER_LEGAL = 5;    // 8.5 x 14 in
-constexpr std::int16_t DMPAPER_A3 = 8;       // 297 x 420 mm
-constexpr std::int16_t DMPAPER_A4 = 9;       // 210 x 297 mm
-constexpr std::int16_t DMPAPER_A5 = 11;      // 148 x 210 mm
-constexpr std::int16_t DMPAPER_B4 = 12;      // 257 x 364 mm
-constexpr std::int16_t DMPAPER_B5 = 13;      // 182 x 257 mm
+constexpr std::int16_t DMPAPER_LETTER = 1; // 8.5 x 11 in
+constexpr std::int16_t DMPAPER_LEGAL = 5; // 8.5 x 14 in
+constexpr std::int16_t DMPAPER_A3 = 8; // 297 x 420 mm
+constexpr std::int16_t DMPAPER_A4 = 9; // 210 x 297 mm
+constexpr std::int16_t DMPAPER_A5 = 11; // 148 x 210 mm
+constexpr std::int16_t DMPAPER_B4 = 12; // 257 x 364 mm
+constexpr std::int16_t DMPAPER_B5 = 13; // 182 x 257 mm
 HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR port, const void FAR* initData);
 HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR port, const void FAR* initData);
 // A memory DC with the same depth as `hdc` (the screen when 0), holding a

@@ -37,7 +37,9 @@ void Decode(const BYTE* p)
                 const BYTE* q = row + x * (bits / 8);
                 c = RGB(q[2], q[1], q[0]);
             } else {
-                int index = bits == 8 ? row[x] : bits == 4 ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15 : (row[x / 8] >> (7 - x % 8)) & 1;
+                int index = bits == 8 ? row[x]
+                    : bits == 4       ? (row[x / 2] >> (x % 2 ? 0 : 4)) & 15
+                                      : (row[x / 8] >> (7 - x % 8)) & 1;
                 const RGBQUAD& e = table[index];
                 c = RGB(e.rgbRed, e.rgbGreen, e.rgbBlue);
             }
@@ -58,7 +60,8 @@ void ReadBitmap(HBITMAP bmp)
     h->biPlanes = 1;
     h->biBitCount = 24;
     HDC screen = GetDC(0);
-    GetDIBits(screen, bmp, 0, UINT(b.bmHeight), dib.data() + 40, reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+    GetDIBits(
+        screen, bmp, 0, UINT(b.bmHeight), dib.data() + 40, reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
     ReleaseDC(0, screen);
     Decode(dib.data());
     state.bits = b.bmBitsPixel;
@@ -117,10 +120,16 @@ LRESULT PeerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_COMMAND:
-        if (wParam == kPeerRead) Read(hwnd);
-        else if (wParam == kPeerPutDib) Put(hwnd, 24, false);
-        else if (wParam == kPeerPutBroken) Put(hwnd, 24, true);
-        else if (wParam == kPeerPutDib32) Put(hwnd, 32, false);
+        if (wParam == kPeerRead)
+            Read(hwnd);
+        else if (wParam == kPeerPutDib)
+            Put(hwnd, 24, false);
+        else if (wParam == kPeerPutBroken)
+            Put(hwnd, 24, true);
+        else if (wParam == kPeerPutDib32)
+            Put(hwnd, 32, false);
+        else if (wParam == kPeerActivate)
+            SetActiveWindow(hwnd);
         return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }

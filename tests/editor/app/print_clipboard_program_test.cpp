@@ -112,8 +112,8 @@ TEST_F(Printing, PrinterSetupChoicesShapeThePages)
     ASSERT_NE(d, HWND(0));
     EXPECT_TRUE(Item(CMD_PRINT).grey);
     ASSERT_TRUE(ChooseItem(session, d, 101, 5)); // Letter
-    ASSERT_TRUE(ClickItem(session, d, 202));     // landscape
-    ASSERT_TRUE(ClickItem(session, d, 204));     // at the picture's own size
+    ASSERT_TRUE(ClickItem(session, d, 202)); // landscape
+    ASSERT_TRUE(ClickItem(session, d, 204)); // at the picture's own size
     ASSERT_TRUE(FillEdit(session, d, 105, "2"));
     ASSERT_TRUE(ClickItem(session, d, IDOK));
     EXPECT_EQ(session.LiveTasks(), 1);
@@ -151,7 +151,8 @@ TEST_F(Printing, PrinterSetupChoicesShapeThePages)
     while (left < page.width && page.rgb[(std::size_t(mid) * std::size_t(page.width) + std::size_t(left)) * 3] == 255)
         ++left;
     int right = left;
-    while (right < page.width && page.rgb[(std::size_t(mid) * std::size_t(page.width) + std::size_t(right)) * 3 + 2] == 128)
+    while (right < page.width &&
+        page.rgb[(std::size_t(mid) * std::size_t(page.width) + std::size_t(right)) * 3 + 2] == 128)
         ++right;
     EXPECT_NEAR(right - left, 267, 2);
     EXPECT_NEAR(left, (3300 - 267) / 2, 2);
@@ -195,6 +196,14 @@ namespace {
 
 class Clipboard : public Editor {
 protected:
+    Clipboard() = default;
+    explicit Clipboard(int depth) : Editor(ScreenOf(depth)) {}
+    static ts::harness::Options ScreenOf(int depth)
+    {
+        ts::harness::Options o;
+        o.depth = depth;
+        return o;
+    }
 
     void StartPeer()
     {
@@ -206,13 +215,8 @@ protected:
         ASSERT_TRUE(get);
         state = get();
     }
-    // A click on the peer's caption makes it the active program.
-    void ActivatePeer()
-    {
-        RECT r;
-        GetWindowRect(peer, &r);
-        session.Click(r.right - 60, r.top + 8);
-    }
+    // The peer comes to the front as the active program.
+    void ActivatePeer() { PeerCommand(kPeerActivate); }
     void ActivateEditor()
     {
         RECT r;
@@ -239,11 +243,11 @@ protected:
 };
 
 struct ExportCase {
-    int entry;         // the settings' combo entry
-    UINT format;       // what the other program finds
-    int bits, planes;  // of the DIB or the bitmap
+    int entry; // the settings' combo entry
+    UINT format; // what the other program finds
+    int bits, planes; // of the DIB or the bitmap
     bool palette;
-    bool exact;        // the picture's own colours
+    bool exact; // the picture's own colours
 };
 
 } // namespace
@@ -263,9 +267,7 @@ TEST_F(Clipboard, CopyThenAnotherProgramReadsEachFormatAndDepth)
         if (c.entry >= 0) ChooseClipboardFormat(c.entry);
         Command(CMD_SELECT_ALL);
         Command(CMD_COPY);
-        session.Screenshot("/tmp/p1.png");
         ActivatePeer();
-        session.Screenshot("/tmp/p2.png");
         PeerCommand(kPeerRead);
         ASSERT_EQ(state->format, c.format) << c.entry;
         EXPECT_EQ(state->width, 64);
@@ -325,6 +327,8 @@ TEST_F(Clipboard, APictureAnotherProgramPutIsPastedAndAMalformedOneRefused)
     ActivateEditor();
     Command(CMD_PASTE);
     session.Click(o.x + 30, o.y + 20);
+    session.MoveMouse(300, 700); // the cursor off the pixels read
+    Command(CMD_DESELECT_ALL); // and the selection's frame
     // The malformed picture was refused: the editor's own copy is pasted.
     EXPECT_EQ(session.Pixel(o.x + 30, o.y + 20), RGB(0, 0, 128));
     EXPECT_EQ(session.Pixel(o.x + 31, o.y + 21), RGB(3, 5, 128));
@@ -335,6 +339,8 @@ TEST_F(Clipboard, APictureAnotherProgramPutIsPastedAndAMalformedOneRefused)
         ActivateEditor();
         Command(CMD_PASTE);
         session.Click(o.x + 40, o.y + 10);
+        session.MoveMouse(300, 700);
+        Command(CMD_DESELECT_ALL);
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 4; ++x)
                 EXPECT_EQ(session.Pixel(o.x + 40 + x, o.y + 10 + y), PeerColour(x, y)) << put << " " << x << "," << y;
@@ -347,4 +353,33 @@ TEST_F(Clipboard, APictureAnotherProgramPutIsPastedAndAMalformedOneRefused)
     ActivatePeer();
     PeerCommand(kPeerRead);
     EXPECT_EQ(state->width, 64);
+}
+
+namespace {
+
+class ClipboardOn8Bits : public Clipboard {
+protected:
+    ClipboardOn8Bits() : Clipboard(8) {}
+};
+
+} // namespace
+
+TEST_F(ClipboardOn8Bits, ColourPicturesGoOutAtTheDisplaysDepthWithAPalette)
+{
+    Start(Picture("PHOTO.BMP"));
+    StartPeer();
+    for (int entry : {0, 2}) {
+        ActivateEditor();
+        ChooseClipboardFormat(entry);
+        Command(CMD_SELECT_ALL);
+        Command(CMD_COPY);
+        ActivatePeer();
+        PeerCommand(kPeerRead);
+        EXPECT_EQ(state->format, entry == 2 ? CF_DIB : CF_BITMAP) << entry;
+        EXPECT_EQ(state->bits, 8) << entry;
+        EXPECT_TRUE(state->palette) << entry;
+        ASSERT_EQ(state->width, 64);
+        // The dithered colours stay near the picture's.
+        EXPECT_LE(Near(state->At(32, 24), RGB(96, 120, 128)), 80) << entry;
+    }
 }
