@@ -21,6 +21,11 @@ BOOL SetupProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam)
         CheckRadioButton(dialog, kPortrait, kLandscape, s->landscape ? kLandscape : kPortrait);
         CheckRadioButton(dialog, kFitPage, kActualSize, s->fit ? kFitPage : kActualSize);
         SetDlgItemInt(dialog, kCopiesEdit, UINT(s->copies), FALSE);
+        // Centred on the screen: the server itself is only an icon.
+        RECT r;
+        GetWindowRect(dialog, &r);
+        MoveWindow(dialog, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
+            (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, r.right - r.left, r.bottom - r.top, FALSE);
         if (forPrint) {
             SetWindowText(dialog, Sjis("印刷").c_str());
             SetDlgItemText(dialog, IDOK, Sjis("印刷").c_str());
