@@ -289,6 +289,6 @@ EV_COMMAND(CMD_NEW, TEditorFrame::CMNew), EV_COMMAND(CMD_OPEN, TEditorFrame::CMO
     EV_MESSAGE(WM_PALETTECHANGED, TEditorFrame::WMPaletteChanged), EV_MESSAGE(WM_DROPFILES, TEditorFrame::WMDropFiles),
     EV_MESSAGE(WM_INFO_CHANGED, TEditorFrame::WMInfoChanged),
     EV_MESSAGE(WM_ROTATION_READY, TEditorFrame::WMRotationReady),
-    EV_MESSAGE(WM_GRADIENT_READY, TEditorFrame::WMGradientReady),
-    EV_MESSAGE(WM_DDE_ACK, TEditorFrame::WMDdeAck), EV_MESSAGE(WM_DDE_TERMINATE, TEditorFrame::WMDdeTerminate),
-    EV_MESSAGE(WM_SETFOCUS, TEditorFrame::WMSetFocus), EV_MESSAGE(WM_ACTIVATEAPP, TEditorFrame::WMActivateApp), END_RESPONSE_TABLE(TEditorFrame, TMDIFrame);
+    EV_MESSAGE(WM_GRADIENT_READY, TEditorFrame::WMGradientReady), EV_MESSAGE(WM_DDE_ACK, TEditorFrame::WMDdeAck),
+    EV_MESSAGE(WM_DDE_TERMINATE, TEditorFrame::WMDdeTerminate), EV_MESSAGE(WM_SETFOCUS, TEditorFrame::WMSetFocus),
+    EV_MESSAGE(WM_ACTIVATEAPP, TEditorFrame::WMActivateApp), END_RESPONSE_TABLE(TEditorFrame, TMDIFrame);
