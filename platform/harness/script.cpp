@@ -81,23 +81,30 @@ int KeyOfName(const std::string& name)
     return 0;
 }
 
+// A key held around the action: Shift, Ctrl (Control) or Alt, which the
+// menus' shortcut labels call GRPH.
+bool AddModifier(const std::string& mod, ScriptAction& a, std::string& error)
+{
+    if (Same(mod, "Shift"))
+        a.modifiers.push_back(VK_SHIFT);
+    else if (Same(mod, "Ctrl") || Same(mod, "Control"))
+        a.modifiers.push_back(VK_CONTROL);
+    else if (Same(mod, "Alt") || Same(mod, "Grph"))
+        a.modifiers.push_back(VK_MENU);
+    else {
+        error = "unknown modifier '" + mod + "'";
+        return false;
+    }
+    return true;
+}
+
 bool ParseKey(const std::string& combo, ScriptAction& a, std::string& error)
 {
     std::string rest = combo;
     for (;;) {
         std::size_t plus = rest.find('+');
         if (plus == std::string::npos || plus + 1 >= rest.size()) break;
-        std::string mod = rest.substr(0, plus);
-        if (Same(mod, "Shift"))
-            a.modifiers.push_back(VK_SHIFT);
-        else if (Same(mod, "Ctrl") || Same(mod, "Control"))
-            a.modifiers.push_back(VK_CONTROL);
-        else if (Same(mod, "Alt"))
-            a.modifiers.push_back(VK_MENU);
-        else {
-            error = "unknown modifier '" + mod + "'";
-            return false;
-        }
+        if (!AddModifier(rest.substr(0, plus), a, error)) return false;
         rest = rest.substr(plus + 1);
     }
     a.vk = KeyOfName(rest);
@@ -115,17 +122,7 @@ bool ParseButton(const std::vector<std::string>& w, std::size_t at, ScriptAction
     // Keys held while the button is used come first: Shift+left, Ctrl+Shift+right.
     std::string name = w[at];
     for (std::size_t plus; (plus = name.find('+')) != std::string::npos && plus + 1 < name.size();) {
-        std::string mod = name.substr(0, plus);
-        if (Same(mod, "Shift"))
-            a.modifiers.push_back(VK_SHIFT);
-        else if (Same(mod, "Ctrl") || Same(mod, "Control"))
-            a.modifiers.push_back(VK_CONTROL);
-        else if (Same(mod, "Alt"))
-            a.modifiers.push_back(VK_MENU);
-        else {
-            error = "unknown modifier '" + mod + "'";
-            return false;
-        }
+        if (!AddModifier(name.substr(0, plus), a, error)) return false;
         name = name.substr(plus + 1);
     }
     if (Same(name, "left"))

@@ -3,7 +3,7 @@
 // person acts on a settled screen).
 //
 //   # a comment; blank lines are skipped
-//   key Alt+F                 a key with modifiers (Shift, Ctrl, Alt): Enter, Esc, Tab,
+//   key Alt+F                 a key with modifiers (Shift, Ctrl, Alt or GRPH): Enter, Esc, Tab,
 //                             Space, Backspace, Delete, Insert, Home, End, PageUp,
 //                             PageDown, Left, Right, Up, Down, F1-F16, a letter or a
 //                             digit, or a VK_ name

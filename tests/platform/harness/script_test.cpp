@@ -109,6 +109,21 @@ TEST(Script, BadLinesSayWhereAndWhy)
     }
 }
 
+TEST(Script, ShortcutsAsTheMenusLabelThem)
+{
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("labels.txt", "key GRPH+BS\nkey SHIFT+DEL\nkey CTRL+INS\n", error)) << error;
+    const auto& a = s.Actions();
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].vk, VK_BACK);
+    EXPECT_EQ(a[0].modifiers, (std::vector<int>{VK_MENU}));
+    EXPECT_EQ(a[1].vk, VK_DELETE);
+    EXPECT_EQ(a[1].modifiers, (std::vector<int>{VK_SHIFT}));
+    EXPECT_EQ(a[2].vk, VK_INSERT);
+    EXPECT_EQ(a[2].modifiers, (std::vector<int>{VK_CONTROL}));
+}
+
 TEST(Script, AByteOrderMarkAtTheStartIsNoPartOfTheFirstLine)
 {
     Script s;
