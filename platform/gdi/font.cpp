@@ -3,11 +3,14 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
+#include FT_OUTLINE_H
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <string>
 #include <tuple>
 
 #include "platform/gdi/surface_dc.h"
@@ -44,6 +47,7 @@ public:
         latin_ = open(paths.latin);
         double_ = open(paths.doubleByte);
         outline_ = open(paths.outline);
+        mincho_ = open(paths.mincho);
         for (FT_Face f : {single_, latin_, double_})
             if (f) {
                 if (f->num_charmaps > 0) FT_Set_Charmap(f, f->charmaps[0]);
@@ -54,20 +58,20 @@ public:
     ~Fonts()
     {
         if (toUnicode_ != reinterpret_cast<iconv_t>(-1)) iconv_close(toUnicode_);
-        for (FT_Face f : {single_, latin_, double_, outline_})
+        for (FT_Face f : {single_, latin_, double_, outline_, mincho_})
             if (f) FT_Done_Face(f);
         if (lib_) FT_Done_FreeType(lib_);
     }
 
     bool systemAvailable() const { return single_ && double_; }
 
-    const Glyph& system(std::uint16_t code)
+    const Glyph& system(std::uint16_t code, bool bold)
     {
         // Without double-byte support the two characters where JIS X 0201
         // differs from ASCII (yen sign and overline) are the backslash and
         // the tilde.
         const bool ascii = (code == 0x5C || code == 0x7E) && latin_ && !kernel::DbcsEnabled();
-        const std::uint32_t key = code | (ascii ? 0x10000u : 0u);
+        const std::uint32_t key = code | (ascii ? 0x10000u : 0u) | (bold ? 0x20000u : 0u);
         auto it = systemGlyphs_.find(key);
         if (it != systemGlyphs_.end()) return it->second;
         Glyph g;
@@ -79,12 +83,15 @@ public:
             const FT_UInt gi = FT_Get_Char_Index(face, charCode);
             if (gi) render(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, g, false);
         }
+        if (bold) Overstrike(g);
         return systemGlyphs_.emplace(key, std::move(g)).first->second;
     }
 
     const Glyph& outline(const FontObj& font, std::uint16_t code)
     {
-        const Key key{font.pixelHeight, font.lf.lfHeight < 0, code};
+        const bool bold = font.lf.lfWeight >= FW_BOLD;
+        const bool mincho = Mincho(font);
+        const Key key{font.pixelHeight, font.lf.lfHeight < 0, bold, mincho, code};
         auto it = outlineGlyphs_.find(key);
         if (it != outlineGlyphs_.end()) return it->second;
         Glyph g;
@@ -92,8 +99,12 @@ public:
         const char32_t u = unicodeOf(code);
         if (size && u) {
             FT_Activate_Size(size);
-            const FT_UInt gi = FT_Get_Char_Index(outline_, u);
-            render(outline_, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, g, true);
+            FT_Face face = FaceOf(font);
+            const FT_UInt gi = FT_Get_Char_Index(face, u);
+            if (bold)
+                renderBold(face, gi, g);
+            else
+                render(face, gi, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO, g, true);
         }
         if (g.advance == 0) g.advance = (code > 0xFF ? 2 : 1) * font.pixelHeight / 2;
         return outlineGlyphs_.emplace(key, std::move(g)).first->second;
@@ -123,12 +134,57 @@ private:
     struct Key {
         int height;
         bool em;
+        bool bold;
+        bool mincho;
         std::uint16_t code;
         bool operator<(const Key& o) const
         {
-            return std::tie(height, em, code) < std::tie(o.height, o.em, o.code);
+            return std::tie(height, em, bold, mincho, code) < std::tie(o.height, o.em, o.bold, o.mincho, o.code);
         }
     };
+
+    // The serif face for the names of a Mincho font ("IPA Mincho", "ＭＳ 明朝"
+    // and the like), when it is installed; else the Gothic one.
+    bool Mincho(const FontObj& font) const
+    {
+        const std::string face = font.lf.lfFaceName;
+        return mincho_ &&
+            (face.find("Mincho") != std::string::npos || face.find("mincho") != std::string::npos ||
+                face.find("\x96\xBE\x92\xA9") != std::string::npos); // 明朝
+    }
+    FT_Face FaceOf(const FontObj& font) const { return Mincho(font) ? mincho_ : outline_; }
+
+    // Bold from the bitmap font: each row inked again one pixel to the
+    // right, the cell one pixel wider (as raster fonts are made bold).
+    static void Overstrike(Glyph& g)
+    {
+        if (g.width > 0) {
+            std::vector<std::uint8_t> bits(static_cast<std::size_t>(g.width + 1) * g.height, 0);
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x <= g.width; ++x) {
+                    const auto at = [&](int xx) {
+                        return xx >= 0 && xx < g.width ? g.bits[static_cast<std::size_t>(y * g.width + xx)] : 0;
+                    };
+                    bits[static_cast<std::size_t>(y * (g.width + 1) + x)] = at(x) | at(x - 1);
+                }
+            g.bits = std::move(bits);
+            ++g.width;
+        }
+        ++g.advance;
+    }
+
+    // Bold from the outline: the outline thickened by a 24th of the em
+    // before it is rendered, the advance wider by as much.
+    static void renderBold(FT_Face face, FT_UInt gi, Glyph& g)
+    {
+        if (FT_Load_Glyph(face, gi, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO) != 0) return;
+        const FT_GlyphSlot slot = face->glyph;
+        const FT_Pos strength = std::max<FT_Pos>(64, face->size->metrics.y_ppem * 64 / 24);
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) FT_Outline_Embolden(&slot->outline, strength);
+        if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+        Copy(slot, g, true);
+        g.advance += static_cast<int>(strength >> 6);
+    }
 
     FT_Face open(const char* path)
     {
@@ -139,18 +195,19 @@ private:
 
     FT_Size sizeFor(const FontObj& font)
     {
-        if (!outline_) return nullptr;
-        const std::pair<int, bool> key{font.pixelHeight, font.lf.lfHeight < 0};
+        FT_Face face = FaceOf(font);
+        if (!face) return nullptr;
+        const std::tuple<int, bool, bool> key{font.pixelHeight, font.lf.lfHeight < 0, face == mincho_};
         auto it = sizes_.find(key);
         if (it != sizes_.end()) return it->second;
         FT_Size size = nullptr;
-        if (FT_New_Size(outline_, &size) != 0) return nullptr;
+        if (FT_New_Size(face, &size) != 0) return nullptr;
         FT_Activate_Size(size);
         // A positive height is the cell height, a negative one the em height.
         FT_Size_RequestRec req{};
-        req.type = key.second ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
+        req.type = std::get<1>(key) ? FT_SIZE_REQUEST_TYPE_NOMINAL : FT_SIZE_REQUEST_TYPE_CELL;
         req.height = static_cast<FT_Long>(font.pixelHeight) << 6;
-        FT_Request_Size(outline_, &req);
+        FT_Request_Size(face, &req);
         sizes_[key] = size;
         return size;
     }
@@ -181,7 +238,11 @@ private:
     static void render(FT_Face face, FT_UInt gi, FT_Int32 flags, Glyph& g, bool takeAdvance)
     {
         if (FT_Load_Glyph(face, gi, flags) != 0) return;
-        const FT_GlyphSlot slot = face->glyph;
+        Copy(face->glyph, g, takeAdvance);
+    }
+
+    static void Copy(const FT_GlyphSlot slot, Glyph& g, bool takeAdvance)
+    {
         if (takeAdvance) g.advance = static_cast<int>((slot->advance.x + 32) >> 6);
         const FT_Bitmap& bm = slot->bitmap;
         g.width = static_cast<int>(bm.width);
@@ -200,11 +261,11 @@ private:
     }
 
     FT_Library lib_ = nullptr;
-    FT_Face single_ = nullptr, latin_ = nullptr, double_ = nullptr, outline_ = nullptr;
+    FT_Face single_ = nullptr, latin_ = nullptr, double_ = nullptr, outline_ = nullptr, mincho_ = nullptr;
     iconv_t toUnicode_ = reinterpret_cast<iconv_t>(-1);
     std::map<std::uint32_t, Glyph> systemGlyphs_;
     std::map<Key, Glyph> outlineGlyphs_;
-    std::map<std::pair<int, bool>, FT_Size> sizes_;
+    std::map<std::tuple<int, bool, bool>, FT_Size> sizes_;
 };
 
 Fonts& TheFonts()
@@ -217,7 +278,7 @@ Fonts& TheFonts()
 
 const Glyph& GlyphOf(const FontObj& font, std::uint16_t code)
 {
-    if (font.system) return TheFonts().system(code);
+    if (font.system) return TheFonts().system(code, font.lf.lfWeight >= FW_BOLD);
     return TheFonts().outline(font, code);
 }
 

@@ -35,6 +35,7 @@ struct FontPaths {
     const char* latin = "/usr/share/fonts/X11/misc/shnm8x16a.pcf.gz"; // ISO 8859-1: 0x5C is the backslash
     const char* doubleByte = "/usr/share/fonts/X11/misc/shnmk16.pcf.gz";
     const char* outline = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+    const char* mincho = "/usr/share/fonts/opentype/ipafont-mincho/ipam.ttf";
 };
 
 } // namespace ts::gdi

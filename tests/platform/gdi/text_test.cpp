@@ -301,4 +301,58 @@ TEST_F(Text, OutlineFontScalesWithTheRequestedHeight)
     DeleteObject(big);
 }
 
+// Bold, asked for by weight: the bitmap font overstrikes each character one
+// pixel to the right (its cell one pixel wider), the outline font thickens
+// its outlines (and its advance by as much); both ink more.
+TEST_F(Text, BoldFontsInkMoreAndStandWider)
+{
+    auto inked = [](Page& p) { return 160 * 40 - p.count(kWhite); };
+    struct Case {
+        int height;
+        const char* face;
+        int extraPerCharacter; // at least
+    };
+    const Case cases[] = {{16, "System", 1}, {-24, "IPA Gothic", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.face);
+        SIZE size[2]{};
+        int ink[2]{};
+        for (int bold = 0; bold < 2; ++bold) {
+            Page p(160, 40);
+            const HFONT f = CreateFont(
+                c.height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, c.face);
+            const HGDIOBJ old = SelectObject(p.dc, f);
+            GetTextExtentPoint(p.dc, "Ab\x8A\xBF", 4, &size[bold]);
+            TextOut(p.dc, 2, 2, "Ab\x8A\xBF", 4);
+            ink[bold] = inked(p);
+            TEXTMETRIC tm{};
+            GetTextMetrics(p.dc, &tm);
+            EXPECT_EQ(tm.tmWeight, bold ? FW_BOLD : FW_NORMAL);
+            SelectObject(p.dc, old);
+            DeleteObject(f);
+        }
+        EXPECT_GE(size[1].cx, size[0].cx + 3 * c.extraPerCharacter);
+        EXPECT_EQ(size[1].cy, size[0].cy);
+        EXPECT_GT(ink[1], ink[0] * 5 / 4);
+    }
+}
+
+// The serif face for a Mincho font's name, the Gothic one for the others.
+TEST_F(Text, MinchoNamesSelectTheSerifFace)
+{
+    auto draw = [](const char* face) {
+        Page p(80, 40);
+        const HFONT f = CreateFont(-32, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+        const HGDIOBJ old = SelectObject(p.dc, f);
+        TextOut(p.dc, 2, 2, "\x8A\xBF\x8E\x9A", 4); // 漢字
+        SelectObject(p.dc, old);
+        DeleteObject(f);
+        return p.snapshot();
+    };
+    const auto gothic = draw("IPA Gothic"), mincho = draw("IPA Mincho");
+    EXPECT_NE(gothic, mincho);
+    EXPECT_EQ(draw("\x82\x6C\x82\x72 \x96\xBE\x92\xA9"), mincho); // ＭＳ 明朝
+    EXPECT_EQ(draw("Arial"), gothic);
+}
+
 } // namespace
