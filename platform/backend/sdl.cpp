@@ -229,6 +229,14 @@ void CloseEverything()
         if (w.depth == 0) PostMessage(w.hwnd, WM_CLOSE, 0, 0);
 }
 
+// The screen as PNG when a file is asked for: 0, or 1 when it cannot be written.
+int WriteScreenshot(const std::string& path)
+{
+    if (path.empty() || gdi::WritePng(gdi::Screen(), path)) return 0;
+    std::fprintf(stderr, "cannot write '%s'\n", path.c_str());
+    return 1;
+}
+
 } // namespace
 
 int RunSdl(const RunOptions& o)
@@ -273,7 +281,7 @@ int RunSdl(const RunOptions& o)
         std::fprintf(stderr, "cannot start '%s'\n", o.commandLine.c_str());
         code = 1;
     }
-    bool quit = false, changed = true;
+    bool quit = false, changed = true, shotTaken = false;
     Uint32 lastPresent = 0, quitAt = 0;
     while (code == 0 && kernel::LiveTaskCount() > 0) {
         SDL_Event e;
@@ -304,13 +312,24 @@ int RunSdl(const RunOptions& o)
                 continue;
             }
             Present(p);
-            if (!o.screenshotPath.empty() && !gdi::WritePng(gdi::Screen(), o.screenshotPath)) code = 1;
+            code = WriteScreenshot(o.screenshotPath);
+            shotTaken = true;
             break;
         }
         if (settled && changed && !o.screenshotPath.empty()) {
             gdi::WritePng(gdi::Screen(), o.screenshotPath);
             changed = false;
         }
+    }
+    // The program ended before its script did (File Exit in the script): the
+    // rest of it runs and the screen is written, as a headless run ends.
+    if (scripted && code == 0 && !shotTaken) {
+        while (!script.Done())
+            if (!script.RunNext(error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                code = 2;
+            }
+        if (code == 0) code = WriteScreenshot(o.screenshotPath);
     }
     user::SetHostTextInput(false);
     user::SetHostClipboard(user::HostClipboard{});

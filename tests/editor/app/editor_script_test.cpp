@@ -587,4 +587,28 @@ TEST_F(EditorScript, PointerActionsUnderXvfbLookAsHeadless)
     EXPECT_EQ(Differing(a, b, kScreen), 0u) << onscreen << " differs from " << headless;
 }
 
+// A script that ends the program (File Exit) before its last line: the rest
+// runs and the screenshot is written, on the SDL2 backend as headless.
+TEST_F(EditorScript, ScriptEndingTheProgramFinishesOnBothBackends)
+{
+    if (!backendtest::HaveTool("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
+    std::string headless = Shot("headless.png"), onscreen = Shot("sdl.png");
+    std::string hAfter = Shot("headless-after.png"), sAfter = Shot("sdl-after.png");
+    std::string errors;
+    ASSERT_EQ(
+        Run("--script " + Write("h.txt", "key Alt+F\nkey X\nscreenshot " + hAfter + "\n") + " --screenshot " + headless,
+            errors),
+        0)
+        << errors;
+    ASSERT_NO_FATAL_FAILURE(RunOnXvfb(
+        {"--script", Write("s.txt", "key Alt+F\nkey X\nscreenshot " + sAfter + "\n"), "--screenshot", onscreen}));
+    backendtest::Rgb a, b, c, d;
+    ASSERT_TRUE(backendtest::ReadPng(headless, 1024, 768, a));
+    ASSERT_TRUE(backendtest::ReadPng(onscreen, 1024, 768, b));
+    ASSERT_TRUE(backendtest::ReadPng(hAfter, 1024, 768, c));
+    ASSERT_TRUE(backendtest::ReadPng(sAfter, 1024, 768, d));
+    EXPECT_EQ(Differing(a, b, kScreen), 0u);
+    EXPECT_EQ(Differing(c, d, kScreen), 0u);
+}
+
 } // namespace
