@@ -55,6 +55,13 @@ TEST(TempDir, MadeEmptyAndRemovedWithItsFiles)
         EXPECT_FALSE(tstest::ReadPnm(dir / "a/b/c.txt", p));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+    // Kept only for a test that failed: this one has not.
+    {
+        tstest::TempDir dir("tssupport");
+        dir.KeepOnFailure();
+        path = dir.path();
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(HostTools, FoundAndRun)

@@ -1,6 +1,9 @@
 #include "tests/support/temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
+
+#include <cstdio>
 
 #include <filesystem>
 #include <fstream>
@@ -22,6 +25,10 @@ TempDir::TempDir(const std::string& stem)
 TempDir::~TempDir()
 {
     if (path_.empty()) return;
+    if (keepOnFailure_ && ::testing::Test::HasFailure()) {
+        std::fprintf(stderr, "kept the test's folder %s\n", path_.c_str());
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }

@@ -1,5 +1,6 @@
 // A folder of its own for a test, made empty under the host's temporary
-// folder and removed with everything in it when the object goes.
+// folder and removed with everything in it when the object goes (or kept,
+// for a look at what a failed test left, after KeepOnFailure()).
 #pragma once
 
 #include <string>
@@ -22,9 +23,13 @@ public:
     bool MakeFolder(const std::string& rel) const;
     // Writes `bytes` to the file `rel`, replacing it; false when it cannot.
     bool Write(const std::string& rel, const std::string& bytes) const;
+    // From now on the folder stays when the running test has failed by the
+    // time this object goes; its path is printed then.
+    void KeepOnFailure() { keepOnFailure_ = true; }
 
 private:
     std::string path_;
+    bool keepOnFailure_ = false;
 };
 
 } // namespace tstest

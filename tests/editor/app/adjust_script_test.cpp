@@ -4,9 +4,6 @@
 // what the image core makes of the same record.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +12,7 @@
 #include "editor/core/TDib.h"
 #include "platform/kernel/file.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
@@ -22,15 +20,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace tsedit;
 
-class AdjustScript : public ::testing::Test {
+class AdjustScript : public editortest::EditorScriptTest {
 protected:
+    AdjustScript() : EditorScriptTest("tsedit-adjust") {}
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-            ("tsedit-adjust-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         editortest::WriteBmp((dir / "root" / "PIC.BMP").string(), 24, 64, 48,
             [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
         ASSERT_TRUE(ts::kernel::MapDrive('Q', (dir / "root").string()));
@@ -40,21 +35,14 @@ protected:
     {
         picture.Clear();
         ts::kernel::UnmapDrive('Q');
-        if (!HasFailure()) fs::remove_all(dir);
     }
 
     // Runs the editor headless on the picture; its exit status.
     int Run(const std::string& script, const std::string& shot, std::string& errors)
     {
-        std::string err = (dir / "stderr.txt").string();
         std::string options = script.empty() ? "" : "--script '" + script + "' ";
-        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' " + options + "--screenshot '" + shot + "' '" +
-            (dir / "root" / "PIC.BMP").string() + "' 2> '" + err + "'";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        errors.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return EditorScriptTest::Run(
+            options + "--screenshot '" + shot + "' '" + (dir / "root" / "PIC.BMP").string() + "'", errors);
     }
 
     // Where the picture's pixel (0, 0) shows before any change.
@@ -78,7 +66,6 @@ protected:
         return false;
     }
 
-    fs::path dir;
     TDib picture;
 };
 

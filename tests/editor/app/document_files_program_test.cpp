@@ -2,8 +2,6 @@
 // saved through File > Save As at each of the five depths and read back by
 // ImageMagick, Revert from the menu, and the same Save As and Revert run by
 // a session script through the launcher.
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +9,7 @@
 #include "editor/app/command_ids.h"
 #include "editor/core/TDib.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 
 namespace {
 
@@ -215,14 +214,16 @@ TEST_F(DocumentFilesProgram, RevertFromTheMenu)
     EXPECT_TRUE(Item(tsedit::CMD_REVERT).grey);
 }
 
+class DocumentFilesScript : public EditorScriptTest {
+protected:
+    DocumentFilesScript() : EditorScriptTest("tsedit-files") {}
+};
+
 // A session script saves the opened picture as an 8-bit copy, as itself
 // under a new name, and again while its alpha channel is shown, all by
 // keyboard, as a user automating the work would.
-TEST(DocumentFilesScript, SaveAsByKeyboard)
+TEST_F(DocumentFilesScript, SaveAsByKeyboard)
 {
-    fs::path dir = fs::temp_directory_path() / ("tsedit-files-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
     WriteBmp(
         (dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
     std::ofstream(dir / "save.txt") << "# an 8-bit copy, then the picture itself under a new name\n"
@@ -236,11 +237,10 @@ TEST(DocumentFilesScript, SaveAsByKeyboard)
                                        "type C:\\SHOWN\nkey Enter\nwait\n"
                                        "screenshot "
                                     << (dir / "shot.png").string() << "\n";
-    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "save.txt").string() + "' C:\\\\PHOTO.BMP 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors;
+    const int status = Run("--script '" + (dir / "save.txt").string() + "' C:\\\\PHOTO.BMP", errors);
+    ASSERT_NE(status, -1) << errors;
+    EXPECT_EQ(status, 0) << errors;
     std::vector<unsigned char> copy = MagickRgb((dir / "root" / "COPY8.BMP").string(), 64 * 48);
     std::vector<unsigned char> same = MagickRgb((dir / "root" / "SAME.BMP").string(), 64 * 48);
     std::vector<unsigned char> shown = MagickRgb((dir / "root" / "SHOWN.BMP").string(), 64 * 48);
@@ -271,17 +271,13 @@ TEST(DocumentFilesScript, SaveAsByKeyboard)
         }
     EXPECT_EQ(picture, 0u);
     EXPECT_GE(black, std::size_t(64 * 48));
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // A session script opens a picture through the Open dialog, paints the
 // whole of it, goes back to the file with Revert, then loads a mask file as
 // the alpha channel and saves the channel under a new name.
-TEST(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
+TEST_F(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
 {
-    fs::path dir = fs::temp_directory_path() / ("tsedit-alpha-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
     WriteBmp(
         (dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
     WriteBmp((dir / "root" / "CORNER.MSK").string(), 8, 20, 10, [](int, int) { return DWORD(255); });
@@ -297,11 +293,10 @@ TEST(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
                                       "type C:\\SAVED\nkey Enter\nwait\n"
                                       "screenshot "
                                    << (dir / "shot.png").string() << "\n";
-    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors;
+    const int status = Run("--script '" + (dir / "run.txt").string() + "'", errors);
+    ASSERT_NE(status, -1) << errors;
+    EXPECT_EQ(status, 0) << errors;
     // The picture on the screen is the file's again.
     std::vector<unsigned char> shot = MagickRgb((dir / "shot.png").string(), 1024 * 768);
     ASSERT_FALSE(shot.empty());
@@ -325,27 +320,22 @@ TEST(DocumentFilesScript, RevertAndTheAlphaChannelByKeyboard)
     EXPECT_EQ(level(20, 9), 0);
     EXPECT_EQ(level(5, 10), 0);
     EXPECT_EQ(level(63, 47), 0);
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // A session script opens the pattern chooser, switches its preview on with
 // the keyboard and names a bitmap: the screen shows the bitmap in the
 // preview frame while the dialog is open.
-TEST(DocumentFilesScript, PatternChooserPreviewByKeyboard)
+TEST_F(DocumentFilesScript, PatternChooserPreviewByKeyboard)
 {
-    fs::path dir = fs::temp_directory_path() / ("tsedit-pattern-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
     WriteBmp((dir / "root" / "PHOTO.BMP").string(), 24, 64, 48, [](int, int) { return DWORD(RGB(0, 0, 0)); });
     WriteBmp((dir / "root" / "PAT.BMP").string(), 24, 8, 6, [](int x, int y) { return DWORD(RGB(200, x * 20, y)); });
     std::ofstream(dir / "run.txt") << "key Alt+A\nkey P\nkey Alt+P\nkey Alt+N\nkey Home\nkey Shift+End\n"
                                       "type C:\\PAT.BMP\nwait\nscreenshot "
                                    << (dir / "shot.png").string() << "\nkey Enter\nwait\n";
-    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' C:\\\\PHOTO.BMP 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors;
+    const int status = Run("--script '" + (dir / "run.txt").string() + "' C:\\\\PHOTO.BMP", errors);
+    ASSERT_NE(status, -1) << errors;
+    EXPECT_EQ(status, 0) << errors;
     std::vector<unsigned char> shot = MagickRgb((dir / "shot.png").string(), 1024 * 768);
     ASSERT_FALSE(shot.empty());
     auto is = [&](int x, int y, int r, int g, int b) {
@@ -357,17 +347,13 @@ TEST(DocumentFilesScript, PatternChooserPreviewByKeyboard)
         for (int x = 0; x + 8 < 1024; ++x)
             if (is(x, y, 200, 0, 0) && is(x + 7, y, 200, 140, 0) && is(x + 7, y + 5, 200, 140, 5)) ++found;
     EXPECT_EQ(found, 1);
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 // A session script makes a new picture of 4 x 3 inches at 72 pixels per
 // inch through File New by keyboard and saves it: the file holds 288 x 216
 // pixels and 2834 pixels per metre.
-TEST(DocumentFilesScript, NewPictureByInchesAndSaved)
+TEST_F(DocumentFilesScript, NewPictureByInchesAndSaved)
 {
-    fs::path dir = fs::temp_directory_path() / ("tsedit-new-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
     std::ofstream(dir / "run.txt") << "key Alt+F\nkey N\n"
                                       "# width 4 inches, height 3 inches, 72 pixels per inch\n"
                                       "key Home\nkey Shift+End\ntype 4\nkey Tab\nkey Down\n"
@@ -375,11 +361,10 @@ TEST(DocumentFilesScript, NewPictureByInchesAndSaved)
                                       "key Tab\nkey Home\nkey Shift+End\ntype 72\nkey Enter\nwait\n"
                                       "key Alt+F\nkey A\nkey Alt+N\nkey Home\nkey Shift+End\n"
                                       "type C:\\NEW\nkey Enter\nwait\n";
-    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors;
+    const int status = Run("--script '" + (dir / "run.txt").string() + "'", errors);
+    ASSERT_NE(status, -1) << errors;
+    EXPECT_EQ(status, 0) << errors;
     std::ifstream in(dir / "root" / "NEW.BMP", std::ios::binary);
     std::vector<unsigned char> head(54);
     ASSERT_TRUE(in.read(reinterpret_cast<char*>(head.data()), 54));
@@ -387,7 +372,6 @@ TEST(DocumentFilesScript, NewPictureByInchesAndSaved)
     EXPECT_EQ(le32(18), 288);
     EXPECT_EQ(le32(22), 216);
     EXPECT_EQ(le32(38), 2834);
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 } // namespace

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "platform/harness/dialog_harness.h"
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 #include "tests/platform/backend/x_display.h"
 
@@ -22,39 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-class EditorScript : public ::testing::Test {
+class EditorScript : public editortest::EditorScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-            ("tsedit-script-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
-
-    // Runs the editor headless; its exit status, standard error in `errors`.
-    int Run(const std::string& options, std::string& errors)
-    {
-        std::string err = (dir / "stderr.txt").string();
-        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' " + options + " 2> '" + err + "'";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        errors.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // The test picture (red 3x, green 5y, blue 128) as C:\\PIC.BMP.
     std::string Picture()
     {
@@ -88,8 +57,6 @@ protected:
         ASSERT_TRUE(ended);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-
-    fs::path dir;
 };
 
 // Where things are on the editor's screen, learnt from the same program in

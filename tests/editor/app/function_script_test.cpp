@@ -7,15 +7,13 @@
 // colours).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
@@ -30,23 +28,16 @@ constexpr int kPatternWidth = 7, kPatternHeight = 5;
 DWORD Colour(int x, int y) { return RGB((x * 7) ^ (y * 3), (x * 5 + y * 11) & 0xFF, (x ^ (y * 13)) & 0xFF); }
 DWORD PatternColour(int x, int y) { return RGB(30 * x + 20, 45 * y + 10, (x * 37 + y * 53) & 0xFF); }
 
-class FunctionScript : public ::testing::Test {
+class FunctionScript : public editortest::EditorScriptTest {
 protected:
+    FunctionScript() : EditorScriptTest("tsedit-functions") {}
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-            ("tsedit-functions-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         picture = (dir / "PIC.BMP").string();
         editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
         editortest::WriteBmp((dir / "root" / "PAT.BMP").string(), 24, kPatternWidth, kPatternHeight, PatternColour);
         LearnLayout();
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
     }
 
     // Where the palette and the document are, learnt from the same program
@@ -80,13 +71,11 @@ protected:
     // Runs the editor on the picture with the script; the screen it leaves.
     bool RunScript(const std::string& actions, backendtest::Rgb& shot)
     {
-        std::string script = (dir / "script.txt").string(), end = (dir / "end.png").string();
-        std::ofstream(script) << actions << "wait\n";
-        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' --script '" + script + "' --screenshot '" + end + "' '" + picture + "' 2> '" +
-            (dir / "stderr.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << actions;
+        std::string end = (dir / "end.png").string(), errors;
+        int status = EditorScriptTest::Run(
+            "--script '" + Write("script.txt", actions + "wait\n") + "' --screenshot '" + end + "' '" + picture + "'",
+            errors);
+        EXPECT_EQ(status, 0) << actions << errors;
         return backendtest::ReadPng(end, 1024, 768, shot);
     }
     static DWORD At(const backendtest::Rgb& shot, int x, int y)
@@ -100,7 +89,6 @@ protected:
         return At(shot, document.left + x, document.top + y);
     }
 
-    fs::path dir;
     std::string picture;
     RECT tools{}, document{};
 };

@@ -4,13 +4,11 @@
 // text placed with the text tool.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 #include "tests/viewer/decoders/common/decode_host.h"
 #include "tests/viewer/decoders/tiffdec/tiff_fixture.h"
@@ -22,36 +20,17 @@ namespace fs = std::filesystem;
 // The test picture: red 3x, green 5y, blue 128.
 DWORD Pattern(int x, int y) { return RGB(x * 3, y * 5, 128); }
 
-class OutsideScript : public ::testing::Test {
+class OutsideScript : public editortest::EditorScriptTest {
 protected:
-    void SetUp() override
-    {
-        dir = fs::temp_directory_path() /
-            ("tsedit-outside-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-    std::string Write(const std::string& name, const std::string& text)
-    {
-        std::ofstream(dir / name) << text;
-        return (dir / name).string();
-    }
+    OutsideScript() : EditorScriptTest("tsedit-outside") {}
     // Runs the editor headless with a script and a final screenshot.
     void Run(const std::string& script, const std::string& files = "")
     {
-        const std::string err = (dir / "stderr.txt").string();
-        const std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' --script '" + Write("script.txt", script) + "' --screenshot '" +
-            (dir / "end.png").string() + "' " + files + " 2> '" + err + "'";
-        const int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        const std::string errors(std::istreambuf_iterator<char>(in), {});
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << errors;
+        std::string errors;
+        const int status = EditorScriptTest::Run(
+            "--script '" + Write("script.txt", script) + "' --screenshot '" + (dir / "end.png").string() + "' " + files,
+            errors);
+        ASSERT_EQ(status, 0) << errors;
         ASSERT_TRUE(backendtest::ReadPng((dir / "end.png").string(), 1024, 768, end));
     }
     std::string PictureBmp()
@@ -96,7 +75,6 @@ protected:
     }
     static std::string At(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-    fs::path dir;
     backendtest::Rgb end;
 };
 

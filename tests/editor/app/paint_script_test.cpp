@@ -5,14 +5,12 @@
 // picture's own colours).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
@@ -49,22 +47,15 @@ Layout LearnLayout(const std::string& hostPicture)
     return l;
 }
 
-class PaintScript : public ::testing::Test {
+class PaintScript : public editortest::EditorScriptTest {
 protected:
+    PaintScript() : EditorScriptTest("tsedit-paint") {}
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-            ("tsedit-paint-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         picture = (dir / "PIC.BMP").string();
         editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
         layout = LearnLayout(picture);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
     }
 
     // The palette cell of a tool (two columns of 24 x 24 cells, tool 1 first).
@@ -83,13 +74,10 @@ protected:
     // Runs the editor on the picture with the script; the screen it leaves.
     bool RunScript(const std::string& actions, backendtest::Rgb& shot)
     {
-        std::string script = (dir / "paint.txt").string(), end = (dir / "end.png").string();
-        std::ofstream(script) << actions;
-        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' --script '" + script + "' --screenshot '" + end + "' '" + picture + "' 2> '" +
-            (dir / "stderr.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << actions;
+        std::string end = (dir / "end.png").string(), errors;
+        int status = EditorScriptTest::Run(
+            "--script '" + Write("paint.txt", actions) + "' --screenshot '" + end + "' '" + picture + "'", errors);
+        EXPECT_EQ(status, 0) << actions << errors;
         return backendtest::ReadPng(end, 1024, 768, shot);
     }
     // The screen colour of picture point (x, y).
@@ -99,7 +87,6 @@ protected:
         return RGB(p[0], p[1], p[2]);
     }
 
-    fs::path dir;
     std::string picture;
     Layout layout;
 };

@@ -3,12 +3,12 @@
 // with the picture's size, the check box remembered between openings, a
 // pattern that cannot be read leaving none, and the shape kept on Cancel.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 
 #include "editor/app/command_ids.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 
 namespace {
 
@@ -186,18 +186,19 @@ TEST_F(EnglishPatternChooser, GradientShapeByScript)
         for (int px = shape.left; px < shape.right; ++px) expected.push_back(session.Pixel(px, py));
     session.Key(VK_ESCAPE);
 
-    fs::path dir = fs::temp_directory_path() / ("tsedit-gradient-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
+    tstest::TempDir folder("tsedit-gradient");
+    folder.KeepOnFailure();
+    ASSERT_TRUE(editortest::MakeUserRoot(folder));
+    const fs::path dir = folder.path();
     fs::copy_file(session.userRoot() + "/DOC.BMP", dir / "root" / "DOC.BMP");
     std::string click = "dblclick " + std::to_string(x) + " " + std::to_string(y) + "\n";
     std::ofstream(dir / "run.txt") << click << "key Down\nkey Down\nkey Enter\nwait\n"
                                    << click << "wait\nscreenshot " << (dir / "shot.png").string() << "\nkey Esc\n";
-    std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "run.txt").string() + "' C:\\\\DOC.BMP 2>&1";
-    int status = std::system(cmd.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string errors;
+    const int status =
+        editortest::RunEditor(dir, "--script '" + (dir / "run.txt").string() + "' C:\\\\DOC.BMP", errors);
+    ASSERT_NE(status, -1) << errors;
+    EXPECT_EQ(status, 0) << errors;
     FILE* p = popen(("convert '" + (dir / "shot.png").string() + "' -depth 8 rgb:- 2>/dev/null").c_str(), "r");
     ASSERT_TRUE(p);
     std::vector<unsigned char> shot(1024 * 768 * 3);
@@ -211,7 +212,6 @@ TEST_F(EnglishPatternChooser, GradientShapeByScript)
             if (RGB(q[0], q[1], q[2]) != expected[i]) ++differ;
         }
     EXPECT_EQ(differ, 0u);
-    if (!HasFailure()) fs::remove_all(dir);
 }
 
 } // namespace

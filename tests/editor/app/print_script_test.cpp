@@ -5,13 +5,11 @@
 // picture at its size in the middle of the page.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/pnm_file.h"
 
@@ -19,42 +17,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(PrintScript, PrinterSetupThenPrintByKeyboard)
+class PrintScript : public editortest::EditorScriptTest {
+protected:
+    PrintScript() : EditorScriptTest("tsedit-print") {}
+};
+
+TEST_F(PrintScript, PrinterSetupThenPrintByKeyboard)
 {
-    const fs::path dir = fs::temp_directory_path() / ("tsedit-print-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "root" / "WINDOWS");
     editortest::WriteBmp(
         (dir / "root" / "PIC.BMP").string(), 24, 64, 48, [](int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); });
     std::string downs;
     for (int i = 0; i < 10; ++i) downs += "key Down\n";
-    std::ofstream(dir / "script.txt") << "# File > Printer Setup (the tenth item down)\n"
-                                         "key Alt+F\n"
-                                      << downs
-                                      << "key Enter\n"
-                                         "wait\n"
-                                         "# Letter (the sixth paper), landscape, actual size, two copies\n"
-                                         "key Alt+S\n"
-                                         "key Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
-                                         "key Alt+L\n"
-                                         "key Alt+A\n"
-                                         "key Alt+C\n"
-                                         "type 2\n"
-                                         "key Enter\n"
-                                         "wait\n"
-                                         "# File > Print, and Print in the server's dialog\n"
-                                         "key Alt+F\n"
-                                         "key P\n"
-                                         "wait\n"
-                                         "key Enter\n"
-                                         "wait\n";
-    const std::string err = (dir / "stderr.txt").string();
-    const std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs on --user-root '" +
-        (dir / "root").string() + "' --script '" + (dir / "script.txt").string() + "' '" +
-        (dir / "root" / "PIC.BMP").string() + "' 2> '" + err + "'";
-    const int status = std::system(cmd.c_str());
-    std::ifstream in(err);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << std::string(std::istreambuf_iterator<char>(in), {});
+    const std::string script = Write("script.txt",
+        "# File > Printer Setup (the tenth item down)\n"
+        "key Alt+F\n" +
+            downs +
+            "key Enter\n"
+            "wait\n"
+            "# Letter (the sixth paper), landscape, actual size, two copies\n"
+            "key Alt+S\n"
+            "key Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+            "key Alt+L\n"
+            "key Alt+A\n"
+            "key Alt+C\n"
+            "type 2\n"
+            "key Enter\n"
+            "wait\n"
+            "# File > Print, and Print in the server's dialog\n"
+            "key Alt+F\n"
+            "key P\n"
+            "wait\n"
+            "key Enter\n"
+            "wait\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script '" + script + "' '" + (dir / "root" / "PIC.BMP").string() + "'", errors, true), 0)
+        << errors;
 
     const fs::path printed = dir / "root" / "PRINT";
     EXPECT_TRUE(fs::exists(printed / "PICBMP_001_01.png"));
@@ -75,7 +72,6 @@ TEST(PrintScript, PrinterSetupThenPrintByKeyboard)
     EXPECT_NEAR(centre[1], 120, 10);
     EXPECT_NEAR(centre[2], 128, 6);
     for (int x : {165 - 20, 165 + 20}) EXPECT_GE(at(x, 127)[2], 250) << x; // white beside it
-    if (!::testing::Test::HasFailure()) fs::remove_all(dir);
 }
 
 } // namespace

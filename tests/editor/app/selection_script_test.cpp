@@ -6,13 +6,11 @@
 // back from a screenshot.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
@@ -21,34 +19,20 @@ namespace fs = std::filesystem;
 
 DWORD Colour(int x, int y) { return DWORD(RGB(x * 3, y * 5, 128)); }
 
-class SelectionScript : public ::testing::Test {
+class SelectionScript : public editortest::EditorScriptTest {
 protected:
+    SelectionScript() : EditorScriptTest("tsedit-selection") {}
     void SetUp() override
     {
-        dir = fs::temp_directory_path() /
-            ("tsedit-selection-" + std::to_string(getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         editortest::WriteBmp((dir / "pic.bmp").string(), 24, 64, 48, Colour);
-    }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
     }
 
     // Runs the editor headless on the picture with `script`; its exit status.
     int Run(const std::string& script, std::string& errors)
     {
-        std::ofstream(dir / "script.txt") << script;
-        std::string err = (dir / "stderr.txt").string();
-        std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' --script '" + (dir / "script.txt").string() + "' '" +
-            (dir / "pic.bmp").string() + "' 2> '" + err + "'";
-        int status = std::system(cmd.c_str());
-        std::ifstream in(err);
-        errors.assign(std::istreambuf_iterator<char>(in), {});
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return EditorScriptTest::Run(
+            "--script '" + Write("script.txt", script) + "' '" + (dir / "pic.bmp").string() + "'", errors);
     }
     std::string Shot(const std::string& name) { return (dir / (name + ".png")).string(); }
     backendtest::Rgb Read(const std::string& name)
@@ -83,7 +67,6 @@ protected:
     }
     std::string Point(int x, int y) { return std::to_string(x0 + x) + " " + std::to_string(y0 + y); }
 
-    fs::path dir;
     int x0 = -1, y0 = -1;
 };
 
