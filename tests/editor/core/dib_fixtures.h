@@ -13,6 +13,7 @@
 #include "editor/core/dib_read.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/memory.h"
+#include "tests/support/temp_dir.h"
 
 namespace fixtures {
 
@@ -79,19 +80,13 @@ inline Bytes PixelsOf(TDib& dib)
 // A host directory mapped to drive T: for the file tests.
 class TempDrive {
 public:
-    TempDrive()
-    {
-        char tmpl[] = "/tmp/tdib_test_XXXXXX";
-        dir_ = mkdtemp(tmpl);
-        ts::kernel::MapDrive('T', dir_);
-    }
+    TempDrive() { ts::kernel::MapDrive('T', dir_.path()); }
     ~TempDrive()
     {
         ts::kernel::ClearDriveFreeBytes('T');
         ts::kernel::UnmapDrive('T');
-        std::filesystem::remove_all(dir_);
     }
-    std::string host(const std::string& name) const { return dir_ + "/" + name; }
+    std::string host(const std::string& name) const { return dir_ / name; }
     static std::string dos(const std::string& name) { return "T:\\" + name; }
     void write(const std::string& name, const Bytes& b) const
     {
@@ -105,12 +100,12 @@ public:
     std::vector<std::string> files() const
     {
         std::vector<std::string> names;
-        for (auto& e : std::filesystem::directory_iterator(dir_)) names.push_back(e.path().filename().string());
+        for (auto& e : std::filesystem::directory_iterator(dir_.path())) names.push_back(e.path().filename().string());
         return names;
     }
 
 private:
-    std::string dir_;
+    tstest::TempDir dir_{"tdib_test"};
 };
 
 } // namespace fixtures

@@ -3,12 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -16,15 +17,6 @@ namespace {
 
 class TsrcRun : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        dir_ = fs::temp_directory_path() / ("tsrc_test_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void write(const std::string& name, const std::string& text)
     {
         std::ofstream out(dir_ / name, std::ios::binary);
@@ -51,7 +43,8 @@ protected:
         return run((dir_ / "bad.rc").string() + " -o " + (dir_ / "out.cpp").string(), output);
     }
 
-    fs::path dir_;
+    const tstest::TempDir temp_{"tsrc_test"};
+    const fs::path dir_{temp_.path()};
 };
 
 } // namespace

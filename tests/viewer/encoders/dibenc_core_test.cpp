@@ -65,7 +65,8 @@ Picture Expand(const std::vector<BYTE>& f)
 // ImageMagick's reading of a BMP file, or false when it could not.
 bool ReadWithMagick(const std::vector<BYTE>& bmp, Picture& out)
 {
-    const auto dir = enctest::TempDir();
+    const tstest::TempDir temp("tessera_enc");
+    const std::filesystem::path dir = temp.path();
     enctest::WriteFile(dir / "in.bmp", bmp);
     if (enctest::Run("convert '" + (dir / "in.bmp").string() + "' -depth 8 'ppm:" + (dir / "out.ppm").string() +
                      "'") != 0)

@@ -34,7 +34,6 @@ protected:
     void SetUp() override
     {
         ts::kernel::SetProgramDirectory(TS_PROGRAM_DIR);
-        dir_ = enctest::TempDir();
         ASSERT_TRUE(ts::kernel::MapDrive('T', dir_.string()));
         enc_ = LoadLibrary("enc.dll");
         ASSERT_GE(enc_, 32);
@@ -50,7 +49,6 @@ protected:
             FreeLibrary(enc_);
         ts::kernel::ClearDriveFreeBytes('T');
         ts::kernel::UnmapDrive('T');
-        std::filesystem::remove_all(dir_);
     }
 
     // Runs format `index` on `picture` into T:\<name>.
@@ -62,7 +60,8 @@ protected:
                      static_cast<std::int16_t>(picture.width), static_cast<std::int16_t>(picture.height));
     }
 
-    std::filesystem::path dir_;
+    const tstest::TempDir temp_{"tessera_enc"};
+    const std::filesystem::path dir_{temp_.path()};
     HINSTANCE enc_ = 0;
     IMGENCNUMPROC num_ = nullptr;
     IMGENCEXTPROC ext_ = nullptr;

@@ -31,14 +31,9 @@ protected:
     void SetUp() override
     {
         ts::kernel::SetProgramDirectory(TS_PROGRAM_DIR);
-        dir_ = enctest::TempDir();
         ASSERT_TRUE(ts::kernel::MapDrive('T', dir_.string()));
     }
-    void TearDown() override
-    {
-        ts::kernel::UnmapDrive('T');
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { ts::kernel::UnmapDrive('T'); }
 
     // Decodes T:\<name> with the named decoder library.
     bool Decode(const char* library, const std::string& name, Picture& out)
@@ -60,7 +55,8 @@ protected:
         return ok;
     }
 
-    std::filesystem::path dir_;
+    const tstest::TempDir temp_{"tessera_enc"};
+    const std::filesystem::path dir_{temp_.path()};
 };
 
 bool ReadWith(const std::string& command, const std::filesystem::path& out, Picture& picture)

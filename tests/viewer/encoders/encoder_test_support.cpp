@@ -97,13 +97,6 @@ std::int16_t HostGet(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_
     return 0;
 }
 
-std::filesystem::path TempDir()
-{
-    char pattern[] = "/tmp/tessera_enc_XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return made ? std::filesystem::path(made) : std::filesystem::temp_directory_path();
-}
-
 std::vector<BYTE> ReadFile(const std::filesystem::path& p)
 {
     std::ifstream in(p, std::ios::binary);
@@ -172,7 +165,8 @@ Picture SharedPhoto(const std::string& name)
     const std::filesystem::path source = std::filesystem::path(TS_SHARED_DATA) / "photos" / name;
     if (!std::filesystem::exists(source) || !HaveTool("djpeg"))
         return {};
-    const std::filesystem::path ppm = TempDir() / "photo.ppm";
+    const tstest::TempDir temp("tessera_enc");
+    const std::filesystem::path ppm = std::filesystem::path(temp.path()) / "photo.ppm";
     Picture p;
     if (Run("djpeg -pnm -outfile '" + ppm.string() + "' '" + source.string() + "'") != 0 || !ReadPnm(ppm, p))
         return {};

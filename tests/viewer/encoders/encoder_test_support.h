@@ -9,6 +9,7 @@
 
 #include "platform/kernel/types.h"
 #include "tests/support/host_tools.h"
+#include "tests/support/temp_dir.h"
 
 namespace enctest {
 
@@ -50,8 +51,6 @@ void Offer(const Picture& p, Beyond beyond = Beyond::Untouched);
 std::int16_t HostGet(std::int16_t x, std::int16_t y, std::int16_t w, std::int16_t h, std::int16_t lineBytes,
                      BYTE* bits);
 
-// A fresh directory for one test's files.
-std::filesystem::path TempDir();
 std::vector<BYTE> ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::vector<BYTE>& bytes);
 

@@ -50,7 +50,8 @@ std::vector<Segment> Segments(const std::vector<BYTE>& f)
 // djpeg's strict decode (any warning is an exit status of 2).
 bool DecodeWithDjpeg(const std::vector<BYTE>& jpeg, Picture& out)
 {
-    const auto dir = enctest::TempDir();
+    const tstest::TempDir temp("tessera_enc");
+    const std::filesystem::path dir = temp.path();
     enctest::WriteFile(dir / "in.jpg", jpeg);
     if (enctest::Run("djpeg -pnm -outfile '" + (dir / "out.pnm").string() + "' '" + (dir / "in.jpg").string() +
                      "'") != 0)

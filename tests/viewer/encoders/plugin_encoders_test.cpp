@@ -25,7 +25,6 @@ protected:
     void SetUp() override
     {
         ts::kernel::SetProgramDirectory(TS_PROGRAM_DIR);
-        dir_ = enctest::TempDir();
         ASSERT_TRUE(ts::kernel::MapDrive('T', dir_.string()));
         enc_ = LoadLibrary("enc.dll");
         ASSERT_GE(enc_, 32);
@@ -38,7 +37,6 @@ protected:
         if (enc_ >= 32) FreeLibrary(enc_);
         ts::kernel::ClearDriveFreeBytes('T');
         ts::kernel::UnmapDrive('T');
-        std::filesystem::remove_all(dir_);
     }
     std::int16_t Save(int format, const Picture& p, const std::string& name)
     {
@@ -60,7 +58,8 @@ protected:
         return p;
     }
 
-    std::filesystem::path dir_;
+    const tstest::TempDir temp_{"tessera_enc"};
+    const std::filesystem::path dir_{temp_.path()};
     HINSTANCE enc_ = 0;
     IMGENCFUNCPROC func_ = nullptr;
 };

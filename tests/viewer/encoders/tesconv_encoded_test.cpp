@@ -17,7 +17,6 @@ class TesconvEncoded : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir_ = enctest::TempDir();
         picture_ = enctest::Gradient(37, 23);
         ts::dibenc::DibLayout layout;
         ASSERT_TRUE(ts::dibenc::MakeLayout(24, 37, 23, ts::dibenc::DibTarget::File, layout));
@@ -28,7 +27,6 @@ protected:
                   0);
         enctest::WriteFile(dir_ / "in.bmp", bmp);
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::vector<BYTE> Convert(const std::string& name)
     {
@@ -38,7 +36,8 @@ protected:
         return enctest::ReadFile(dir_ / name);
     }
 
-    std::filesystem::path dir_;
+    const tstest::TempDir temp_{"tessera_enc"};
+    const std::filesystem::path dir_{temp_.path()};
     Picture picture_;
 };
 
@@ -96,7 +95,8 @@ TEST_F(TesconvEncoded, DibDepthsAndRawLayouts)
 // reader.
 TEST(TesconvEncodedLarge, JpegThroughTheBandIsTheEncodersOwn)
 {
-    const std::filesystem::path dir = enctest::TempDir();
+    const tstest::TempDir temp("tessera_enc");
+    const std::filesystem::path dir = temp.path();
     const Picture picture = enctest::Noise(1501, 1303);
     enctest::Offer(picture);
     std::vector<BYTE> bmp;
@@ -128,5 +128,4 @@ TEST(TesconvEncodedLarge, JpegThroughTheBandIsTheEncodersOwn)
             EXPECT_EQ(enctest::ReadFile(dir / name), want);
         }
     }
-    std::filesystem::remove_all(dir);
 }

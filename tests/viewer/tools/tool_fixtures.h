@@ -17,6 +17,7 @@
 #include "platform/harness/harness.h"
 #include "platform/kernel/text.h"
 #include "tests/support/host_tools.h"
+#include "tests/support/temp_dir.h"
 #include "viewer/decoders/decode_contract.h"
 
 namespace tools_test {
@@ -57,8 +58,6 @@ class ProgramDir {
 public:
     explicit ProgramDir(const std::vector<std::string>& leaveOut = {})
     {
-        path_ = fs::temp_directory_path() / ("tools-prog-" + std::to_string(::getpid()) + "-" + std::to_string(next()++));
-        fs::create_directories(path_);
         for (const auto& entry : fs::directory_iterator(TS_PROGRAM_DIR)) {
             std::string name = entry.path().filename().string();
             bool omit = false;
@@ -68,13 +67,6 @@ public:
             fs::copy_file(entry.path(), path_ / name);
         }
     }
-    ~ProgramDir()
-    {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    ProgramDir(const ProgramDir&) = delete;
-    ProgramDir& operator=(const ProgramDir&) = delete;
 
     const fs::path& path() const { return path_; }
     fs::path ini() const { return path_ / "tesview.ini"; }
@@ -91,12 +83,8 @@ public:
     }
 
 private:
-    static int& next()
-    {
-        static int n = 0;
-        return n;
-    }
-    fs::path path_;
+    tstest::TempDir dir_{"tools-prog"};
+    fs::path path_{dir_.path()};
 };
 
 using tstest::HaveTool;
