@@ -60,8 +60,12 @@ std::int16_t PictureBand::put(
         if (waitingFor_ > 0 && whole_ >= waitingFor_) changed_.notify_all();
     }
     if (!makeRoom(lock, y1)) return DEC_CANCELLED;
-    // Rows a block skips are black, as in a picture decoded whole.
-    for (; filled_ < y1; ++filled_) std::memset(row(filled_), 0, lineBytes_);
+    // Rows a block skips are black, as in a picture decoded whole; so is the
+    // rest of a row the block only starts. A row the block fills across is
+    // not cleared first.
+    const bool across = x0 == 0 && x1 == width_;
+    for (; filled_ < y1; ++filled_)
+        if (filled_ < y0 || !across) std::memset(row(filled_), 0, lineBytes_);
     // The copy runs unlocked: the encoder reads only whole rows, which lie
     // above this block, and the ring changes only on this thread.
     lock.unlock();

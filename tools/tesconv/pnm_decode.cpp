@@ -88,26 +88,19 @@ std::vector<BYTE> ScaleTable(unsigned maxValue)
     return t;
 }
 
-// Delivers the picture in strips of whole B, G, R lines. `next(samples, n)`
-// fills n samples of the file, false when the file ends first: the decode
-// then stops with DEC_EARLY_END.
-template <class NextSamples>
-std::int16_t Deliver(const PnmHeader& h, DECODEPUTPROC put, NextSamples&& next)
+// Delivers the picture in strips of whole B, G, R lines. `fill(lines, n)`
+// makes the strip's n lines; `next(samples, n)` fills n samples of the file.
+// Either is false when the file ends first: the decode then stops with
+// DEC_EARLY_END.
+template <class FillStrip>
+std::int16_t DeliverStrips(const PnmHeader& h, DECODEPUTPROC put, FillStrip&& fill)
 {
-    const std::size_t lineBytes = 3 * std::size_t(h.width), samplesPerLine = std::size_t(h.channels) * h.width;
+    const std::size_t lineBytes = 3 * std::size_t(h.width);
     const auto linesPerStrip = std::int32_t(std::max<std::size_t>(1, kStripBytes / lineBytes));
     std::vector<BYTE> lines(lineBytes * std::size_t(std::min(linesPerStrip, h.height)));
-    std::vector<BYTE> samples(samplesPerLine);
     for (std::int32_t y = 0; y < h.height;) {
         const std::int32_t n = std::min(linesPerStrip, h.height - y);
-        BYTE* line = lines.data();
-        for (std::int32_t i = 0; i < n; ++i, line += lineBytes) {
-            if (!next(samples.data(), samplesPerLine)) return DEC_EARLY_END;
-            if (h.channels == 3)
-                SwapRedBlue(samples.data(), line, std::size_t(h.width));
-            else
-                for (std::int32_t x = 0; x < h.width; ++x) line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = samples[x];
-        }
+        if (!fill(lines.data(), n)) return DEC_EARLY_END;
         if (std::int16_t answer =
                 put(0, std::int16_t(y), std::int16_t(h.width), std::int16_t(n), std::int16_t(lineBytes), lines.data()))
             return answer;
@@ -116,15 +109,44 @@ std::int16_t Deliver(const PnmHeader& h, DECODEPUTPROC put, NextSamples&& next)
     return DEC_OK;
 }
 
+template <class NextSamples>
+std::int16_t Deliver(const PnmHeader& h, DECODEPUTPROC put, NextSamples&& next)
+{
+    const std::size_t lineBytes = 3 * std::size_t(h.width), samplesPerLine = std::size_t(h.channels) * h.width;
+    std::vector<BYTE> samples(samplesPerLine);
+    return DeliverStrips(h, put, [&](BYTE* line, std::int32_t n) {
+        for (std::int32_t i = 0; i < n; ++i, line += lineBytes) {
+            if (!next(samples.data(), samplesPerLine)) return false;
+            if (h.channels == 3)
+                SwapRedBlue(samples.data(), line, std::size_t(h.width));
+            else
+                for (std::int32_t x = 0; x < h.width; ++x) line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = samples[x];
+        }
+        return true;
+    });
+}
+
 std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, DECODEPUTPROC put)
 {
     const std::size_t sampleBytes = h.maxValue > 255 ? 2 : 1;
-    const std::vector<BYTE> scale = ScaleTable(h.maxValue);
     const bool plainBytes = h.maxValue == 255;
     const std::uint64_t rasterBytes = sampleBytes * std::uint64_t(h.channels) * std::uint64_t(h.width) * h.height;
     if (!in.holds(h.rasterOffset, rasterBytes)) return DEC_EARLY_END; // nothing of a cut file is delivered
-    std::vector<BYTE> raw;
     std::uint64_t at = h.rasterOffset;
+    if (plainBytes && h.channels == 3) {
+        // R, G, B bytes as the file holds them: a whole strip read at once
+        // and turned to B, G, R where it lies.
+        const std::size_t lineBytes = 3 * std::size_t(h.width);
+        return DeliverStrips(h, put, [&](BYTE* lines, std::int32_t n) {
+            const std::size_t bytes = lineBytes * std::size_t(n);
+            const bool whole = in.readAt(at, lines, bytes) == bytes;
+            at += bytes;
+            if (whole) SwapRedBlue(lines, lines, bytes / 3);
+            return whole;
+        });
+    }
+    const std::vector<BYTE> scale = ScaleTable(h.maxValue);
+    std::vector<BYTE> raw;
     return Deliver(h, put, [&](BYTE* out, std::size_t n) {
         if (plainBytes) {
             const bool whole = in.readAt(at, out, n) == n;

@@ -6,6 +6,6 @@
 
 #include "platform/kernel/types.h"
 
-// Copies `pixels` pixels from src to dst with red and blue swapped; the two
-// must not overlap.
+// Copies `pixels` pixels from src to dst with red and blue swapped. dst may
+// be src itself (a swap in place); otherwise the two must not overlap.
 void SwapRedBlue(const BYTE* src, BYTE* dst, std::size_t pixels);

@@ -7,6 +7,7 @@
 #include "tests/viewer/decoders/common/decode_host.h"
 #include "tools/tesconv/picture_band.h"
 #include "tools/tesconv/raster_file.h"
+#include "tools/tesconv/row_order.h"
 
 namespace {
 
@@ -209,3 +210,21 @@ TEST(PictureBand, AnEncoderThatStopsReleasesAWaitingDecoder)
 }
 
 } // namespace
+
+// Red and blue swapped for every length around the 5-pixel vector steps,
+// into another buffer and in place.
+TEST(SwapRedBlue, SwapsEveryPixelInPlaceAndBetweenBuffers)
+{
+    for (const std::size_t pixels : {0u, 1u, 4u, 5u, 6u, 10u, 11u, 12u, 16u, 17u, 100u, 4001u}) {
+        const Bytes src = Pattern(int(pixels), 1);
+        Bytes want = src;
+        for (std::size_t i = 0; i < pixels; ++i) std::swap(want[3 * i], want[3 * i + 2]);
+        Bytes out(src.size() + 1, 0xAB);
+        SwapRedBlue(src.data(), out.data(), pixels);
+        EXPECT_EQ(Bytes(out.begin(), out.end() - 1), want) << pixels;
+        EXPECT_EQ(out.back(), 0xAB) << pixels; // nothing written past the end
+        Bytes inPlace = src;
+        SwapRedBlue(inPlace.data(), inPlace.data(), pixels);
+        EXPECT_EQ(inPlace, want) << pixels;
+    }
+}
