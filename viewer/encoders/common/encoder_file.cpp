@@ -1,5 +1,8 @@
 #include "viewer/encoders/common/encoder_file.h"
 
+#include <cstring>
+#include <new>
+
 #include "platform/kernel/file.h"
 #include "viewer/decoders/decode_contract.h"
 
@@ -13,8 +16,10 @@ constexpr std::size_t kWritePiece = 1u << 30;
 
 EncoderFile::~EncoderFile()
 {
-    if (file_ != HFILE_ERROR)
+    if (file_ != HFILE_ERROR) {
+        Flush();
         _lclose(file_);
+    }
 }
 
 std::int16_t EncoderFile::Create(LPCSTR path)
@@ -22,13 +27,40 @@ std::int16_t EncoderFile::Create(LPCSTR path)
     if (path == nullptr || *path == '\0')
         return DEC_OPEN_FAILED;
     file_ = _lcreat(path, 0);
-    return file_ == HFILE_ERROR ? DEC_OPEN_FAILED : DEC_OK;
+    if (file_ == HFILE_ERROR)
+        return DEC_OPEN_FAILED;
+    if (!buffer_)
+        buffer_.reset(new (std::nothrow) BYTE[kBufferBytes]);
+    used_ = 0;
+    return DEC_OK;
 }
 
 std::int16_t EncoderFile::Write(const BYTE* bytes, std::size_t count)
 {
     if (file_ == HFILE_ERROR)
         return DEC_DISK_FULL;
+    if (!buffer_ || count == 0)
+        return WriteThrough(bytes, count);
+    if (count > kBufferBytes - used_) {
+        if (const std::int16_t r = Flush(); r != DEC_OK)
+            return r;
+        if (count >= kBufferBytes)
+            return WriteThrough(bytes, count);
+    }
+    std::memcpy(buffer_.get() + used_, bytes, count);
+    used_ += count;
+    return DEC_OK;
+}
+
+std::int16_t EncoderFile::Flush()
+{
+    const std::size_t count = used_;
+    used_ = 0;
+    return count == 0 ? DEC_OK : WriteThrough(buffer_.get(), count);
+}
+
+std::int16_t EncoderFile::WriteThrough(const BYTE* bytes, std::size_t count)
+{
     while (count > 0) {
         const std::size_t piece = count < kWritePiece ? count : kWritePiece;
         const LONG written = _hwrite(file_, bytes, static_cast<LONG>(piece));
@@ -44,11 +76,12 @@ std::int16_t EncoderFile::Close(std::int16_t result)
 {
     if (file_ == HFILE_ERROR)
         return result;
+    const std::int16_t flushed = Flush();
     const HFILE closed = _lclose(file_);
     file_ = HFILE_ERROR;
     if (result != DEC_OK)
         return result;
-    return closed == HFILE_ERROR ? DEC_DISK_FULL : DEC_OK;
+    return flushed != DEC_OK || closed == HFILE_ERROR ? DEC_DISK_FULL : DEC_OK;
 }
 
 ByteSink EncoderFile::Sink()
