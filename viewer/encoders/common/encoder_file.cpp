@@ -27,10 +27,8 @@ std::int16_t EncoderFile::Create(LPCSTR path)
     if (path == nullptr || *path == '\0')
         return DEC_OPEN_FAILED;
     file_ = _lcreat(path, 0);
-    if (file_ == HFILE_ERROR)
-        return DEC_OPEN_FAILED;
-    if (!buffer_)
-        buffer_.reset(new (std::nothrow) BYTE[kBufferBytes]);
+    if (file_ == HFILE_ERROR) return DEC_OPEN_FAILED;
+    if (!buffer_) buffer_.reset(new (std::nothrow) BYTE[kBufferBytes]);
     used_ = 0;
     return DEC_OK;
 }
@@ -39,13 +37,10 @@ std::int16_t EncoderFile::Write(const BYTE* bytes, std::size_t count)
 {
     if (file_ == HFILE_ERROR)
         return DEC_DISK_FULL;
-    if (!buffer_ || count == 0)
-        return WriteThrough(bytes, count);
+    if (!buffer_ || count == 0) return WriteThrough(bytes, count);
     if (count > kBufferBytes - used_) {
-        if (const std::int16_t r = Flush(); r != DEC_OK)
-            return r;
-        if (count >= kBufferBytes)
-            return WriteThrough(bytes, count);
+        if (const std::int16_t r = Flush(); r != DEC_OK) return r;
+        if (count >= kBufferBytes) return WriteThrough(bytes, count);
     }
     std::memcpy(buffer_.get() + used_, bytes, count);
     used_ += count;

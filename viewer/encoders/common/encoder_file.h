@@ -39,7 +39,7 @@ private:
     std::int16_t Flush();
 
     HFILE file_ = HFILE_ERROR;
-    std::unique_ptr<BYTE[]> buffer_;  // none when it could not be had: every write goes through
+    std::unique_ptr<BYTE[]> buffer_; // none when it could not be had: every write goes through
     std::size_t used_ = 0;
 };
 
