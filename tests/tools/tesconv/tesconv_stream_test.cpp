@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "tests/viewer/decoders/common/decode_host.h"
+#include "platform/kernel/file.h"
+#include "tools/tesconv/output_file.h"
 #include "tools/tesconv/picture_band.h"
 #include "tools/tesconv/raster_file.h"
 #include "tools/tesconv/row_order.h"
@@ -227,4 +229,32 @@ TEST(SwapRedBlue, SwapsEveryPixelInPlaceAndBetweenBuffers)
         SwapRedBlue(inPlace.data(), inPlace.data(), pixels);
         EXPECT_EQ(inPlace, want) << pixels;
     }
+}
+
+// The JPEG output file: pieces of the encoder's size and larger ones reach
+// the file in order, and a drive with too little room is reported when the
+// file is finished.
+TEST(OutputFile, WritesEveryPieceAndReportsAFullDrive)
+{
+    TempDir dir;
+    ASSERT_TRUE(ts::kernel::MapDrive('Q', dir.path().string()));
+    const Bytes bytes = Pattern(70000, 1); // 210000 bytes
+    const std::size_t pieces[] = {512, 517, 100000, 512, 3, 70000};
+    std::size_t total = 0;
+    for (const std::size_t n : pieces) total += n;
+    ASSERT_LE(total, bytes.size());
+    for (const std::uint64_t room : {std::uint64_t(total), std::uint64_t(total - 1), std::uint64_t(600)}) {
+        std::filesystem::remove(dir.path() / "out.jpg");
+        ts::kernel::SetDriveFreeBytes('Q', room);
+        OutputFile out("Q:\\out.jpg");
+        ASSERT_TRUE(out.opened());
+        std::size_t at = 0;
+        for (const std::size_t n : pieces) out.write(bytes.data() + at, n), at += n;
+        EXPECT_EQ(out.finish(), room == total ? DEC_OK : DEC_DISK_FULL) << room;
+        ts::kernel::ClearDriveFreeBytes('Q');
+        if (room == total) {
+            EXPECT_EQ(ReadHostFile(dir.path() / "out.jpg"), Bytes(bytes.begin(), bytes.begin() + total));
+        }
+    }
+    ts::kernel::UnmapDrive('Q');
 }
