@@ -4,8 +4,8 @@
 
 #include <thread>
 
-#include "tests/viewer/decoders/common/decode_host.h"
 #include "platform/kernel/file.h"
+#include "tests/viewer/decoders/common/decode_host.h"
 #include "tools/tesconv/output_file.h"
 #include "tools/tesconv/picture_band.h"
 #include "tools/tesconv/raster_file.h"
