@@ -76,13 +76,9 @@ protected:
     // back (the caller frees it); null when that failed.
     TDib* Saved(int bits)
     {
-        static const std::map<int, int> filterOf = {{8, 3}, {24, 4}, {32, 5}};
+        static const std::map<int, SaveType> typeOf = {{8, kSave8Bits}, {24, kSave24Bits}, {32, kSave32Bits}};
         std::string name = "C:\\OUT" + std::to_string(saves_++) + ".BMP";
-        Command(CMD_SAVE_AS);
-        HWND dlg = FrontDialog();
-        if (!dlg || !ts::harness::ChooseItem(session, dlg, kIdFileTypes, filterOf.at(bits) - 1) ||
-            !ts::harness::AnswerFileDialog(session, name))
-            return nullptr;
+        if (!SaveAs(typeOf.at(bits), name)) return nullptr;
         auto* d = new TDib;
         if (!d->ReadFile(name.data())) {
             delete d;

@@ -50,14 +50,7 @@ std::string Photo()
 class DocumentFilesProgram : public Editor {
 protected:
     // File > Save As with the type `filter` (1-based) and a typed name.
-    void SaveAs(int filter, const std::string& name)
-    {
-        Command(tsedit::CMD_SAVE_AS);
-        HWND dlg = ts::harness::FrontDialog();
-        ASSERT_TRUE(dlg);
-        ASSERT_TRUE(ts::harness::ChooseItem(session, dlg, kIdFileTypes, filter - 1));
-        ASSERT_TRUE(ts::harness::AnswerFileDialog(session, name));
-    }
+    void SaveAs(int filter, const std::string& name) { ASSERT_TRUE(Editor::SaveAs(SaveType(filter - 1), name)); }
 };
 
 TEST_F(DocumentFilesProgram, APhotoSavedAtEachDepthReadsBackAsItsPixels)

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/app/command_ids.h"
 #include "editor/window/TDibWindow.h"
 #include "platform/harness/dialog_harness.h"
+#include "platform/user/commdlg.h"
 
 namespace editortest {
 
@@ -56,6 +58,9 @@ inline void WriteBmp(const std::string& path, int bits, int w, int h, const std:
     }
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
 }
+
+// File > Save As's file types, in the order of its list.
+enum SaveType { kSave1Bit, kSave4Bits, kSave8Bits, kSave24Bits, kSave32Bits };
 
 class Editor : public ::testing::Test {
 protected:
@@ -142,6 +147,16 @@ protected:
         EXPECT_TRUE(search(GetMenu(frame))) << id;
         return found;
     }
+    // File > Save As with the file type chosen and the DOS name typed;
+    // false when the dialog did not take them.
+    bool SaveAs(SaveType type, const std::string& dosName)
+    {
+        Command(tsedit::CMD_SAVE_AS);
+        HWND dlg = ts::harness::FrontDialog();
+        return dlg && ts::harness::ChooseItem(session, dlg, kIdFileTypes, type) &&
+            ts::harness::AnswerFileDialog(session, dosName);
+    }
+
     // The bar's popup at a position.
     ts::user::MenuItemInfo BarItem(int position) { return session.Menu(GetMenu(frame))[std::size_t(position)]; }
     void OpenAndCloseMenu()

@@ -13,7 +13,7 @@
 #include "editor/app/command_ids.h"
 #include "editor/app/plugin_registry.h"
 #include "platform/user/commdlg.h"
-#include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/photo_fixture.h"
 
 using namespace editortest;
 using namespace tsedit;
@@ -21,26 +21,6 @@ using ts::harness::FrontDialog;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<BYTE> rgb;
-};
-
-bool ReadWithImageMagick(const std::string& host, const std::string& options, Rgb& out)
-{
-    const std::string ppm = host + ".ppm";
-    const std::string command = "convert '" + host + "' " + options + " -depth 8 ppm:'" + ppm + "'";
-    if (std::system(command.c_str()) != 0) return false;
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> out.width >> out.height >> maxval;
-    in.get();
-    out.rgb.resize(std::size_t(out.width) * out.height * 3);
-    in.read(reinterpret_cast<char*>(out.rgb.data()), std::streamsize(out.rgb.size()));
-    return magic == "P6" && maxval == 255 && in.good();
-}
 
 // The largest difference, and the mean one, of two pictures of one size.
 std::pair<int, double> Difference(const Rgb& a, const Rgb& b)
@@ -81,50 +61,12 @@ ts::harness::Options OwnDirectory()
     return o;
 }
 
-class FilterPack : public Editor {
+class FilterPack : public PhotoEditor {
 protected:
-    FilterPack() : Editor(OwnDirectory()) {}
+    FilterPack() : PhotoEditor(OwnDirectory()) {}
     ~FilterPack() override { fs::remove_all(fs::temp_directory_path() / ("tsfilters" + std::to_string(::getpid()))); }
 
-    void StartOnPhoto()
-    {
-        const std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
-        ASSERT_TRUE(fs::exists(jpeg)) << "no photographs in " << TS_SHARED_DATA;
-        photo = session.userRoot() + "/PHOTO.BMP";
-        const std::string command =
-            "djpeg -bmp -scale 1/8 '" + jpeg + "' | convert bmp:- -crop 120x90+50+15 +repage BMP3:'" + photo + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Start("C:\\PHOTO.BMP");
-        ASSERT_EQ(Documents().size(), 1u);
-    }
-
-    Rgb Shown()
-    {
-        const std::string name = "OUT" + std::to_string(saves_++) + ".BMP";
-        Command(CMD_SAVE_AS);
-        HWND dlg = FrontDialog();
-        Rgb out;
-        EXPECT_TRUE(dlg && ts::harness::ChooseItem(session, dlg, kIdFileTypes, 3) &&
-            ts::harness::AnswerFileDialog(session, "C:\\" + name));
-        EXPECT_TRUE(ReadWithImageMagick(session.userRoot() + "/" + name, "", out));
-        return out;
-    }
-
-    Rgb Expected(const std::string& options)
-    {
-        Rgb out;
-        EXPECT_TRUE(ReadWithImageMagick(photo, options, out)) << options;
-        return out;
-    }
-
-    void Answer(const std::string& number)
-    {
-        HWND d = FrontDialog();
-        ASSERT_TRUE(d) << "no settings dialog";
-        ASSERT_TRUE(ts::harness::FillEdit(session, d, 256, number));
-        ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
-        session.Run();
-    }
+    void StartOnPhoto() { PhotoEditor::StartOnPhoto("120x90+50+15"); }
 
     // Add Function: the library chosen in the open dialog, then Cancel.
     void Register(const std::string& dosPath)
@@ -138,9 +80,6 @@ protected:
         ASSERT_TRUE(ts::harness::ClickItem(session, again, IDCANCEL));
         session.Run();
     }
-
-    std::string photo;
-    int saves_ = 0;
 };
 
 TEST_F(FilterPack, AddFunctionPutsTheGroupInTheFilterMenu)

@@ -11,34 +11,13 @@
 
 #include "editor/app/command_ids.h"
 #include "platform/user/commdlg.h"
-#include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/photo_fixture.h"
 
 using namespace editortest;
 using namespace tsedit;
 using ts::harness::FrontDialog;
 
 namespace {
-
-struct Rgb {
-    int width = 0, height = 0;
-    std::vector<BYTE> rgb; // R, G, B top row first
-};
-
-// Any picture file as ImageMagick reads it.
-bool ReadWithImageMagick(const std::string& host, const std::string& options, Rgb& out)
-{
-    const std::string ppm = host + ".ppm";
-    const std::string command = "convert '" + host + "' " + options + " -depth 8 ppm:'" + ppm + "'";
-    if (std::system(command.c_str()) != 0) return false;
-    std::ifstream in(ppm, std::ios::binary);
-    std::string magic;
-    int maxval = 0;
-    in >> magic >> out.width >> out.height >> maxval;
-    in.get();
-    out.rgb.resize(std::size_t(out.width) * out.height * 3);
-    in.read(reinterpret_cast<char*>(out.rgb.data()), std::streamsize(out.rgb.size()));
-    return magic == "P6" && maxval == 255 && in.good();
-}
 
 int MaxDifference(const Rgb& a, const Rgb& b)
 {
@@ -48,55 +27,10 @@ int MaxDifference(const Rgb& a, const Rgb& b)
     return worst;
 }
 
-class FunctionLibraries : public Editor {
+class FunctionLibraries : public PhotoEditor {
 protected:
-    // A photograph from the shared data, an eighth of its size, cut square
-    // (so that quarter turns keep the picture), as C:\PHOTO.BMP.
-    void StartOnPhoto(const char* crop = "120x120+50+15")
-    {
-        const std::string jpeg = std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
-        ASSERT_TRUE(std::filesystem::exists(jpeg)) << "no photographs in " << TS_SHARED_DATA;
-        photo = session.userRoot() + "/PHOTO.BMP";
-        const std::string command =
-            "djpeg -bmp -scale 1/8 '" + jpeg + "' | convert bmp:- -crop " + crop + " +repage BMP3:'" + photo + "'";
-        ASSERT_EQ(std::system(command.c_str()), 0) << command;
-        Start("C:\\PHOTO.BMP");
-        ASSERT_EQ(Documents().size(), 1u);
-    }
-
-    // The document as File Save As writes it at 24 bits, read by ImageMagick.
-    Rgb Shown()
-    {
-        const std::string name = "OUT" + std::to_string(saves_++) + ".BMP";
-        Command(CMD_SAVE_AS);
-        HWND dlg = FrontDialog();
-        Rgb out;
-        EXPECT_TRUE(dlg && ts::harness::ChooseItem(session, dlg, kIdFileTypes, 3) &&
-            ts::harness::AnswerFileDialog(session, "C:\\" + name));
-        EXPECT_TRUE(ReadWithImageMagick(session.userRoot() + "/" + name, "", out));
-        return out;
-    }
-
-    // The photograph through an ImageMagick operation.
-    Rgb Expected(const std::string& options)
-    {
-        Rgb out;
-        EXPECT_TRUE(ReadWithImageMagick(photo, options, out)) << options;
-        return out;
-    }
-
-    // Types a number into the library's dialog and presses OK.
-    void Answer(const std::string& number)
-    {
-        HWND d = FrontDialog();
-        ASSERT_TRUE(d) << "no settings dialog";
-        ASSERT_TRUE(ts::harness::FillEdit(session, d, 256, number));
-        ASSERT_TRUE(ts::harness::ClickItem(session, d, IDOK));
-        session.Run();
-    }
-
-    std::string photo;
-    int saves_ = 0;
+    // The photograph cut square, so that quarter turns keep the picture.
+    void StartOnPhoto(const char* crop = "120x120+50+15") { PhotoEditor::StartOnPhoto(crop); }
 };
 
 TEST_F(FunctionLibraries, ToneLibrariesMatchTheirIndependentOperations)
