@@ -22,8 +22,9 @@
 // Coordinates are on the virtual screen; host paths are relative to the
 // current directory. The whole file is read and checked before the first
 // action runs, so a line that cannot be parsed changes nothing; an action
-// that cannot run (a file to drop that is not there) stops the script before
-// it touches the session. Either way the reason comes as "FILE:LINE: reason".
+// that cannot run (a file to drop that is not there) ends the script at its
+// line, after the actions before it. Either way the reason comes as
+// "FILE:LINE: reason".
 #pragma once
 
 #include <string>
