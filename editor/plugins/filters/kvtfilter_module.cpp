@@ -3,10 +3,8 @@
 // Item j of the group (the command's last two digits) is the filter.
 #include <memory>
 
-#include "editor/plugins/common/number_dialog.h"
-#include "editor/plugins/common/plugin_job.h"
+#include "editor/plugins/common/plugin_library.h"
 #include "editor/plugins/filters/filter_jobs.h"
-#include "platform/kernel/module.h"
 
 namespace {
 
@@ -24,24 +22,6 @@ std::unique_ptr<ts::plugin::PluginJob> MakeJob(WORD value)
     }
 }
 
-std::int16_t Entry(HWND dialog, UINT message, HGLOBAL block, WORD word, void FAR* pointer)
-{
-    return ts::plugin::RunPluginMessage(MakeJob, dialog, message, block, word, pointer);
-}
-
-int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
-{
-    ts::plugin::SetDialogModule(instance);
-    return 1;
-}
-
-int WEP(int) { return 1; }
-
-const ts::ModuleExport kExports[] = {
-    {nullptr, 2, reinterpret_cast<void*>(&Entry)},
-    {"WEP", 3, reinterpret_cast<void*>(&WEP)},
-};
-
 } // namespace
 
-TS_LIBRARY("KVTFILTR", kExports, LibMain, WEP)
+TS_LIBRARY("KVTFILTR", ts::plugin::kLibraryExports<MakeJob>, ts::plugin::LibraryMain, ts::plugin::LibraryExit)
