@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/app/command_ids.h"
 #include "editor/app/tone_rules.h"
 #include "editor/core/TDib.h"
@@ -22,14 +23,11 @@
 
 namespace {
 
+using tsbench::Millis;
+
 using Clock = std::chrono::steady_clock;
 using namespace tsedit;
 constexpr int kWidth = 4000, kHeight = 3000;
-
-double Millis(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // A 24-bit picture with some variety in every channel.
 void WritePicture(const std::string& path)

@@ -11,19 +11,17 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/plugins/common/packed_dib.h"
 #include "editor/plugins/functions/geometry_jobs.h"
 #include "platform/harness/harness.h"
 
 namespace {
 
+using tsbench::Millis;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4000, kHeight = 3000;
-
-double Millis(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // A packed bottom-up DIB of w x h at `bits`, its pixels from `fill`.
 HGLOBAL MakeDib(int w, int h, int bits, BYTE (*fill)(int x, int y, int c))

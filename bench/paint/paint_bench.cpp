@@ -25,6 +25,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/outside/kvtutl/brush_tip.h"
 #include "editor/window/TDibWindow.h"
 #include "platform/harness/harness.h"
@@ -32,26 +33,11 @@
 
 namespace {
 
+using tsbench::CopyMillis;
+using tsbench::Millis;
+
 using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 4000, kHeight = 3000, kClientW = 1024, kClientH = 768, kMoves = 1000;
-
-double Millis(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double CopyMillis(std::size_t bytes, int runs)
-{
-    std::vector<unsigned char> a(bytes, 1), b(bytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < runs; ++i) {
-        auto t = Clock::now();
-        std::memcpy(b.data(), a.data(), bytes);
-        best = std::min(best, Millis(t));
-        a[i % bytes] = b[(i * 7) % bytes];
-    }
-    return best;
-}
 
 struct Bench {
     ts::harness::Session& session;

@@ -7,8 +7,6 @@
 // its own and printed too.
 //
 //   tdib_bench [shared-data-dir] [runs]
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -17,43 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/core/TDib.h"
 #include "platform/kernel/file.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Millis(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
-
-// Runs a command without a shell; its time in milliseconds, or -1.
-double Spawn(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    auto start = Clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return Millis(start);
-}
-
-template <typename F>
-double Best(int runs, F f)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        double t = f();
-        if (t < 0) return -1;
-        best = std::min(best, t);
-    }
-    return best;
-}
+using tsbench::Best;
+using tsbench::Millis;
+using tsbench::Spawn;
 
 double OursRead(const std::string& dosPath)
 {

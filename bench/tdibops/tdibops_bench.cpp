@@ -15,8 +15,6 @@
 // 1: ours is faster) and ours in memcpys of the picture.
 //
 //   tdibops_bench [shared-data-dir] [runs]
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -27,17 +25,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/core/TDib.h"
 #include "platform/kernel/file.h"
 #include "platform/kernel/memory.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-double Millis(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+using tsbench::Best;
+using tsbench::Millis;
+using tsbench::Spawn;
 
 // The real ImageMagick, not a wrapper that may stand in for it on PATH.
 std::string Convert()
@@ -45,32 +45,6 @@ std::string Convert()
     for (const char* p : {"/usr/bin/convert-im6.q16", "/usr/bin/convert", "convert"})
         if (p[0] != '/' || fs::exists(p)) return p;
     return "convert";
-}
-
-// Runs a command without a shell; its time in milliseconds, or -1.
-double Spawn(std::vector<std::string> args)
-{
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    auto start = Clock::now();
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return Millis(start);
-}
-
-double Best(int runs, const std::function<double()>& f)
-{
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        double t = f();
-        if (t < 0) return -1;
-        best = std::min(best, t);
-    }
-    return best;
 }
 
 // The time of one call that makes a new image, which is then freed.
