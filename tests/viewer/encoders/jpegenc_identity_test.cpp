@@ -73,6 +73,10 @@ constexpr Case kCases[] = {
 
 TEST(JpegIdentity, FilesMatchTheReferenceDigests)
 {
+#ifdef TS_IDENTITY_NEEDS_AVX2
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi2") || !__builtin_cpu_supports("fma"))
+        GTEST_SKIP() << "this build of the encoder needs AVX2";
+#endif
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " mode " << c.mode << " scale " << c.scale);
         const enctest::Picture p = Mixed(c.width, c.height, static_cast<unsigned>(c.width * 31 + c.height));
