@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev  # the JPEG encoder's bench against libjpeg-turbo (never linked into the suite)
   # the platform layer: on-screen backend, fonts, code page 932 (glibc iconv)
-  libsdl2-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont
+  libsdl2-dev libx11-dev libfreetype-dev libpng-dev fonts-ipafont-gothic fonts-ipafont-mincho xfonts-shinonome unifont
   # the plug-ins of today's formats
   libwebp-dev libgif-dev
   # manual pages from the programs' --help
@@ -18,7 +18,7 @@ packages=(
   # independent tools the tests compare against
   libjpeg-turbo-progs imagemagick libtiff-tools poppler-utils webp
   # the on-screen tests
-  xvfb xauth xdotool
+  xvfb xauth xdotool xclip  # xclip: the host clipboard's tests
   # the install test: desktop entries and manual pages
   desktop-file-utils man-db
 )

@@ -2,9 +2,11 @@
 // scaled by whole numbers when the window is larger; the host's mouse,
 // keyboard (with key repeat), text input (UTF-8 turned into code page 932,
 // so Japanese arrives as double-byte WM_CHAR pairs) and dropped files become
-// the session's input; text on the clipboard goes both ways. Time is the real clock. The cursor is drawn over the
+// the session's input; text on the clipboard goes both ways, and on X11
+// pictures too (x11_clipboard.h). Time is the real clock. The cursor is drawn over the
 // presented picture only, never into the screen the programs read.
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -12,6 +14,7 @@
 
 #include "platform/backend/backend.h"
 #include "platform/backend/sdl_keys.h"
+#include "platform/backend/x11_clipboard.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/harness/script.h"
 #include "platform/kernel/kernel.h"
@@ -43,8 +46,57 @@ void ProgramPutText(const std::string& sjis)
     Clip().hasPending = true;
 }
 
+// Pictures go through X11 of our own (SDL2 exchanges text only).
+struct HostClipboardPicture {
+    bool x11 = false;
+    std::vector<std::uint8_t> pending; // a packed DIB for the host
+    bool hasPending = false;
+    std::vector<std::uint8_t> lastPulled;
+};
+
+HostClipboardPicture& Picture()
+{
+    static HostClipboardPicture p;
+    return p;
+}
+
+void ProgramPutPicture(const std::vector<std::uint8_t>& dib)
+{
+    Picture().pending = dib;
+    Picture().hasPending = true;
+}
+
+void PushPictureToHost()
+{
+    if (!Picture().hasPending) return;
+    Picture().hasPending = false;
+    x11clip::Offer(Picture().pending);
+    Picture().pending.clear();
+}
+
+// Coming back to our window: a picture another host program copied
+// meanwhile is put on the session's clipboard as another program's.
+void PullPictureFromHost()
+{
+    std::vector<std::uint8_t> dib;
+    bool got = Picture().x11 && x11clip::Fetch(dib);
+    if (!got || dib == Picture().lastPulled) return;
+    Picture().lastPulled = dib;
+    user::PutClipboardBytes(CF_DIB, dib);
+}
+
+void StartHostPictures(SDL_Window* window)
+{
+    Picture() = HostClipboardPicture{};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+        Picture().x11 = x11clip::Start(static_cast<unsigned long>(info.info.x11.window));
+}
+
 void PushToHost()
 {
+    if (Picture().x11) PushPictureToHost();
     if (!Clip().hasPending) return;
     Clip().hasPending = false;
     std::string utf8;
@@ -218,7 +270,14 @@ bool HandleEvent(Presenter& p, const SDL_Event& e, bool& quit)
         return true;
     }
     case SDL_CLIPBOARDUPDATE: PullFromHost(); return false;
-    case SDL_WINDOWEVENT: return true;
+    case SDL_WINDOWEVENT:
+        // The user went to another host program, or came back.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) user::HostActivation(false);
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            PullPictureFromHost();
+            user::HostActivation(true);
+        }
+        return true;
     default: return false;
     }
 }
@@ -274,6 +333,8 @@ int RunSdl(const RunOptions& o)
     Clip() = HostClipboardText{};
     user::HostClipboard host;
     host.textChanged = &ProgramPutText;
+    StartHostPictures(p.window);
+    if (Picture().x11) host.pictureChanged = &ProgramPutPicture;
     user::SetHostClipboard(host);
     PullFromHost();
     int code = 0;
@@ -296,6 +357,7 @@ int RunSdl(const RunOptions& o)
         if (quitAt && SDL_GetTicks() - quitAt > 2000) break;
         bool settled = kernel::RunUntilIdle(20000);
         PushToHost();
+        if (Picture().x11) x11clip::Pump();
         Uint32 now = SDL_GetTicks();
         if (now - lastPresent >= 16) {
             Present(p);
@@ -333,6 +395,7 @@ int RunSdl(const RunOptions& o)
     }
     user::SetHostTextInput(false);
     user::SetHostClipboard(user::HostClipboard{});
+    if (Picture().x11) x11clip::Stop();
     user::EndRemainingTasks();
     user::StopWindowSystem();
     SDL_StopTextInput();

@@ -15,6 +15,7 @@ struct ClipboardState {
     bool open = false;
     HTASK openTask = 0;
     HWND owner = 0;
+    bool changed = false; // data set since the clipboard was opened
     std::map<UINT, HANDLE> data;  // in the order of the format numbers
     HostClipboard host;
 };
@@ -52,6 +53,44 @@ HGLOBAL BlockOf(const std::vector<std::uint8_t>& bytes, bool text)
 }
 
 bool CallerOpened() { return C().open && (C().openTask == GetCurrentTask()); }
+
+// A bitmap on the clipboard as a packed 24-bit DIB, read through the screen
+// (with the clipboard's palette for indexed bitmaps).
+bool BitmapAsDib(HBITMAP bmp, std::vector<std::uint8_t>& dib)
+{
+    BITMAP b{};
+    if (!GetObject(bmp, sizeof b, &b) || b.bmWidth <= 0 || b.bmHeight <= 0) return false;
+    const std::size_t stride = (static_cast<std::size_t>(b.bmWidth) * 3 + 3) / 4 * 4;
+    dib.assign(40 + stride * static_cast<std::size_t>(b.bmHeight), 0);
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = b.bmWidth;
+    h.biHeight = b.bmHeight;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(b.bmHeight));
+    std::memcpy(dib.data(), &h, sizeof h);
+    HDC screen = GetDC(0);
+    auto pal = C().data.find(CF_PALETTE);
+    HPALETTE old = pal != C().data.end() && pal->second ? SelectPalette(screen, HPALETTE(pal->second), FALSE) : 0;
+    int rows = GetDIBits(
+        screen, bmp, 0, UINT(b.bmHeight), dib.data() + 40, reinterpret_cast<BITMAPINFO*>(dib.data()), DIB_RGB_COLORS);
+    if (old) SelectPalette(screen, old, FALSE);
+    ReleaseDC(0, screen);
+    return rows > 0;
+}
+
+// A picture a program put there goes to the host's clipboard too.
+void OfferPictureToHost()
+{
+    ClipboardState& c = C();
+    if (!c.host.pictureChanged || !c.owner || !c.changed) return;
+    std::vector<std::uint8_t> dib;
+    auto bmp = c.data.find(CF_BITMAP);
+    if (ReadClipboardBytes(CF_DIB, dib) ||
+        (bmp != c.data.end() && bmp->second && BitmapAsDib(HBITMAP(bmp->second), dib)))
+        c.host.pictureChanged(dib);
+}
 
 } // namespace
 
@@ -120,6 +159,8 @@ BOOL CloseClipboard()
         std::vector<std::uint8_t> bytes;
         if (ReadClipboardBytes(CF_TEXT, bytes)) c.host.textChanged(std::string(bytes.begin(), bytes.end()));
     }
+    OfferPictureToHost();
+    c.changed = false;
     return TRUE;
 }
 
@@ -140,6 +181,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     auto it = c.data.find(format);
     if (it != c.data.end() && it->second != data) FreeData(format, it->second);
     c.data[format] = data;
+    c.changed = true;
     return data ? data : 0;
 }
 

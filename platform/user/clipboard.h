@@ -39,10 +39,12 @@ bool PutClipboardBytes(UINT format, const std::vector<std::uint8_t>& bytes);
 bool ReadClipboardBytes(UINT format, std::vector<std::uint8_t>& bytes);
 // A backend that has a host clipboard: told of every text a program puts
 // there, and asked for the host's text when a program reads text the host
-// changed meanwhile.
+// changed meanwhile; told of every picture a program puts there (a DIB, or
+// a bitmap read as a 24-bit DIB), as a packed DIB.
 struct HostClipboard {
     void (*textChanged)(const std::string& sjis) = nullptr;
     bool (*hostText)(std::string& sjis) = nullptr;
+    void (*pictureChanged)(const std::vector<std::uint8_t>& dib) = nullptr;
 };
 void SetHostClipboard(const HostClipboard& host);
 } // namespace ts::user

@@ -26,6 +26,17 @@ void SendActivateApp(HTASK task, bool active, HTASK other)
 
 } // namespace
 
+void HostActivation(bool active)
+{
+    HTASK task = S().activeTask;
+    Window* d = W(S().desktop);
+    if (!task || !d) return;
+    for (HWND h : d->children) {
+        Window* w = W(h);
+        if (w && w->task == task && !w->destroying) PostMessage(h, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    }
+}
+
 void ActivateWindow(HWND hwnd, bool byMouse)
 {
     Window* w = W(hwnd);

@@ -43,6 +43,10 @@ void InjectMouseButton(Button button, bool down);
 void InjectKey(int vk, bool down, int scan = 0);
 // The host delivers printable characters itself (as InjectChar), so
 // TranslateMessage makes characters only for control keys, Ctrl and Alt.
+// The host window took or lost the keyboard focus (the user went to
+// another host program and came back): the active program is told by a
+// posted WM_ACTIVATEAPP, as when another program of the session was chosen.
+void HostActivation(bool active);
 void SetHostTextInput(bool on);
 bool HostTextInput();
 // One WM_CHAR byte to the focus window (a double-byte character is two).
