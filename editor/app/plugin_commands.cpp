@@ -110,6 +110,12 @@ void TEditorFrame::RegisterLibrary(LPCSTR path)
             ShowMessage(HWindow, "これ以上登録できません。\x01No more libraries can be registered.", kErrorLong,
                 MB_OK | MB_ICONHAND);
             break;
+        case RegisterResult::WriteFailed:
+            ShowMessage(HWindow,
+                "設定ファイルに書き込めません。\x01"
+                "The editor's settings file could not be written.",
+                kErrorLong, MB_OK | MB_ICONHAND);
+            break;
         case RegisterResult::Declined: break;
         }
     } else if (strings.type == "KVT VIDEO") {
@@ -140,8 +146,12 @@ void TEditorFrame::RegisterVideoLibrary(LPCSTR path, const std::string& name)
             return;
     }
     const std::string shown = name.empty() || !SafeIniName(name) ? Text("名称不明\x01Unnamed") : name;
-    WritePrivateProfileString("VIDEO CAPTURE", "DLL", path, ini.c_str());
-    WritePrivateProfileString("VIDEO CAPTURE", "NAME", shown.c_str(), ini.c_str());
+    if (!WritePrivateProfileString("VIDEO CAPTURE", "DLL", path, ini.c_str()) ||
+        !WritePrivateProfileString("VIDEO CAPTURE", "NAME", shown.c_str(), ini.c_str()))
+        ShowMessage(HWindow,
+            "設定ファイルに書き込めません。\x01"
+            "The editor's settings file could not be written.",
+            kErrorLong, MB_OK | MB_ICONHAND);
 }
 
 void TEditorFrame::CMAddPlugin(RTMessage)

@@ -24,9 +24,9 @@ int ReadInt(const std::string& ini, const std::string& section, const std::strin
     return std::int16_t(GetPrivateProfileInt(section.c_str(), key.c_str(), fallback, ini.c_str()));
 }
 
-void Write(const std::string& ini, const std::string& section, const std::string& key, const std::string& value)
+bool Write(const std::string& ini, const std::string& section, const std::string& key, const std::string& value)
 {
-    WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), ini.c_str());
+    return WritePrivateProfileString(section.c_str(), key.c_str(), value.c_str(), ini.c_str()) != 0;
 }
 
 std::string ItemKey(int j) { return "_item" + std::to_string(j); }
@@ -123,28 +123,33 @@ RegisterResult RegisterFilterGroup(const std::string& ini, const LibraryStrings&
     if (existing) {
         if (!replace(context)) return RegisterResult::Declined;
         // The old items go: a shorter list must not leave the old tail.
-        WritePrivateProfileString(s.name.c_str(), nullptr, nullptr, ini.c_str());
-    } else {
-        if (n >= kMaxFilterGroups) return RegisterResult::Full;
-        Write(ini, "DLLS", ItemKey(group), s.name);
-        Write(ini, "DLLS", "_count", std::to_string(n + 1));
+        if (!WritePrivateProfileString(s.name.c_str(), nullptr, nullptr, ini.c_str()))
+            return RegisterResult::WriteFailed;
+    } else if (n >= kMaxFilterGroups) {
+        return RegisterResult::Full;
     }
+    // The group's own section first and its name in [DLLS] last, so a file
+    // that cannot be written (a read-only install, a full disk) stops the
+    // registration before the menu would show a group the file does not hold.
     // Numbers are written as numbers, whatever the strings held.
     auto number = [](const std::string& v) { return std::to_string(std::atoi(v.c_str())); };
     const std::string level = Normalised(s.level, 2);
-    Write(ini, s.name, "_level", level);
-    if (level != "0") Write(ini, s.name, "_level1", number(s.level1));
-    if (level == "2") Write(ini, s.name, "_level2", number(s.level2));
-    if (!s.pos.empty() && number(s.pos) != "-1") Write(ini, s.name, "_pos", number(s.pos));
-    Write(ini, s.name, "_style", popup ? "1" : "0");
-    if (popup) Write(ini, s.name, "_count", std::to_string(count));
-    for (int j = 0; j < count; ++j) {
+    bool ok = Write(ini, s.name, "_level", level);
+    if (ok && level != "0") ok = Write(ini, s.name, "_level1", number(s.level1));
+    if (ok && level == "2") ok = Write(ini, s.name, "_level2", number(s.level2));
+    if (ok && !s.pos.empty() && number(s.pos) != "-1") ok = Write(ini, s.name, "_pos", number(s.pos));
+    if (ok) ok = Write(ini, s.name, "_style", popup ? "1" : "0");
+    if (ok && popup) ok = Write(ini, s.name, "_count", std::to_string(count));
+    for (int j = 0; ok && j < count; ++j) {
         const std::string& item = s.items[std::size_t(j)];
         const std::size_t comma = item.find(',');
-        Write(ini, s.name, ItemKey(j), item.substr(0, comma));
-        if (comma != std::string::npos) Write(ini, s.name, item.substr(0, comma), item.substr(comma + 1));
+        ok = Write(ini, s.name, ItemKey(j), item.substr(0, comma));
+        if (ok && comma != std::string::npos) ok = Write(ini, s.name, item.substr(0, comma), item.substr(comma + 1));
     }
-    Write(ini, s.name, "_location", libraryPath);
+    if (ok) ok = Write(ini, s.name, "_location", libraryPath);
+    if (ok && !existing)
+        ok = Write(ini, "DLLS", ItemKey(group), s.name) && Write(ini, "DLLS", "_count", std::to_string(n + 1));
+    if (!ok) return RegisterResult::WriteFailed;
     return existing ? RegisterResult::Replaced : RegisterResult::Added;
 }
 

@@ -49,10 +49,11 @@ std::string ItemParameter(const std::string& iniPath, const std::string& name, c
 // True when a text can stand as a section name, key or value.
 bool SafeIniName(const std::string& text);
 
-enum class RegisterResult { Added, Replaced, Declined, BadStrings, Full };
+enum class RegisterResult { Added, Replaced, Declined, BadStrings, Full, WriteFailed };
 // Writes a filter library's group. When a group of that name exists,
 // `replace` is asked and Yes keeps its number (its old section is removed
-// first); `group` is the group's number.
+// first); `group` is the group's number. WriteFailed when the file could not be
+// written (the registration stops there and the menu is left alone).
 RegisterResult RegisterFilterGroup(const std::string& iniPath, const LibraryStrings& strings,
     const std::string& libraryPath, bool (*replace)(void* context), void* context, int& group);
 

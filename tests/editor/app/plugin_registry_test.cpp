@@ -158,4 +158,15 @@ TEST_F(Registry, FiftyGroupsAtMost)
     EXPECT_EQ(ReadFilterGroups(kIni).size(), std::size_t(kMaxFilterGroups));
 }
 
+TEST_F(Registry, AFileThatCannotBeWrittenStopsTheRegistration)
+{
+    const std::string before = Text();
+    std::filesystem::permissions(dir_ / "KVTAPP.INI",
+        std::filesystem::perms::owner_read | std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    int g = -1;
+    EXPECT_EQ(RegisterFilterGroup(kIni, Pack(), "P:\\KVTFILTR.SO", Yes, nullptr, g), RegisterResult::WriteFailed);
+    EXPECT_EQ(Text(), before);
+    EXPECT_TRUE(ReadFilterGroups(kIni).empty()) << "no group the menu would show";
+}
+
 } // namespace
