@@ -57,7 +57,7 @@ int main(int argc, char** argv)
     const HGLOBAL image = MakeDib(kWidth, kHeight, 24, [](int x, int y, int c) { return BYTE(x * (c + 3) + y * 7); });
     const HGLOBAL mask = MakeDib(kWidth, kHeight, 8, [](int, int, int) { return BYTE(255); });
 
-    double rotate = 1e30;
+    double rotate = 1e30, begin = 0;
     for (int r = 0; r < runs; ++r) {
         ts::plugin::Block block;
         block.value = ts::plugin::kRotateFree;
@@ -72,10 +72,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "the rotation did not start\n");
             return 1;
         }
+        const double begun = Millis(start);
         std::int16_t s = 0;
         while (s != ts::plugin::kDone && s != ts::plugin::kFailed) s = job.Step();
         const HGLOBAL out = job.Finish(block);
-        rotate = std::min(rotate, Millis(start));
+        const double total = Millis(start);
+        if (total < rotate) begin = begun;
+        rotate = std::min(rotate, total);
         if (s != ts::plugin::kDone || !out) {
             std::fprintf(stderr, "the rotation failed (%d)\n", s);
             return 1;
@@ -115,8 +118,8 @@ int main(int argc, char** argv)
         GlobalFree(g);
     }
     std::printf("rotation by 30 degrees of %d x %d: %.1f ms; one memcpy of the picture (%zu bytes): %.2f ms; "
-                "ratio %.1f (target 5); the result's new blocks alone: %.1f ms\n",
-        kWidth, kHeight, rotate, bytes, memcopy, rotate / memcopy, fresh);
+                "ratio %.1f (target 5); of it, starting (the result's blocks): %.1f ms; the result's new blocks alone: %.1f ms\n",
+        kWidth, kHeight, rotate, bytes, memcopy, rotate / memcopy, begin, fresh);
     GlobalFree(image);
     GlobalFree(mask);
     return 0;

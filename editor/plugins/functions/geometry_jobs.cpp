@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
 #include "editor/plugins/common/number_dialog.h"
+#include "editor/plugins/functions/bilinear_walk.h"
 
 namespace ts::plugin {
 
@@ -20,6 +23,8 @@ inline int At(const PackedDib& p, int left, int top, int w, int h, int x, int y,
     if (x < 0 || y < 0 || x >= w || y >= h) return 0;
     return p.row(top + y)[static_cast<std::ptrdiff_t>(left + x) * bpp + c];
 }
+
+constexpr int kPixelsPerThread = 4 << 20, kBand = 8;
 
 unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
@@ -89,7 +94,30 @@ bool GeometryJob::Begin(Block& block)
     if (result_ == 0 || resultMask_ == 0) return false;
     FirstTouch(result_);
     FirstTouch(resultMask_);
+    if (!Exact()) FindFullMaskRows(mask);
     return true;
+}
+
+void GeometryJob::FindFullMaskRows(const PackedDib& mask)
+{
+    std::vector<char> full(std::size_t(height_), 0);
+    OnThreads(0, height_, [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            const BYTE* row = mask.row(top_ + y) + left_;
+            BYTE all = 255;
+            for (int x = 0; x < width_; ++x) all &= row[x];
+            full[std::size_t(y)] = all == 255;
+        }
+    });
+    fullBefore_.assign(std::size_t(height_) + 1, 0);
+    for (int y = 0; y < height_; ++y) fullBefore_[std::size_t(y) + 1] = fullBefore_[std::size_t(y)] + full[std::size_t(y)];
+}
+
+bool GeometryJob::MaskFull(int firstRow, int lastRow) const
+{
+    if (firstRow > lastRow) std::swap(firstRow, lastRow);
+    if (firstRow < 0 || lastRow >= height_ || fullBefore_.size() != std::size_t(height_) + 1) return false;
+    return fullBefore_[std::size_t(lastRow) + 1] - fullBefore_[std::size_t(firstRow)] == lastRow - firstRow + 1;
 }
 
 void GeometryJob::SamplePixel(const Pictures& p, int x, int y) const
@@ -200,7 +228,34 @@ void GeometryJob::InnerRow(
     const std::ptrdiff_t maskDown = p.mask.row(top_ + 1) - p.mask.row(top_);
     BYTE* dst = p.out.row(y) + static_cast<std::ptrdiff_t>(from) * kBpp;
     BYTE* dstMask = p.outMask.row(y) + from;
-    for (int x = from; x < to; ++x, fx += stepX, fy += stepY, dst += kBpp, ++dstMask) {
+    const int count = to - from;
+    // Offsets from the box's first row must fit the vector routines' 31 bits.
+    const bool near = std::abs(imageDown) * (std::int64_t(height_) + 1) < (std::int64_t(1) << 31);
+    int n = 0;
+    BilinearWalk walk{image, imageDown, fx, fy, stepX, stepY};
+    if (kBpp == 3 && near)
+        if (const WalkRow fast = FastWalk3()) n = fast(walk, dst, count);
+    WalkPixels<kBpp>(image, imageDown, walk.fx, walk.fy, stepX, stepY, dst + std::ptrdiff_t(n) * kBpp, count - n);
+
+    // Where every mask row the run reads is all selected, the samples are
+    // all 255.
+    const int firstRow = static_cast<int>(fy >> 32), lastRow = static_cast<int>((fy + (count - 1) * stepY) >> 32);
+    if (MaskFull(std::min(firstRow, lastRow), std::max(firstRow, lastRow) + 1)) {
+        std::memset(dstMask, 255, std::size_t(count));
+        return;
+    }
+    walk = {mask, maskDown, fx, fy, stepX, stepY};
+    n = 0;
+    if (near)
+        if (const WalkRow fast = FastWalk1()) n = fast(walk, dstMask, count);
+    WalkPixels<1>(mask, maskDown, walk.fx, walk.fy, stepX, stepY, dstMask + n, count - n);
+}
+
+template <int kBpp>
+void GeometryJob::WalkPixels(const BYTE* image, std::ptrdiff_t imageDown, std::int64_t fx, std::int64_t fy,
+    std::int64_t stepX, std::int64_t stepY, BYTE* dst, int count)
+{
+    for (int n = 0; n < count; ++n, fx += stepX, fy += stepY, dst += kBpp) {
         const std::ptrdiff_t x0 = static_cast<std::ptrdiff_t>(fx >> 32), y0 = static_cast<std::ptrdiff_t>(fy >> 32);
         const std::uint32_t ax = static_cast<std::uint32_t>(fx >> 16) & 0xFFFF,
                             ay = static_cast<std::uint32_t>(fy >> 16) & 0xFFFF;
@@ -212,9 +267,6 @@ void GeometryJob::InnerRow(
             const std::uint64_t upper = r0[c] * bx + r0[c + kBpp] * ax, lower = r1[c] * bx + r1[c + kBpp] * ax;
             dst[c] = static_cast<BYTE>((upper * by + lower * ay + (1ull << 31)) >> 32);
         }
-        const BYTE* m0 = mask + y0 * maskDown + x0;
-        const std::uint64_t upper = m0[0] * bx + m0[1] * ax, lower = m0[maskDown] * bx + m0[maskDown + 1] * ax;
-        *dstMask = static_cast<BYTE>((upper * by + lower * ay + (1ull << 31)) >> 32);
     }
 }
 
@@ -222,7 +274,10 @@ std::int16_t GeometryJob::Step()
 {
     const Pictures p{PackedDib(image_), PackedDib(mask_), PackedDib(result_), PackedDib(resultMask_)};
     if (!p.image.ok() || !p.mask.ok() || !p.out.ok() || !p.outMask.ok()) return kFailed;
-    const int first = done_, end = std::min(outHeight_, done_ + std::max(1, outHeight_ / 20));
+    // A twentieth of the rows a step, or more on large results, so a step
+    // is worth the threads it starts: about four million pixels a thread.
+    const int perStep = std::max(outHeight_ / 20, int(std::int64_t(Threads()) * kPixelsPerThread / outWidth_));
+    const int first = done_, end = std::min(outHeight_, done_ + std::max(1, perStep));
     double m[6];
     const bool affine = !Exact() && Affine(m);
     const auto rows = [&](int from, int to) {
@@ -234,9 +289,14 @@ std::int16_t GeometryJob::Step()
             for (int x = 0; x < outWidth_; ++x) SamplePixel(p, x, y);
         }
     };
-    // The rows of the step on the machine's cores: each thread writes rows
-    // of its own, so the result is the same for any number of them.
-    OnThreads(first, end, rows);
+    // The rows of the step on the machine's cores, in bands dealt out in
+    // turn (rows near the middle have the longest runs): each thread writes
+    // rows of its own, so the result is the same for any number of them.
+    const int bands = (end - first + kBand - 1) / kBand;
+    OnThreads(0, int(Threads()), [&](int thread, int) {
+        for (int band = thread; band < bands; band += int(Threads()))
+            rows(first + band * kBand, std::min(end, first + (band + 1) * kBand));
+    });
     done_ = end;
     return done_ >= outHeight_ ? kDone : static_cast<std::int16_t>(done_ * 100 / outHeight_);
 }

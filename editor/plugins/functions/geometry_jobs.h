@@ -7,6 +7,9 @@
 // edges of the turned box are soft.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "editor/plugins/common/plugin_job.h"
 
 namespace ts::plugin {
@@ -44,6 +47,17 @@ protected:
     template <int kBpp>
     void InnerRow(const Pictures& p, double dx, double dy, double fx0, double fy0, int y, int from, int to) const;
 
+    // Pixels of a walk through one picture (the scalar form of the vector
+    // routines).
+    template <int kBpp>
+    static void WalkPixels(const BYTE* image, std::ptrdiff_t imageDown, std::int64_t fx, std::int64_t fy,
+        std::int64_t stepX, std::int64_t stepY, BYTE* dst, int count);
+    // Which box rows of the mask are all selected, and whether rows
+    // first..last all are.
+    void FindFullMaskRows(const PackedDib& mask);
+    bool MaskFull(int firstRow, int lastRow) const;
+
+    std::vector<int> fullBefore_; // all-selected mask rows above each box row
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, outWidth_ = 0, outHeight_ = 0, done_ = 0;
     HGLOBAL image_ = 0, mask_ = 0, result_ = 0, resultMask_ = 0;
 };
