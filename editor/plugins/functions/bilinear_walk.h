@@ -18,8 +18,8 @@ struct BilinearWalk {
 // The whole-vector part of a walk of `count` pixels on the processor's
 // widest routine: the number of pixels written (a multiple of the vector
 // width, 0 when there is no such routine), and `walk` advanced past them.
-// Three-byte pixels and one-byte masks; offsets into the source must fit
-// 31 bits (callers check).
+// Three-byte pixels and one-byte masks. The three-byte walk reads from two
+// bytes before a pixel, which a packed DIB's header covers.
 using WalkRow = int (*)(BilinearWalk& walk, std::uint8_t* dst, int count);
 WalkRow FastWalk3();
 WalkRow FastWalk1();

@@ -1,6 +1,7 @@
 // Eight result pixels at a time: their source offsets from the 32.32
-// positions, four gathers of the neighbours, and the two blends in 16-bit
-// lanes with the values scaled by 64 so only the last rounding shows.
+// positions, plain loads of the neighbours (faster than gathers on the
+// processors we measured), and the two blends in 16-bit lanes with the
+// values scaled by 64 so only the last rounding shows.
 #include "editor/plugins/functions/bilinear_walk.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -28,9 +29,6 @@ TS_AVX2 void Advance(Lanes& l, __m256i eight)
     l.odd = _mm256_add_epi64(l.odd, eight);
 }
 
-// The whole parts of the eight positions, in pixel order.
-TS_AVX2 __m256i Whole(const Lanes& l) { return _mm256_blend_epi32(_mm256_srli_epi64(l.even, 32), l.odd, 0xAA); }
-
 // Their fractions in 15 bits, the weight of the right (lower) neighbour.
 TS_AVX2 __m256i Weight(const Lanes& l)
 {
@@ -49,66 +47,105 @@ TS_AVX2 inline __m256i Both(__m256i w) { return _mm256_or_si256(w, _mm256_slli_e
 
 TS_AVX2 inline __m256i Scaled(__m256i bytes16) { return _mm256_slli_epi16(bytes16, 6); }
 
+// Pixels p and p + 1 of each lane of a gathered row pair (two bytes
+// before the left pixel, then its three and the right pixel's three): the
+// left and the right pixels in 16-bit lanes, scaled by 64.
+TS_AVX2 inline __m256i LeftOf(__m256i pair)
+{
+    const __m256i pick = _mm256_setr_epi8(2, -1, 3, -1, 4, -1, -1, -1, 10, -1, 11, -1, 12, -1, -1, -1, 2, -1, 3, -1, 4,
+        -1, -1, -1, 10, -1, 11, -1, 12, -1, -1, -1);
+    return Scaled(_mm256_shuffle_epi8(pair, pick));
+}
+TS_AVX2 inline __m256i RightOf(__m256i pair)
+{
+    const __m256i pick = _mm256_setr_epi8(5, -1, 6, -1, 7, -1, -1, -1, 13, -1, 14, -1, 15, -1, -1, -1, 5, -1, 6, -1, 7,
+        -1, -1, -1, 13, -1, 14, -1, 15, -1, -1, -1);
+    return Scaled(_mm256_shuffle_epi8(pair, pick));
+}
+
+// Eight bytes from two before the left pixel at each of four offsets,
+// pixels 0, 1 in the low half and 2, 3 in the high one.
+TS_AVX2 inline __m256i Pairs(const std::uint8_t* row, const std::ptrdiff_t* at)
+{
+    const auto load = [row](std::ptrdiff_t o) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + o)); };
+    const __m128i low = _mm_unpacklo_epi64(load(at[0]), load(at[1]));
+    const __m128i high = _mm_unpacklo_epi64(load(at[2]), load(at[3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+// Four result pixels in 16-bit lanes (pixels 0, 1 in the low half, 2, 3 in
+// the high one).
+TS_AVX2 inline __m256i Four(const std::uint8_t* upper, const std::uint8_t* lower, const std::ptrdiff_t* at, __m256i wx,
+    __m256i wy)
+{
+    const __m256i u = Pairs(upper, at), l = Pairs(lower, at);
+    const __m256i top = Blend(LeftOf(u), RightOf(u), wx), bottom = Blend(LeftOf(l), RightOf(l), wx);
+    return _mm256_srli_epi16(_mm256_add_epi16(Blend(top, bottom, wy), _mm256_set1_epi16(32)), 6);
+}
+
 TS_AVX2 int Walk3(BilinearWalk& walk, std::uint8_t* dst, int count)
 {
     Lanes x = Start(walk.fx, walk.stepX), y = Start(walk.fy, walk.stepY);
     const __m256i eightX = _mm256_set1_epi64x(8 * walk.stepX), eightY = _mm256_set1_epi64x(8 * walk.stepY);
-    const __m256i down = _mm256_set1_epi32(static_cast<int>(walk.down)), three = _mm256_set1_epi32(3);
-    const int* upper = reinterpret_cast<const int*>(walk.source);
-    const int* lower = reinterpret_cast<const int*>(walk.source + walk.down);
-    const __m256i zero = _mm256_setzero_si256(), half = _mm256_set1_epi16(32);
+    // Eight bytes from two before the left pixel: no read passes the right
+    // pixel's last byte, and the block's header lies before its first row.
+    const std::uint8_t* upper = walk.source - 2;
+    const std::uint8_t* lower = walk.source + walk.down - 2;
+    const __m256i firstFour = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), lastFour = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    // After the pack the pixels lie 0, 1, 4, 5, 2, 3, 6, 7.
+    const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     // BGR of pixels 0-3 of each lane into its first 12 bytes.
     const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
         9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
+    std::int64_t fx = walk.fx, fy = walk.fy;
     int n = 0;
     for (; n + 8 <= count; n += 8, dst += 24) {
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(Whole(y), down), _mm256_mullo_epi32(Whole(x), three));
+        std::ptrdiff_t at[8];
+        for (int k = 0; k < 8; ++k, fx += walk.stepX, fy += walk.stepY)
+            at[k] = static_cast<std::ptrdiff_t>(fy >> 32) * walk.down + static_cast<std::ptrdiff_t>(fx >> 32) * 3;
         const __m256i wx = Both(Weight(x)), wy = Both(Weight(y));
-        // The right neighbours read from two bytes on, so no read passes
-        // the right pixel's last byte.
-        const __m256i p00 = _mm256_i32gather_epi32(upper, at, 1);
-        const __m256i p10 = _mm256_srli_epi32(_mm256_i32gather_epi32(upper, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 1), 8);
-        const __m256i p01 = _mm256_i32gather_epi32(lower, at, 1);
-        const __m256i p11 = _mm256_srli_epi32(_mm256_i32gather_epi32(lower, _mm256_add_epi32(at, _mm256_set1_epi32(2)), 1), 8);
-        // unpacklo holds pixels 0, 1 (4, 5), unpackhi 2, 3 (6, 7).
-        const __m256i wxLo = _mm256_unpacklo_epi32(wx, wx), wxHi = _mm256_unpackhi_epi32(wx, wx);
-        const __m256i wyLo = _mm256_unpacklo_epi32(wy, wy), wyHi = _mm256_unpackhi_epi32(wy, wy);
-        const __m256i topLo = Blend(Scaled(_mm256_unpacklo_epi8(p00, zero)), Scaled(_mm256_unpacklo_epi8(p10, zero)), wxLo);
-        const __m256i topHi = Blend(Scaled(_mm256_unpackhi_epi8(p00, zero)), Scaled(_mm256_unpackhi_epi8(p10, zero)), wxHi);
-        const __m256i botLo = Blend(Scaled(_mm256_unpacklo_epi8(p01, zero)), Scaled(_mm256_unpacklo_epi8(p11, zero)), wxLo);
-        const __m256i botHi = Blend(Scaled(_mm256_unpackhi_epi8(p01, zero)), Scaled(_mm256_unpackhi_epi8(p11, zero)), wxHi);
-        const __m256i lo = _mm256_srli_epi16(_mm256_add_epi16(Blend(topLo, botLo, wyLo), half), 6);
-        const __m256i hi = _mm256_srli_epi16(_mm256_add_epi16(Blend(topHi, botHi, wyHi), half), 6);
-        const __m256i bgr = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(_mm256_packus_epi16(lo, hi), pack), join);
+        const __m256i first = Four(upper, lower, at, _mm256_permutevar8x32_epi32(wx, firstFour),
+            _mm256_permutevar8x32_epi32(wy, firstFour));
+        const __m256i last = Four(upper, lower, at + 4, _mm256_permutevar8x32_epi32(wx, lastFour),
+            _mm256_permutevar8x32_epi32(wy, lastFour));
+        const __m256i bgrx = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, last), order);
+        const __m256i bgr = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bgrx, pack), join);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bgr));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + 16), _mm256_extracti128_si256(bgr, 1));
         Advance(x, eightX);
         Advance(y, eightY);
     }
-    walk.fx += n * walk.stepX;
-    walk.fy += n * walk.stepY;
+    walk.fx = fx;
+    walk.fy = fy;
     return n;
+}
+
+// The two bytes at each of eight offsets, one a 32-bit lane.
+TS_AVX2 inline __m256i Twos(const std::uint8_t* row, const std::ptrdiff_t* at)
+{
+    const auto two = [row](std::ptrdiff_t o) { return int(row[o]) | int(row[o + 1]) << 8; };
+    return _mm256_setr_epi32(two(at[0]), two(at[1]), two(at[2]), two(at[3]), two(at[4]), two(at[5]), two(at[6]), two(at[7]));
 }
 
 TS_AVX2 int Walk1(BilinearWalk& walk, std::uint8_t* dst, int count)
 {
     Lanes x = Start(walk.fx, walk.stepX), y = Start(walk.fy, walk.stepY);
     const __m256i eightX = _mm256_set1_epi64x(8 * walk.stepX), eightY = _mm256_set1_epi64x(8 * walk.stepY);
-    const __m256i down = _mm256_set1_epi32(static_cast<int>(walk.down));
-    // Read from two bytes before, so no read passes the right pixel.
-    const int* upper = reinterpret_cast<const int*>(walk.source - 2);
-    const int* lower = reinterpret_cast<const int*>(walk.source + walk.down - 2);
+    const std::uint8_t* upper = walk.source;
+    const std::uint8_t* lower = walk.source + walk.down;
     const __m256i low = _mm256_set1_epi32(0xFF), half = _mm256_set1_epi32(32);
     const __m256i first = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 4, 8, 12, -1,
         -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
     const __m256i join = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    std::int64_t fx = walk.fx, fy = walk.fy;
     int n = 0;
     for (; n + 8 <= count; n += 8, dst += 8) {
-        const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(Whole(y), down), Whole(x));
+        std::ptrdiff_t at[8];
+        for (int k = 0; k < 8; ++k, fx += walk.stepX, fy += walk.stepY)
+            at[k] = static_cast<std::ptrdiff_t>(fy >> 32) * walk.down + static_cast<std::ptrdiff_t>(fx >> 32);
         const __m256i wx = Weight(x), wy = Weight(y);
-        const __m256i u = _mm256_srli_epi32(_mm256_i32gather_epi32(upper, at, 1), 16);
-        const __m256i l = _mm256_srli_epi32(_mm256_i32gather_epi32(lower, at, 1), 16);
+        const __m256i u = Twos(upper, at), l = Twos(lower, at);
         const __m256i top = Blend(_mm256_slli_epi32(_mm256_and_si256(u, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(u, 8), 6), wx);
         const __m256i bot = Blend(_mm256_slli_epi32(_mm256_and_si256(l, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(l, 8), 6), wx);
         const __m256i v = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(Blend(top, bot, wy), _mm256_set1_epi32(0xFFFF)), half), 6);
@@ -117,8 +154,8 @@ TS_AVX2 int Walk1(BilinearWalk& walk, std::uint8_t* dst, int count)
         Advance(x, eightX);
         Advance(y, eightY);
     }
-    walk.fx += n * walk.stepX;
-    walk.fy += n * walk.stepY;
+    walk.fx = fx;
+    walk.fy = fy;
     return n;
 }
 

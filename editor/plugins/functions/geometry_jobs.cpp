@@ -229,11 +229,9 @@ void GeometryJob::InnerRow(
     BYTE* dst = p.out.row(y) + static_cast<std::ptrdiff_t>(from) * kBpp;
     BYTE* dstMask = p.outMask.row(y) + from;
     const int count = to - from;
-    // Offsets from the box's first row must fit the vector routines' 31 bits.
-    const bool near = std::abs(imageDown) * (std::int64_t(height_) + 1) < (std::int64_t(1) << 31);
     int n = 0;
     BilinearWalk walk{image, imageDown, fx, fy, stepX, stepY};
-    if (kBpp == 3 && near)
+    if (kBpp == 3)
         if (const WalkRow fast = FastWalk3()) n = fast(walk, dst, count);
     WalkPixels<kBpp>(image, imageDown, walk.fx, walk.fy, stepX, stepY, dst + std::ptrdiff_t(n) * kBpp, count - n);
 
@@ -246,8 +244,7 @@ void GeometryJob::InnerRow(
     }
     walk = {mask, maskDown, fx, fy, stepX, stepY};
     n = 0;
-    if (near)
-        if (const WalkRow fast = FastWalk1()) n = fast(walk, dstMask, count);
+    if (const WalkRow fast = FastWalk1()) n = fast(walk, dstMask, count);
     WalkPixels<1>(mask, maskDown, walk.fx, walk.fy, stepX, stepY, dstMask + n, count - n);
 }
 
