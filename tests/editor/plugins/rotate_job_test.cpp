@@ -16,7 +16,10 @@ namespace {
 constexpr int kW = 61, kH = 47;
 
 BYTE Pixel(int x, int y, int c) { return BYTE((x * 37 + y * 91 + c * 53) ^ (x * y)); }
-BYTE MaskAt(int x, int y) { return BYTE(x < 5 || y > 40 ? 0 : (x * 9 + y * 5) | 0x80); }
+// Masks: one of many levels, and one all selected but for two rows (the
+// runs reading only selected rows are filled without sampling).
+BYTE PartlySelected(int x, int y, int) { return BYTE(x < 5 || y > 40 ? 0 : (x * 9 + y * 5) | 0x80); }
+BYTE MostlySelected(int, int y, int) { return BYTE(y == 12 || y == 30 ? 40 : 255); }
 
 HGLOBAL Make(int bits, BYTE (*at)(int x, int y, int c))
 {
@@ -39,9 +42,11 @@ TEST(RotateJob, AnAngleSamplesBilinearlyAsThePlainReference)
     ts::harness::Session session;
     ASSERT_TRUE(session.ok());
     const HGLOBAL image = Make(24, Pixel);
-    const HGLOBAL mask = Make(8, [](int x, int y, int) { return MaskAt(x, y); });
+    for (const auto maskAt : {PartlySelected, MostlySelected})
     for (int degrees : {30, -17, 135}) {
         SCOPED_TRACE(degrees);
+        SCOPED_TRACE(maskAt == PartlySelected ? "partly selected" : "mostly selected");
+        const HGLOBAL mask = Make(8, maskAt);
         const double r = degrees * 3.14159265358979323846 / 180;
         ts::plugin::Block block;
         block.value = ts::plugin::kRotateFree;
@@ -72,7 +77,7 @@ TEST(RotateJob, AnAngleSamplesBilinearlyAsThePlainReference)
                     const int sx = x0 + (k & 1), sy = y0 + (k >> 1);
                     const double w = ((k & 1) ? ax : 1 - ax) * ((k >> 1) ? ay : 1 - ay);
                     if (sx < 0 || sy < 0 || sx >= kW || sy >= kH) continue;
-                    m += w * MaskAt(sx, sy);
+                    m += w * maskAt(sx, sy, 0);
                     for (int c = 0; c < 3; ++c) colour[c] += w * Pixel(sx, sy, c);
                     weight += w;
                 }
@@ -85,9 +90,9 @@ TEST(RotateJob, AnAngleSamplesBilinearlyAsThePlainReference)
         EXPECT_LE(worst, 1);
         GlobalFree(result);
         GlobalFree(block.mask);
+        GlobalFree(mask);
     }
     GlobalFree(image);
-    GlobalFree(mask);
 }
 
 } // namespace
