@@ -118,7 +118,8 @@ int main(int argc, char** argv)
         GlobalFree(g);
     }
     std::printf("rotation by 30 degrees of %d x %d: %.1f ms; one memcpy of the picture (%zu bytes): %.2f ms; "
-                "ratio %.1f (target 5); of it, starting (the result's blocks): %.1f ms; the result's new blocks alone: %.1f ms\n",
+                "ratio %.1f (target 5); of it, starting (the result's blocks): %.1f ms; the result's new blocks alone: "
+                "%.1f ms\n",
         kWidth, kHeight, rotate, bytes, memcopy, rotate / memcopy, begin, fresh);
     GlobalFree(image);
     GlobalFree(mask);

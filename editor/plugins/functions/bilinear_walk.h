@@ -11,7 +11,7 @@ namespace ts::plugin {
 
 struct BilinearWalk {
     const std::uint8_t* source; // the pixel at (0, 0)
-    std::ptrdiff_t down;        // bytes from a row to the one below it
+    std::ptrdiff_t down; // bytes from a row to the one below it
     std::int64_t fx, fy, stepX, stepY;
 };
 

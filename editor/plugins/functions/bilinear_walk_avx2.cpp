@@ -75,8 +75,8 @@ TS_AVX2 inline __m256i Pairs(const std::uint8_t* row, const std::ptrdiff_t* at)
 
 // Four result pixels in 16-bit lanes (pixels 0, 1 in the low half, 2, 3 in
 // the high one).
-TS_AVX2 inline __m256i Four(const std::uint8_t* upper, const std::uint8_t* lower, const std::ptrdiff_t* at, __m256i wx,
-    __m256i wy)
+TS_AVX2 inline __m256i Four(
+    const std::uint8_t* upper, const std::uint8_t* lower, const std::ptrdiff_t* at, __m256i wx, __m256i wy)
 {
     const __m256i u = Pairs(upper, at), l = Pairs(lower, at);
     const __m256i top = Blend(LeftOf(u), RightOf(u), wx), bottom = Blend(LeftOf(l), RightOf(l), wx);
@@ -91,12 +91,13 @@ TS_AVX2 int Walk3(BilinearWalk& walk, std::uint8_t* dst, int count)
     // pixel's last byte, and the block's header lies before its first row.
     const std::uint8_t* upper = walk.source - 2;
     const std::uint8_t* lower = walk.source + walk.down - 2;
-    const __m256i firstFour = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3), lastFour = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
+    const __m256i firstFour = _mm256_setr_epi32(0, 0, 1, 1, 2, 2, 3, 3),
+                  lastFour = _mm256_setr_epi32(4, 4, 5, 5, 6, 6, 7, 7);
     // After the pack the pixels lie 0, 1, 4, 5, 2, 3, 6, 7.
     const __m256i order = _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7);
     // BGR of pixels 0-3 of each lane into its first 12 bytes.
-    const __m256i pack = _mm256_setr_epi8(0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8,
-        9, 10, 12, 13, 14, -1, -1, -1, -1);
+    const __m256i pack = _mm256_setr_epi8(
+        0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1, 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, -1, -1, -1, -1);
     const __m256i join = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 3, 7);
     std::int64_t fx = walk.fx, fy = walk.fy;
     int n = 0;
@@ -105,10 +106,10 @@ TS_AVX2 int Walk3(BilinearWalk& walk, std::uint8_t* dst, int count)
         for (int k = 0; k < 8; ++k, fx += walk.stepX, fy += walk.stepY)
             at[k] = static_cast<std::ptrdiff_t>(fy >> 32) * walk.down + static_cast<std::ptrdiff_t>(fx >> 32) * 3;
         const __m256i wx = Both(Weight(x)), wy = Both(Weight(y));
-        const __m256i first = Four(upper, lower, at, _mm256_permutevar8x32_epi32(wx, firstFour),
-            _mm256_permutevar8x32_epi32(wy, firstFour));
-        const __m256i last = Four(upper, lower, at + 4, _mm256_permutevar8x32_epi32(wx, lastFour),
-            _mm256_permutevar8x32_epi32(wy, lastFour));
+        const __m256i first = Four(
+            upper, lower, at, _mm256_permutevar8x32_epi32(wx, firstFour), _mm256_permutevar8x32_epi32(wy, firstFour));
+        const __m256i last = Four(
+            upper, lower, at + 4, _mm256_permutevar8x32_epi32(wx, lastFour), _mm256_permutevar8x32_epi32(wy, lastFour));
         const __m256i bgrx = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(first, last), order);
         const __m256i bgr = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(bgrx, pack), join);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bgr));
@@ -125,7 +126,8 @@ TS_AVX2 int Walk3(BilinearWalk& walk, std::uint8_t* dst, int count)
 TS_AVX2 inline __m256i Twos(const std::uint8_t* row, const std::ptrdiff_t* at)
 {
     const auto two = [row](std::ptrdiff_t o) { return int(row[o]) | int(row[o + 1]) << 8; };
-    return _mm256_setr_epi32(two(at[0]), two(at[1]), two(at[2]), two(at[3]), two(at[4]), two(at[5]), two(at[6]), two(at[7]));
+    return _mm256_setr_epi32(
+        two(at[0]), two(at[1]), two(at[2]), two(at[3]), two(at[4]), two(at[5]), two(at[6]), two(at[7]));
 }
 
 TS_AVX2 int Walk1(BilinearWalk& walk, std::uint8_t* dst, int count)
@@ -146,9 +148,12 @@ TS_AVX2 int Walk1(BilinearWalk& walk, std::uint8_t* dst, int count)
             at[k] = static_cast<std::ptrdiff_t>(fy >> 32) * walk.down + static_cast<std::ptrdiff_t>(fx >> 32);
         const __m256i wx = Weight(x), wy = Weight(y);
         const __m256i u = Twos(upper, at), l = Twos(lower, at);
-        const __m256i top = Blend(_mm256_slli_epi32(_mm256_and_si256(u, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(u, 8), 6), wx);
-        const __m256i bot = Blend(_mm256_slli_epi32(_mm256_and_si256(l, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(l, 8), 6), wx);
-        const __m256i v = _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(Blend(top, bot, wy), _mm256_set1_epi32(0xFFFF)), half), 6);
+        const __m256i top =
+            Blend(_mm256_slli_epi32(_mm256_and_si256(u, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(u, 8), 6), wx);
+        const __m256i bot =
+            Blend(_mm256_slli_epi32(_mm256_and_si256(l, low), 6), _mm256_slli_epi32(_mm256_srli_epi32(l, 8), 6), wx);
+        const __m256i v = _mm256_srli_epi32(
+            _mm256_add_epi32(_mm256_and_si256(Blend(top, bot, wy), _mm256_set1_epi32(0xFFFF)), half), 6);
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(v, first), join);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(bytes));
         Advance(x, eightX);

@@ -110,7 +110,8 @@ void GeometryJob::FindFullMaskRows(const PackedDib& mask)
         }
     });
     fullBefore_.assign(std::size_t(height_) + 1, 0);
-    for (int y = 0; y < height_; ++y) fullBefore_[std::size_t(y) + 1] = fullBefore_[std::size_t(y)] + full[std::size_t(y)];
+    for (int y = 0; y < height_; ++y)
+        fullBefore_[std::size_t(y) + 1] = fullBefore_[std::size_t(y)] + full[std::size_t(y)];
 }
 
 bool GeometryJob::MaskFull(int firstRow, int lastRow) const
