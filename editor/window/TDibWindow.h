@@ -541,6 +541,9 @@ private:
     void RefreshReduced(const RECT& r);
     void DropReduced();
     void SendReduced(HDC dest, HDC mem, const RECT& r, DWORD rop);
+    // A dithered display copy's rectangle dithered again in place (false:
+    // not done, the converted block is used).
+    bool UpdateDitheredCopy(HDC mem, const RECT& r);
     HBITMAP hReduced_ = 0;
     int reducedBy_ = 0;
     char* title_ = nullptr; // the document number, kept for the caption

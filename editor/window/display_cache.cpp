@@ -12,6 +12,7 @@
 
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "editor/window/TDibWindow.h"
+#include "editor/window/display_dither.h"
 #include "editor/window/window_texts.h"
 
 namespace {
@@ -56,6 +57,18 @@ HPALETTE GreyPalette()
     lp->palNumEntries = 256;
     for (int i = 0; i < 256; ++i) lp->palPalEntry[i] = PALETTEENTRY{BYTE(i), BYTE(i), BYTE(i), 0};
     return CreatePalette(lp);
+}
+
+// A display copy of the picture's size and the screen's depth in `ddb`: the
+// one there is kept (it is set again in place), otherwise a new one.
+void MakeDisplayCopy(HDC dc, HBITMAP& ddb, int width, int height)
+{
+    BITMAP bm{};
+    bool reuse = ddb && GetObject(ddb, sizeof bm, &bm) && bm.bmWidth == width && bm.bmHeight == height &&
+        bm.bmBitsPixel * bm.bmPlanes == GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
+    if (reuse) return;
+    if (ddb) DeleteObject(ddb);
+    ddb = CreateCompatibleBitmap(dc, width, height);
 }
 
 } // namespace
@@ -255,6 +268,29 @@ BOOL TDibWindow::SetupDisplay()
         return b;
     };
 
+    // Colour pictures on 8-bit screens: dithered straight into the display
+    // copy, which is then done.
+    if (DevDepth > 4 && DevDepth < 9 && wBytesPerPixel > 1) {
+        Dib->Mode = wBytesPerPixel == 4 ? MODE_CMYK : MODE_RGB;
+        DropReduced();
+        MakeDisplayCopy(dc, hDDB, wWidth, wHeight);
+        bool done = false;
+        if (hDDB) {
+            usePalette(ts::kvtutl::MakeDitherPalette());
+            Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+            done = ts::dib::DitherIntoCopy(dc, hDDB, Dib->hDib, rcImage);
+            Dib->CloseWaitDlg();
+        }
+        if (done) {
+            bDither = 1;
+            if (oldPalette) SelectPalette(dc, oldPalette, FALSE);
+            ReleaseDC(HWindow, dc);
+            TakeColors();
+            if (HWND frame = FrameWindow()) PostMessage(frame, WM_COMMAND, CM_COLORCHANGED, 0);
+            return TRUE;
+        }
+    }
+
     HGLOBAL block = 0;
     if (DevDepth < 5) {
         block = converted(true);
@@ -285,14 +321,7 @@ BOOL TDibWindow::SetupDisplay()
     DropReduced();
     {
         LockedDib b(block);
-        // A display copy of the right size and depth is set again in place.
-        BITMAP bm{};
-        bool reuse = hDDB && GetObject(hDDB, sizeof bm, &bm) && bm.bmWidth == wWidth && bm.bmHeight == wHeight &&
-            bm.bmBitsPixel * bm.bmPlanes == GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES);
-        if (!reuse) {
-            if (hDDB) DeleteObject(hDDB);
-            hDDB = b ? CreateCompatibleBitmap(dc, wWidth, wHeight) : 0;
-        }
+        MakeDisplayCopy(dc, hDDB, wWidth, wHeight);
         if (hDDB && b)
             SetDIBits(dc, hDDB, 0, wHeight, b.bits, b.info, DIB_RGB_COLORS);
         else
@@ -331,6 +360,12 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
     if (!IntersectRect(&r, rect, &rcImage)) return;
     HDC dc = GetDC(HWindow);
     HDC mem = CreateCompatibleDC(dc);
+    if (bDither && ConvertedDepth(DevDepth) == 8 && wBytesPerPixel > 1 && UpdateDitheredCopy(mem, r)) {
+        DeleteDC(mem);
+        ReleaseDC(HWindow, dc);
+        RefreshReduced(r);
+        return;
+    }
     HGLOBAL block = 0;
     if (bDither) {
         Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
@@ -368,6 +403,23 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
     ReleaseDC(HWindow, dc);
     if (bDither && block) GlobalFree(block);
     RefreshReduced(r);
+}
+
+// The rectangle of a dithered display copy dithered again in place, through
+// the copy's own palette.
+bool TDibWindow::UpdateDitheredCopy(HDC mem, const RECT& r)
+{
+    if (!hPalette || !ts::dib::HoldsDitherColours(hPalette)) return false;
+    HPALETTE oldPalette = 0;
+    {
+        oldPalette = SelectPalette(mem, hPalette, FALSE);
+        RealizePalette(mem);
+    }
+    Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+    bool done = ts::dib::DitherIntoCopy(mem, hDDB, Dib->hDib, r);
+    Dib->CloseWaitDlg();
+    if (oldPalette) SelectPalette(mem, oldPalette, FALSE);
+    return done;
 }
 
 void TDibWindow::UpdateSelection(RECT* rect)

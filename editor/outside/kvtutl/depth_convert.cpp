@@ -108,9 +108,23 @@ void ForBands(LONG rows, std::uint64_t rowBytes, F&& f)
     for (auto& t : helpers) t.join();
 }
 
+// Where the converted rows go: row y of the rectangle (0 = its top) at
+// first + y * step, each 8-bit index passed through `map` when there is one.
+struct Rows {
+    BYTE* first;
+    std::ptrdiff_t step;
+    const BYTE* map = nullptr;
+    BYTE* operator()(LONG y) const { return first + std::ptrdiff_t(y) * step; }
+    void remap(BYTE* row, LONG w) const
+    {
+        if (map)
+            for (LONG x = 0; x < w; ++x) row[x] = map[row[x]];
+    }
+};
+
 // Ordered dither, phased by the picture's own coordinates so that a
 // converted rectangle matches the same part of the whole picture.
-void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target, BYTE* dst, DWORD dstLine)
+void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target, const Rows& rows)
 {
     static constexpr auto kOffsets = imaging::ThresholdTable();
     LONG w = r.right - r.left, h = r.bottom - r.top;
@@ -120,21 +134,37 @@ void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target
         // on several threads for large pictures (each row is independent).
         static const imaging::CubeDither cube(6);
         ForBands(h, std::uint64_t(w) * 3, [&](LONG y0, LONG y1) {
-            for (LONG y = y0; y < y1; ++y)
-                cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y),
-                    dst + std::uint64_t(h - 1 - y) * dstLine);
+            for (LONG y = y0; y < y1; ++y) {
+                BYTE* out = rows(y);
+                cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y), out);
+                rows.remap(out, w);
+            }
         });
         return;
     }
     for (LONG y = 0; y < h; ++y) {
         const BYTE* in = s.row(r.top + y);
-        BYTE* out = dst + std::uint64_t(h - 1 - y) * dstLine;
+        BYTE* out = rows(y);
         const BYTE* offsets = kOffsets.data() + ((r.top + y) & 7) * 8;
         for (LONG x = 0; x < w; ++x) {
             LONG ix = r.left + x;
             PutIndex(out, x, bits, target.index(s.at(in, ix), offsets[ix & 7]));
         }
+        if (bits == 8) rows.remap(out, w);
     }
+}
+
+// The rectangle to convert: `rect` cut to the picture (empty or null = all).
+RECT ConvertedArea(const Source& s, const RECT* rect)
+{
+    RECT r{0, 0, std::int16_t(s.width), std::int16_t(s.height)};
+    if (rect && rect->right > rect->left && rect->bottom > rect->top) {
+        r.left = std::int16_t(std::clamp<LONG>(rect->left, 0, s.width));
+        r.top = std::int16_t(std::clamp<LONG>(rect->top, 0, s.height));
+        r.right = std::int16_t(std::clamp<LONG>(rect->right, r.left, s.width));
+        r.bottom = std::int16_t(std::clamp<LONG>(rect->bottom, r.top, s.height));
+    }
+    return r;
 }
 
 void Copy24(const Source& s, const RECT& r, BYTE* dst, DWORD dstLine)
@@ -166,13 +196,7 @@ HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect)
     Source s;
     HGLOBAL result = 0;
     if (OpenSource(block, GlobalSize(hDib), s)) {
-        RECT r{0, 0, std::int16_t(s.width), std::int16_t(s.height)};
-        if (rect && rect->right > rect->left && rect->bottom > rect->top) {
-            r.left = std::int16_t(std::clamp<LONG>(rect->left, 0, s.width));
-            r.top = std::int16_t(std::clamp<LONG>(rect->top, 0, s.height));
-            r.right = std::int16_t(std::clamp<LONG>(rect->right, r.left, s.width));
-            r.bottom = std::int16_t(std::clamp<LONG>(rect->bottom, r.top, s.height));
-        }
+        RECT r = ConvertedArea(s, rect);
         LONG w = r.right - r.left, h = r.bottom - r.top;
         if (w > 0 && h > 0) {
             DitherTarget pal(bits, s.grey);
@@ -190,7 +214,8 @@ HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect)
                 if (entries) std::memcpy(out + 40, pal.entries().data(), 4 * entries);
                 BYTE* px = out + 40 + 4 * entries;
                 if (bits == 24) Copy24(s, r, px, dstLine);
-                else Dither(s, r, bits, pal, px, dstLine);
+                else
+                    Dither(s, r, bits, pal, Rows{px + std::ptrdiff_t(h - 1) * dstLine, -std::ptrdiff_t(dstLine)});
                 GlobalUnlock(result);
             } else if (result) {
                 GlobalFree(result);
@@ -200,6 +225,30 @@ HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect)
     }
     GlobalUnlock(hDib);
     return result;
+}
+
+bool DitherInto(HGLOBAL hDib, const RECT& rect, const BYTE* map, BYTE* top, std::ptrdiff_t stride)
+{
+    const BYTE* block = hDib ? static_cast<const BYTE*>(GlobalLock(hDib)) : nullptr;
+    if (!block) return false;
+    Source s;
+    bool ok = OpenSource(block, GlobalSize(hDib), s) && !s.grey && rect.left >= 0 && rect.top >= 0 &&
+        rect.right <= s.width && rect.bottom <= s.height;
+    if (ok) {
+        RECT r = ConvertedArea(s, &rect);
+        if (r.right > r.left && r.bottom > r.top) Dither(s, r, 8, DitherTarget(8, false), Rows{top, stride, map});
+    }
+    GlobalUnlock(hDib);
+    return ok;
+}
+
+std::vector<RGBQUAD> DitherColours() { return DitherTarget(8, false).entries(); }
+
+HPALETTE MakeDitherPalette()
+{
+    if (!Maker()) return 0;
+    std::vector<RGBQUAD> table = DitherColours();
+    return Maker()(table.data(), int(table.size()));
 }
 
 } // namespace ts::kvtutl

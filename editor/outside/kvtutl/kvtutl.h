@@ -9,6 +9,9 @@
 // behind it, rows bottom-up, each padded to 4 bytes.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "common/imaging/dib_format.h"
 #include "platform/kernel/types.h"
 
@@ -111,6 +114,17 @@ namespace ts::kvtutl {
 // The depth conversion without the palette object: the new block alone, its
 // colour table holding the palette.
 HGLOBAL ConvertDepthBlock(HGLOBAL hDib, int bits, const RECT* rect);
+
+// The 8-bit conversion of a colour (24- or 32-bit) image's rectangle written
+// straight into the caller's rows: rectangle row y at top + y * stride, each
+// index i of DitherColours() stored as map[i] (as is without a map). The
+// same indices as ConvertDepthBlock's. False, writing nothing, for a grey
+// or unreadable image or a rectangle not inside the image.
+bool DitherInto(HGLOBAL hDib, const RECT& rect, const BYTE* map, BYTE* top, std::ptrdiff_t stride);
+// The colour table of 8-bit conversions of colour images, and a palette
+// object of it made as KvtConvertDepth makes one (0 without a maker).
+std::vector<RGBQUAD> DitherColours();
+HPALETTE MakeDitherPalette();
 
 // Makes the palette object of a block's table; installed by the library
 // start when the graphics engine is there. Without it no palette is made.

@@ -139,6 +139,82 @@ TEST_P(Display, RefreshOfARectangleCutToThePicture)
 INSTANTIATE_TEST_SUITE_P(
     Screens, Display, ::testing::Values(24, 8, 4), [](const auto& p) { return std::to_string(p.param) + "bit"; });
 
+// On 8-bit screens the dithered display copy, made whole and refreshed in
+// part, holds exactly the device indices of setting the converted picture
+// into a bitmap through the window's palette.
+class DitheredCopy : public dochost::Session, public ::testing::WithParamInterface<int> {
+protected:
+    DitheredCopy() : dochost::Session(8) {}
+
+    // The raw bits of the display copy, and of the converted picture set
+    // into a bitmap like it.
+    void Compare(TDibWindow* doc, const char* when)
+    {
+        std::vector<BYTE> got, want;
+        InProgram([&] {
+            BITMAP bm{};
+            ASSERT_TRUE(GetObject(doc->hDDB, sizeof bm, &bm));
+            LONG bytes = LONG(bm.bmWidthBytes) * bm.bmHeight;
+            got.resize(std::size_t(bytes));
+            ASSERT_EQ(GetBitmapBits(doc->hDDB, bytes, got.data()), bytes);
+            HGLOBAL h = KvtConvertDepth(doc->Dib->hDib, 8, nullptr, nullptr);
+            ASSERT_TRUE(h);
+            HDC dc = GetDC(doc->HWindow);
+            HBITMAP reference = CreateCompatibleBitmap(dc, bm.bmWidth, bm.bmHeight);
+            HPALETTE old = SelectPalette(dc, doc->hPalette, FALSE);
+            RealizePalette(dc);
+            auto* p = static_cast<const BYTE*>(GlobalLock(h));
+            auto* info = reinterpret_cast<const BITMAPINFO*>(p);
+            SetDIBits(
+                dc, reference, 0, UINT(bm.bmHeight), p + 40 + 4 * info->bmiHeader.biClrUsed, info, DIB_RGB_COLORS);
+            GlobalUnlock(h);
+            GlobalFree(h);
+            SelectPalette(dc, old, FALSE);
+            ReleaseDC(doc->HWindow, dc);
+            want.resize(got.size());
+            GetBitmapBits(reference, bytes, want.data());
+            DeleteObject(reference);
+        });
+        ASSERT_EQ(got.size(), want.size()) << when;
+        EXPECT_TRUE(got == want) << when;
+    }
+};
+
+TEST_P(DitheredCopy, SameIndicesAsSettingTheConvertedPicture)
+{
+    const int bits = GetParam();
+    auto colour = [bits](int x, int y) -> DWORD {
+        COLORREF c = Pattern(x, y);
+        // Inks: cyan, magenta, yellow from the colour, black from x.
+        return bits == 32 ? DWORD(255 - GetRValue(c)) | DWORD(255 - GetGValue(c)) << 8 |
+                DWORD(255 - GetBValue(c)) << 16 | DWORD(x & 0x3F) << 24
+                          : c;
+    };
+    TDibWindow* doc = Open(
+        "1", nullptr, [&] { return dochost::MakePicture(bits, 301, 203, colour); }, 500, 400);
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->bDither, 1);
+    Compare(doc, "after the set-up");
+    // A rectangle starting off the dither's 8-pixel phase, changed and
+    // refreshed in place: the window keeps its palette.
+    HPALETTE palette = doc->hPalette;
+    InProgram([&] {
+        for (int y = 21; y < 150; ++y)
+            for (int x = 37; x < 180; ++x)
+                doc->Dib->SetPixel(POINT{std::int16_t(x), std::int16_t(y)}, RGB(255 - x, y, (x * y) & 0xFF));
+        RECT r{37, 21, 180, 150};
+        doc->UpdateDDBfromDIB(&r, doc->Dib);
+    });
+    Compare(doc, "after a refresh");
+    EXPECT_EQ(doc->hPalette, palette);
+    // Set up again on the same copy.
+    InProgram([&] { doc->SetupData(); });
+    Compare(doc, "after a second set-up");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, DitheredCopy, ::testing::Values(24, 32), [](const auto& p) { return std::to_string(p.param) + "bit"; });
+
 class Frame : public dochost::Session {};
 
 // Each idle cycle frames the selection with the next of the four pattern
