@@ -270,6 +270,10 @@ public:
     // without resetting the mask).
     BOOL SetupDisplay();
     void UpdateDDBfromDIB(RECT* r, TDib* image);
+    // The display copy brought up to date in r (null: everywhere). A large
+    // refresh from Dib is only marked and is done here, part by part, as
+    // the window paints the parts or a tool draws into the copy.
+    void FlushDisplay(const RECT* r = nullptr);
     void UpdateSelection(RECT* r);
     // The mask made all zero (nothing selected) at the picture's size.
     void ResetMask();
@@ -543,7 +547,12 @@ private:
     void SendReduced(HDC dest, HDC mem, const RECT& r, DWORD rop);
     // A dithered display copy's rectangle dithered again in place (false:
     // not done, the converted block is used).
-    bool UpdateDitheredCopy(HDC mem, const RECT& r);
+    bool UpdateDitheredCopy(HDC mem, const RECT& r, bool wait);
+    // UpdateDDBfromDIB's work on r, inside the picture, done now (with the
+    // wait message when `wait`).
+    void RefreshDisplayNow(const RECT& area, TDib* image, bool wait);
+    // The part of the display copy still to be refreshed from Dib (0: none).
+    HRGN hStale_ = 0;
     HBITMAP hReduced_ = 0;
     int reducedBy_ = 0;
     char* title_ = nullptr; // the document number, kept for the caption

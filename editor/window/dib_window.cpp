@@ -146,6 +146,7 @@ TDibWindow::~TDibWindow()
 {
     if (hRgn) DeleteObject(hRgn);
     if (hDDB) DeleteObject(hDDB);
+    if (hStale_) DeleteObject(hStale_);
     DropReduced();
     if (hPalette) DeleteObject(hPalette);
     ReleaseStash();

@@ -89,6 +89,11 @@ void TDibWindow::Paint(HDC dc, PAINTSTRUCT& ps)
 void TDibWindow::CopyDDB(HDC dc, RECT* r, HBITMAP bitmap, DWORD rop)
 {
     if (!bitmap || IsRectEmpty(r)) return;
+    if (bitmap == hDDB) {
+        // Right and bottom are inclusive here.
+        RECT shown{r->left, r->top, std::int16_t(r->right + 1), std::int16_t(r->bottom + 1)};
+        FlushDisplay(iScale <= -2 ? nullptr : &shown);
+    }
     SetViewportOrg(dc, 0, 0);
     HDC mem = CreateCompatibleDC(dc);
     if (!mem) return;
@@ -158,6 +163,7 @@ void TDibWindow::SendDDB(HDC dest, HDC mem, RECT* r, DWORD rop)
 
 HBITMAP TDibWindow::ReducedCopy(int k)
 {
+    FlushDisplay();
     if (hReduced_ && reducedBy_ == k) return hReduced_;
     DropReduced();
     int w = wWidth / k, h = wHeight / k;
@@ -235,6 +241,9 @@ BOOL TDibWindow::SetupData()
 
 BOOL TDibWindow::SetupDisplay()
 {
+    // The whole copy is made again.
+    if (hStale_) DeleteObject(hStale_);
+    hStale_ = 0;
     wWidth = WORD(Dib->Header.biWidth);
     wHeight = WORD(Dib->Header.biHeight);
     SetRect(&rcImage, 0, 0, wWidth, wHeight);
@@ -358,9 +367,52 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
     // Callers pass selection and placement rectangles that may leave the picture.
     RECT r;
     if (!IntersectRect(&r, rect, &rcImage)) return;
+    // A large refresh from the picture itself (a filter, an undo) waits for
+    // the parts that are shown; a stroke draws into the copy, so not then.
+    constexpr LONG kLargeArea = 1L << 20;
+    bool large = LONG(r.right - r.left) * LONG(r.bottom - r.top) >= kLargeArea;
+    if (large && image == Dib && !hMemDC && iScale > -2) {
+        HRGN part = CreateRectRgnIndirect(&r);
+        if (!hStale_) hStale_ = CreateRectRgn(0, 0, 0, 0);
+        bool marked = part && hStale_ && CombineRgn(hStale_, hStale_, part, RGN_OR) != ERROR;
+        if (part) DeleteObject(part);
+        if (marked) return;
+    }
+    RefreshDisplayNow(r, image, true);
+}
+
+void TDibWindow::FlushDisplay(const RECT* r)
+{
+    if (!hStale_) return;
+    // What is due: the stale part inside r, or all of it.
+    HRGN due = r ? CreateRectRgnIndirect(r) : 0;
+    if (due && CombineRgn(due, due, hStale_, RGN_AND) == ERROR) {
+        DeleteObject(due);
+        due = 0;
+    }
+    RECT box;
+    if (GetRgnBox(due ? due : hStale_, &box) != NULLREGION && IntersectRect(&box, &box, &rcImage)) {
+        // Its box is taken off first; no wait message opens over a paint.
+        HRGN done = CreateRectRgnIndirect(&box);
+        if (!done || CombineRgn(hStale_, hStale_, done, RGN_DIFF) == ERROR) SetRectRgn(hStale_, 0, 0, 0, 0);
+        if (done) DeleteObject(done);
+        RefreshDisplayNow(box, Dib, false);
+    } else if (!r) {
+        SetRectRgn(hStale_, 0, 0, 0, 0);
+    }
+    if (due) DeleteObject(due);
+    if (hStale_ && GetRgnBox(hStale_, &box) == NULLREGION) {
+        DeleteObject(hStale_);
+        hStale_ = 0;
+    }
+}
+
+void TDibWindow::RefreshDisplayNow(const RECT& area, TDib* image, bool wait)
+{
+    RECT r = area;
     HDC dc = GetDC(HWindow);
     HDC mem = CreateCompatibleDC(dc);
-    if (bDither && ConvertedDepth(DevDepth) == 8 && wBytesPerPixel > 1 && UpdateDitheredCopy(mem, r)) {
+    if (bDither && ConvertedDepth(DevDepth) == 8 && wBytesPerPixel > 1 && UpdateDitheredCopy(mem, r, wait)) {
         DeleteDC(mem);
         ReleaseDC(HWindow, dc);
         RefreshReduced(r);
@@ -368,10 +420,10 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
     }
     HGLOBAL block = 0;
     if (bDither) {
-        Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+        if (wait) Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
         HPALETTE made = 0;
         block = KvtConvertDepth(Dib->hDib, ConvertedDepth(DevDepth), &r, &made);
-        Dib->CloseWaitDlg();
+        if (wait) Dib->CloseWaitDlg();
         if (block && made) {
             if (hPalette) DeleteObject(hPalette);
             hPalette = made;
@@ -407,7 +459,7 @@ void TDibWindow::UpdateDDBfromDIB(RECT* rect, TDib* image)
 
 // The rectangle of a dithered display copy dithered again in place, through
 // the copy's own palette.
-bool TDibWindow::UpdateDitheredCopy(HDC mem, const RECT& r)
+bool TDibWindow::UpdateDitheredCopy(HDC mem, const RECT& r, bool wait)
 {
     if (!hPalette || !ts::dib::HoldsDitherColours(hPalette)) return false;
     HPALETTE oldPalette = 0;
@@ -415,9 +467,9 @@ bool TDibWindow::UpdateDitheredCopy(HDC mem, const RECT& r)
         oldPalette = SelectPalette(mem, hPalette, FALSE);
         RealizePalette(mem);
     }
-    Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
+    if (wait) Dib->OpenWaitDlg(const_cast<char*>(ts::dib::kTextDither), 0);
     bool done = ts::dib::DitherIntoCopy(mem, hDDB, Dib->hDib, r);
-    Dib->CloseWaitDlg();
+    if (wait) Dib->CloseWaitDlg();
     if (oldPalette) SelectPalette(mem, oldPalette, FALSE);
     return done;
 }

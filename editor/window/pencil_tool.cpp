@@ -40,6 +40,7 @@ void TDibWindow::PencilLButtonDown(TMessage& msg, POINT p)
     bWholeImage = 1;
     SetCapture(HWindow);
     hDC = GetDC(HWindow);
+    FlushDisplay();
     hMemDC = CreateCompatibleDC(hDC);
     hBmpSaved = static_cast<HBITMAP>(SelectObject(hMemDC, hDDB));
     BrushParam.wDevDepth = DevDepth;

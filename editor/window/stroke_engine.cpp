@@ -214,6 +214,7 @@ BOOL TDibWindow::BrushLButtonDown(HGLOBAL& tip, POINT p)
     SetCapture(HWindow);
     hDC = GetDC(HWindow);
     Info.ptStart = p;
+    FlushDisplay();
     hMemDC = CreateCompatibleDC(hDC);
     hBmpSaved = static_cast<HBITMAP>(SelectObject(hMemDC, hDDB));
     Info.bTracking = 1;

@@ -23,7 +23,7 @@ protected:
     // own on 24 bits, else its colour in the dithered copy.
     COLORREF Expected(int x, int y)
     {
-        if (!converted) return Pattern(x, y);
+        if (!converted) return inverted ? RGB(255, 255, 255) ^ Pattern(x, y) : Pattern(x, y);
         auto* h = reinterpret_cast<const BITMAPINFOHEADER*>(converted);
         const BYTE* row = converted + 40 + 4 * h->biClrUsed +
             std::uint64_t(h->biHeight - 1 - y) * ((h->biWidth * h->biBitCount + 31) / 32 * 4);
@@ -38,6 +38,12 @@ protected:
             "1", nullptr, [] { return dochost::MakePicture(24, kWidth, kHeight, Pattern); }, 700, 560);
         ASSERT_TRUE(doc);
         ASSERT_EQ(doc->bHasImage, 1);
+        Convert();
+    }
+
+    // The dithered copy the screen must show, on 8 bits and fewer.
+    void Convert()
+    {
         if (GetParam() <= 8) {
             InProgram([&] {
                 HGLOBAL h = KvtConvertDepth(doc->Dib->hDib, GetParam(), nullptr, nullptr);
@@ -73,9 +79,23 @@ protected:
         EXPECT_EQ(wrong, 0) << "factor " << s;
     }
 
+    // The display copy's raw bits.
+    std::vector<BYTE> CopyBits()
+    {
+        std::vector<BYTE> bits;
+        InProgram([&] {
+            BITMAP bm{};
+            ASSERT_TRUE(GetObject(doc->hDDB, sizeof bm, &bm));
+            bits.resize(std::size_t(bm.bmWidthBytes) * std::size_t(bm.bmHeight));
+            GetBitmapBits(doc->hDDB, LONG(bits.size()), bits.data());
+        });
+        return bits;
+    }
+
     TDibWindow* doc = nullptr;
     std::vector<BYTE> copy;
     const BYTE* converted = nullptr;
+    bool inverted = false;
 };
 
 TEST_P(Display, LargePictureAtOneToOneTimesFourAndAnEighth)
@@ -101,6 +121,40 @@ TEST_P(Display, LargePictureAtOneToOneTimesFourAndAnEighth)
         InProgram([&] { doc->Scroller->ScrollBy(1, 1); });
         ExpectScreenShowsPicture(s);
     }
+}
+
+// A change of the whole picture reaches every part of the screen that shows
+// it, at any factor and scrolled anywhere, and a tool drawing into the
+// display copy finds all of it refreshed.
+TEST_P(Display, WholePictureChangeShownEverywhere)
+{
+    OpenPicture();
+    InProgram([&] {
+        for (int y = 0; y < kHeight; ++y) {
+            BYTE* row = doc->Dib->GetLinePointer(DWORD(y));
+            for (int x = 0; x < 3 * kWidth; ++x) row[x] = BYTE(~row[x]);
+            GlobalUnlock(doc->Dib->hDib);
+        }
+        doc->UpdateDDBfromDIB(&doc->rcImage, doc->Dib);
+        InvalidateRect(doc->HWindow, nullptr, FALSE);
+    });
+    inverted = true;
+    Convert();
+    for (int s : {1, 4, 1, -8}) {
+        InProgram([&] {
+            doc->SetScale(s);
+            doc->Scroller->ScrollTo(doc->Scroller->XRange / 3 + 1, doc->Scroller->YRange / 2 + 1);
+        });
+        ExpectScreenShowsPicture(s);
+        InProgram([&] { doc->Scroller->ScrollBy(5, 3); });
+        ExpectScreenShowsPicture(s);
+    }
+    // What the tools draw into holds the new picture everywhere, as the copy
+    // made again from it does.
+    InProgram([&] { doc->FlushDisplay(); });
+    std::vector<BYTE> flushed = CopyBits();
+    InProgram([&] { doc->SetupDisplay(); });
+    EXPECT_TRUE(flushed == CopyBits());
 }
 
 // A changed rectangle reaches the screen; one that leaves the picture is cut
