@@ -5,8 +5,13 @@
 // sigma 2 by the amount typed, in percent), median (of each channel over a
 // square of the radius typed), edge detection (the Sobel gradient's
 // magnitude per channel) and mosaic (each cell of the size typed its mean).
+//
+// Each step's rows are worked on the machine's cores in bands; a band's
+// result depends on the box alone, so the bytes are the same on any number
+// of threads.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "editor/plugins/common/plugin_job.h"
@@ -26,15 +31,17 @@ public:
 protected:
     // Work on the copied box before the rows (a first pass).
     virtual bool Prepare() { return true; }
-    // Output row y of the box.
-    virtual void Row(int y, BYTE* out) = 0;
-    // The box's byte c of pixel (x, y), edges repeated.
-    BYTE Src(int x, int y, int c) const
+    // Rows [first, end) of the result, row y into out.row(y). Called for
+    // bands of rows on several threads at once.
+    virtual void Rows(int first, int end, const PackedDib& out) const = 0;
+
+    // Row y of the box, y clamped to it.
+    const BYTE* SrcRow(int y) const
     {
-        x = x < 0 ? 0 : x >= width_ ? width_ - 1 : x;
         y = y < 0 ? 0 : y >= height_ ? height_ - 1 : y;
-        return src_[(static_cast<std::size_t>(y) * width_ + x) * bpp_ + c];
+        return &src_[static_cast<std::size_t>(y) * rowSamples()];
     }
+    std::size_t rowSamples() const { return static_cast<std::size_t>(width_) * bpp_; }
 
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0, bpp_ = 3, done_ = 0;
     std::vector<BYTE> src_; // the box, top row first
@@ -52,12 +59,16 @@ public:
 
 protected:
     bool Prepare() override;
-    void Row(int y, BYTE* out) override;
-    // Row y of the blurred box.
-    void BlurRow(int y, BYTE* out) const;
+    void Rows(int first, int end, const PackedDib& out) const override;
+    // The horizontal pass of row y into across_.
+    void AcrossRow(int y);
+    // Rows [first, end) of the blurred box.
+    void BlurRows(int first, int end, const PackedDib& out) const;
 
     int radius_ = 2;
-    std::vector<int> kernel_;
+    // The kernel from its centre outward (it is symmetric); every weight of
+    // a sigma of 1 or more fits 16 bits.
+    std::vector<std::uint16_t> half_;
     std::vector<std::uint16_t> across_; // the horizontal pass, 8.8 fixed point
 };
 
@@ -67,11 +78,10 @@ public:
     void SetAmount(int percent) { amount_ = percent; }
 
 protected:
-    void Row(int y, BYTE* out) override;
+    void Rows(int first, int end, const PackedDib& out) const override;
 
 private:
     int amount_ = 100;
-    std::vector<BYTE> blurred_; // one row
 };
 
 class MedianJob : public NeighbourhoodJob {
@@ -80,15 +90,18 @@ public:
     void SetRadius(int radius) { radius_ = radius; }
 
 protected:
-    void Row(int y, BYTE* out) override;
+    void Rows(int first, int end, const PackedDib& out) const override;
 
 private:
+    // Byte c of every pixel of row y of the result.
+    void MedianRow(int y, int c, BYTE* out) const;
+
     int radius_ = 2;
 };
 
 class EdgesJob : public NeighbourhoodJob {
 protected:
-    void Row(int y, BYTE* out) override;
+    void Rows(int first, int end, const PackedDib& out) const override;
 };
 
 class MosaicJob : public NeighbourhoodJob {
@@ -97,10 +110,12 @@ public:
     void SetCell(int cell) { cell_ = cell; }
 
 protected:
-    void Row(int y, BYTE* out) override;
+    bool Prepare() override;
+    void Rows(int first, int end, const PackedDib& out) const override;
 
 private:
     int cell_ = 8;
+    std::vector<BYTE> means_; // per row of cells, each cell's mean per channel
 };
 
 } // namespace ts::plugin
