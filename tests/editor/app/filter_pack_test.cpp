@@ -1,9 +1,11 @@
 // The filter pack as a user adds and runs it: Add Function registers the
 // library from its strings, its group appears in the Filter menu with its
 // items, and each filter on a photograph gives what ImageMagick's own
-// operation gives (or a plain reference where it has none), Undo giving the
-// original back. The program runs from a copy of the program directory, so
+// operation gives (or a plain reference where it has none: the Sobel edges,
+// the mosaic), Undo giving the original back. The program runs from a copy of the program directory, so
 // the registration writes a kvtapp.ini of its own.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +36,48 @@ std::pair<int, double> Difference(const Rgb& a, const Rgb& b)
         sum += d;
     }
     return {worst, sum / double(a.rgb.size())};
+}
+
+// Byte c of pixel (x, y), the edge pixels repeated outward.
+int At(const Rgb& p, int x, int y, int c)
+{
+    x = std::clamp(x, 0, p.width - 1);
+    y = std::clamp(y, 0, p.height - 1);
+    return p.rgb[(std::size_t(y) * p.width + x) * 3 + c];
+}
+
+// Each channel's Sobel gradient magnitude, rounded, at most 255.
+Rgb Edges(const Rgb& in)
+{
+    Rgb out = in;
+    for (int y = 0; y < in.height; ++y)
+        for (int x = 0; x < in.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                auto p = [&](int dx, int dy) { return At(in, x + dx, y + dy, c); };
+                const int gx = p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1);
+                const int gy = p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1);
+                out.rgb[(std::size_t(y) * in.width + x) * 3 + c] =
+                    BYTE(std::min(255L, std::lround(std::sqrt(double(gx * gx + gy * gy)))));
+            }
+    return out;
+}
+
+// Each cell of `cell` x `cell` pixels its rounded mean, per channel.
+Rgb Mosaic(const Rgb& in, int cell)
+{
+    Rgb out = in;
+    for (int y0 = 0; y0 < in.height; y0 += cell)
+        for (int x0 = 0; x0 < in.width; x0 += cell)
+            for (int c = 0; c < 3; ++c) {
+                const int y1 = std::min(in.height, y0 + cell), x1 = std::min(in.width, x0 + cell);
+                int sum = 0, n = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x, ++n) sum += At(in, x, y, c);
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        out.rgb[(std::size_t(y) * in.width + x) * 3 + c] = BYTE((sum + n / 2) / n);
+            }
+    return out;
 }
 
 // A program directory of its own: every file of the build's linked, the
@@ -127,6 +171,7 @@ TEST_F(FilterPack, EachFilterMatchesItsIndependentOperation)
         {0, "3", "-gaussian-blur 0x3", 2, 0.6},
         {1, "150", "-unsharp 0x2+1.5+0", 3, 0.8},
         {2, "2", "-median 5", 0, 0.0},
+        {3, nullptr, nullptr, 0, 0.0},
         {4, "8", nullptr, 0, 0.0},
     };
     for (const Case& c : cases) {
@@ -134,23 +179,9 @@ TEST_F(FilterPack, EachFilterMatchesItsIndependentOperation)
         PostMessage(frame, WM_COMMAND, FilterCommand(0, c.item), 0);
         session.Run();
         if (c.setting) Answer(c.setting);
-        Rgb expected = original;
-        if (c.imagemagick) {
-            expected = Expected(c.imagemagick);
-        } else {
-            // Mosaic: each 8 x 8 cell its rounded mean, per channel.
-            for (int y0 = 0; y0 < original.height; y0 += 8)
-                for (int x0 = 0; x0 < original.width; x0 += 8)
-                    for (int ch = 0; ch < 3; ++ch) {
-                        int sum = 0, n = 0;
-                        for (int y = y0; y < std::min(original.height, y0 + 8); ++y)
-                            for (int x = x0; x < std::min(original.width, x0 + 8); ++x, ++n)
-                                sum += original.rgb[(std::size_t(y) * original.width + x) * 3 + ch];
-                        for (int y = y0; y < std::min(original.height, y0 + 8); ++y)
-                            for (int x = x0; x < std::min(original.width, x0 + 8); ++x)
-                                expected.rgb[(std::size_t(y) * original.width + x) * 3 + ch] = BYTE((sum + n / 2) / n);
-                    }
-        }
+        const Rgb expected = c.imagemagick ? Expected(c.imagemagick)
+            : c.item == 3                  ? Edges(original)
+                                           : Mosaic(original, 8);
         const auto [worst, mean] = Difference(Shown(), expected);
         EXPECT_LE(worst, c.worst);
         EXPECT_LE(mean, c.mean);

@@ -48,7 +48,7 @@ Picture Blank(const Picture& like)
 // Noise over gradients, with runs of 0 and 255 so that sums saturate.
 int Sample(int x, int y, int c)
 {
-    unsigned s = unsigned(x * 73856093) ^ unsigned(y * 19349663) ^ unsigned(c * 83492791);
+    unsigned s = unsigned(x) * 73856093u ^ unsigned(y) * 19349663u ^ unsigned(c) * 83492791u;
     s = (s ^ (s >> 13)) * 0x5bd1e995u;
     const int noise = int((s ^ (s >> 15)) & 63) - 32;
     if ((x / 5 + y / 3) % 7 == 0) return (x + c) % 2 ? 255 : 0;
