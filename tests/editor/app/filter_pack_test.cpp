@@ -2,8 +2,9 @@
 // library from its strings, its group appears in the Filter menu with its
 // items, and each filter on a photograph gives what ImageMagick's own
 // operation gives (or a plain reference where it has none: the Sobel edges,
-// the mosaic), Undo giving the original back. The program runs from a copy of the program directory, so
-// the registration writes a kvtapp.ini of its own.
+// the mosaic), Undo giving the original back. The program runs from a copy
+// of the program directory, so the registration writes a kvtapp.ini of its
+// own.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
