@@ -11,12 +11,9 @@
 // keeps its own).
 //
 //   filter_bench [runs [threads]]
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,24 +23,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_timing.h"
 #include "editor/plugins/common/packed_dib.h"
 #include "editor/plugins/common/row_bands.h"
 #include "editor/plugins/filters/filter_jobs.h"
 #include "platform/harness/harness.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using ts::plugin::FilterKind;
+using tsbench::Clock;
+using tsbench::Millis;
 namespace fs = std::filesystem;
 constexpr int kWidth = 4000, kHeight = 3000;
-
-double Millis(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
 
 // Something like a photograph: smooth shading, edges and fine noise.
 BYTE Pixel(int x, int y, int c)
@@ -98,20 +90,6 @@ bool WritePeerPicture(const fs::path& dir)
     }
     const std::string command = "convert '" + ppm.string() + "' '" + (dir / "in.mpc").string() + "'";
     return std::system(command.c_str()) == 0;
-}
-
-// The wall time of one ImageMagick command; negative when it failed.
-double TimePeer(const std::vector<std::string>& args)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-    return Millis(start);
 }
 
 std::unique_ptr<ts::plugin::NeighbourhoodJob> MakeJob(FilterKind kind, int setting)
@@ -199,7 +177,7 @@ int main(int argc, char** argv)
     };
     double baseline = 1e30;
     for (int r = 0; r < runs; ++r) {
-        const double b = TimePeer({"convert", mpc, "null:"});
+        const double b = tsbench::Spawn({"convert", mpc, "null:"});
         if (b < 0) {
             std::fprintf(stderr, "convert could not read its picture\n");
             return 1;
@@ -221,7 +199,7 @@ int main(int argc, char** argv)
                 at = space == std::string::npos ? space : space + 1;
             }
             args.push_back("null:");
-            const double theirs = TimePeer(args);
+            const double theirs = tsbench::Spawn(args);
             if (theirs < 0) {
                 std::fprintf(stderr, "convert %s failed\n", f.peer);
                 return 1;
