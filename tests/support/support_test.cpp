@@ -51,6 +51,12 @@ TEST(TempDir, MadeEmptyAndRemovedWithItsFiles)
         EXPECT_TRUE(std::filesystem::is_empty(path));
         ASSERT_TRUE(dir.MakeFolder("a/b"));
         ASSERT_TRUE(dir.Write("a/b/c.txt", "x"));
+        EXPECT_EQ(dir.Read("a/b/c.txt"), "x");
+        EXPECT_EQ(dir.Read("a/none.txt"), "");
+        // A file's folders are made as it is written.
+        ASSERT_TRUE(dir.Write("e/f/g.txt", "y"));
+        EXPECT_EQ(dir.Files(), (std::vector<std::string>{"a", "e"}));
+        EXPECT_EQ(dir.Files("e/f"), (std::vector<std::string>{"g.txt"}));
         tstest::PnmPicture p;
         EXPECT_FALSE(tstest::ReadPnm(dir / "a/b/c.txt", p));
     }

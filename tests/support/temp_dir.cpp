@@ -5,10 +5,11 @@
 
 #include <cstdio>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <system_error>
-#include <vector>
 
 namespace tstest {
 
@@ -42,9 +43,26 @@ bool TempDir::MakeFolder(const std::string& rel) const
 
 bool TempDir::Write(const std::string& rel, const std::string& bytes) const
 {
+    const std::filesystem::path parent = std::filesystem::path(rel).parent_path();
+    if (!parent.empty() && !MakeFolder(parent.string())) return false;
     std::ofstream out(*this / rel, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
+}
+
+std::string TempDir::Read(const std::string& rel) const
+{
+    std::ifstream in(*this / rel, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> TempDir::Files(const std::string& rel) const
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(*this / rel, ec)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 } // namespace tstest

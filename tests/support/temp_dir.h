@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tstest {
 
@@ -21,8 +22,13 @@ public:
     std::string operator/(const std::string& rel) const { return path_ + "/" + rel; }
     // Makes the folder `rel` (and those above it) inside this one.
     bool MakeFolder(const std::string& rel) const;
-    // Writes `bytes` to the file `rel`, replacing it; false when it cannot.
+    // Writes `bytes` to the file `rel` (its folders made as needed),
+    // replacing it; false when it cannot.
     bool Write(const std::string& rel, const std::string& bytes) const;
+    // The whole of the file `rel`; empty when it cannot be read.
+    std::string Read(const std::string& rel) const;
+    // The names in the folder `rel`, sorted.
+    std::vector<std::string> Files(const std::string& rel = "") const;
     // From now on the folder stays when the running test has failed by the
     // time this object goes; its path is printed then.
     void KeepOnFailure() { keepOnFailure_ = true; }

@@ -40,18 +40,9 @@ protected:
         CurrentDosCwd() = ts::kernel::DosCwd{};
     }
     // Paths below the C: root.
-    void put(const std::string& rel, const std::string& content = "")
-    {
-        stdfs::create_directories((stdfs::path(c()) / rel).parent_path());
-        std::ofstream(c() + "/" + rel, std::ios::binary) << content;
-    }
-    std::string get(const std::string& rel)
-    {
-        std::ifstream in(c() + "/" + rel, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    // Files on drive C:.
+    void put(const std::string& rel, const std::string& content = "") { dir_.Write("c/" + rel, content); }
+    std::string get(const std::string& rel) { return dir_.Read("c/" + rel); }
     std::string c() const { return root_ + "/c"; }
 
     // Every name a search yields, in order.

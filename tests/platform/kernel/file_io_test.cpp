@@ -34,18 +34,6 @@ protected:
         ts::kernel::UnmapDrive('C');
         ts::kernel::UnmapDrive('A');
     }
-    void put(const std::string& rel, const std::string& content)
-    {
-        stdfs::create_directories((stdfs::path(root_) / rel).parent_path());
-        std::ofstream(root_ + "/" + rel, std::ios::binary) << content;
-    }
-    std::string get(const std::string& rel)
-    {
-        std::ifstream in(root_ + "/" + rel, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     tstest::TempDir dir_{"ts_file_io"};
     std::string root_;
 };
@@ -74,12 +62,12 @@ TEST_F(FileIoTest, WritesSeeksAndReadsBack)
     EXPECT_EQ(_lclose(h), 0);
     EXPECT_EQ(_lclose(h), HFILE_ERROR);
     EXPECT_EQ(_lread(h, buf, 1), 0xFFFF);
-    EXPECT_EQ(get("DATA.BIN"), "0123456789");
+    EXPECT_EQ(dir_.Read("DATA.BIN"), "0123456789");
 }
 
 TEST_F(FileIoTest, HandlesAreSmallAndReusedLowestFirst)
 {
-    put("a", "a");
+    dir_.Write("a", "a");
     const HFILE a = _lopen("C:\\A", OF_READ), b = _lopen("C:\\A", OF_READ), c = _lopen("C:\\A", OF_READ);
     EXPECT_GE(a, 5);
     EXPECT_EQ(b, a + 1);
@@ -108,7 +96,7 @@ TEST_F(FileIoTest, HugeTransfersGoThroughInOneCall)
 
 TEST_F(FileIoTest, OpenHonoursTheAccessMode)
 {
-    put("r.txt", "abc");
+    dir_.Write("r.txt", "abc");
     const HFILE r = _lopen("C:\\R.TXT", OF_READ);
     ASSERT_GE(r, 0);
     EXPECT_EQ(_lwrite(r, "x", 1), 0xFFFF);  // read-only handle
@@ -119,7 +107,7 @@ TEST_F(FileIoTest, OpenHonoursTheAccessMode)
     EXPECT_EQ(_lread(w, &c, 1), 0xFFFF);
     EXPECT_EQ(_lwrite(w, "X", 1), 1);
     _lclose(w);
-    EXPECT_EQ(get("r.txt"), "Xbc");  // _lopen never truncates
+    EXPECT_EQ(dir_.Read("r.txt"), "Xbc"); // _lopen never truncates
 
     stdfs::create_directories(root_ + "/dir");
     struct Bad {
@@ -143,24 +131,24 @@ TEST_F(FileIoTest, ReadOnlyFilesRefuseWriting)
     const HFILE r = _lopen("C:\\RO.TXT", OF_READ);
     EXPECT_GE(r, 0);
     _lclose(r);
-    EXPECT_EQ(get("RO.TXT"), "ok");
+    EXPECT_EQ(dir_.Read("RO.TXT"), "ok");
 }
 
 TEST_F(FileIoTest, CreateTruncatesAndEmptyWriteSetsTheEnd)
 {
-    put("t.txt", "long old content");
+    dir_.Write("t.txt", "long old content");
     HFILE h = _lcreat("C:\\T.TXT", 0);
     ASSERT_GE(h, 0);
     EXPECT_EQ(_lwrite(h, "new", 3), 3);
     _lclose(h);
-    EXPECT_EQ(get("t.txt"), "new");  // the existing file, case resolved
+    EXPECT_EQ(dir_.Read("t.txt"), "new"); // the existing file, case resolved
     EXPECT_FALSE(stdfs::exists(root_ + "/T.TXT"));
 
     h = _lopen("C:\\T.TXT", OF_READWRITE);
     ASSERT_EQ(_llseek(h, 1, SEEK_BEGIN), 1);
     EXPECT_EQ(_lwrite(h, "", 0), 0);
     _lclose(h);
-    EXPECT_EQ(get("t.txt"), "n");
+    EXPECT_EQ(dir_.Read("t.txt"), "n");
 }
 
 TEST_F(FileIoTest, WriteOnAFullDriveStopsShortAndSaysSo)
@@ -197,7 +185,7 @@ TEST_F(FileIoTest, WriteOnAFullDriveStopsShortAndSaysSo)
 
 TEST_F(FileIoTest, OpenFileParsesTestsCreatesAndDeletes)
 {
-    put("Pic/Photo.bmp", "BM");
+    dir_.Write("Pic/Photo.bmp", "BM");
     ts::kernel::CurrentDosCwd().dir[2] = "PIC";
     OFSTRUCT of {};
 
@@ -249,7 +237,7 @@ TEST_F(FileIoTest, OpenFileParsesTestsCreatesAndDeletes)
 TEST_F(FileIoTest, RemovableDriveIsNoFixedDisk)
 {
     ASSERT_TRUE(ts::kernel::MapDrive('A', root_, DRIVE_REMOVABLE));
-    put("f", "");
+    dir_.Write("f", "");
     OFSTRUCT of {};
     EXPECT_GE(OpenFile("A:\\F", &of, OF_EXIST), 0);
     EXPECT_EQ(of.fFixedDisk, 0);

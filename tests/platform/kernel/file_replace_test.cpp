@@ -39,24 +39,6 @@ protected:
         ts::kernel::UnmapDrive('C');
         ts::kernel::UnmapDrive('D');
     }
-    void put(const std::string& rel, const std::string& content)
-    {
-        std::ofstream(root_ + "/" + rel, std::ios::binary) << content;
-    }
-    std::string get(const std::string& rel)
-    {
-        std::ifstream in(root_ + "/" + rel, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> filesIn(const std::string& rel)
-    {
-        std::vector<std::string> names;
-        for (const auto& e : stdfs::directory_iterator(root_ + "/" + rel)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     // Writes `content` as the new `target` the documented way; 0 or the
     // first DOS error.
     static int save(const std::string& target, const std::string& content)
@@ -85,13 +67,13 @@ protected:
 
 TEST_F(FileReplaceTest, WhatCannotBeReplacedIsRefusedBeforeAnyWork)
 {
-    put("c/PIC/photo.bmp", "OLD");
-    put("c/PIC/locked.bmp", "RO");
+    dir_.Write("c/PIC/photo.bmp", "OLD");
+    dir_.Write("c/PIC/locked.bmp", "RO");
     ::chmod((root_ + "/c/PIC/locked.bmp").c_str(), 0444);
     stdfs::create_directories(root_ + "/c/PIC/folder.bmp");
     ASSERT_EQ(::mkfifo((root_ + "/c/PIC/pipe.bmp").c_str(), 0600), 0);
     stdfs::create_directories(root_ + "/c/SHUT");
-    put("c/SHUT/photo.bmp", "OLD");
+    dir_.Write("c/SHUT/photo.bmp", "OLD");
     ::chmod((root_ + "/c/SHUT").c_str(), 0555);
     struct Case {
         const char* target;
@@ -111,64 +93,64 @@ TEST_F(FileReplaceTest, WhatCannotBeReplacedIsRefusedBeforeAnyWork)
     };
     for (const Case& c : cases) EXPECT_EQ(ts::kernel::CheckReplaceable(c.target), c.result) << c.target;
     EXPECT_EQ(save("C:\\PIC\\LOCKED.BMP", "NEW"), DOSERR_ACCESS_DENIED);
-    EXPECT_EQ(get("c/PIC/locked.bmp"), "RO");
+    EXPECT_EQ(dir_.Read("c/PIC/locked.bmp"), "RO");
     struct stat st {};
     ASSERT_EQ(::stat((root_ + "/c/PIC/locked.bmp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0444u); // still read-only
     EXPECT_EQ(save("C:\\SHUT\\PHOTO.BMP", "NEW"), DOSERR_ACCESS_DENIED);
-    EXPECT_EQ(get("c/SHUT/photo.bmp"), "OLD");
-    EXPECT_EQ(filesIn("c/SHUT"), std::vector<std::string>{"photo.bmp"});
+    EXPECT_EQ(dir_.Read("c/SHUT/photo.bmp"), "OLD");
+    EXPECT_EQ(dir_.Files("c/SHUT"), std::vector<std::string>{"photo.bmp"});
     ::chmod((root_ + "/c/SHUT").c_str(), 0755);
 }
 
 TEST_F(FileReplaceTest, TheCopyTakesTheTargetsPlaceAndItsPermissions)
 {
-    put("c/PIC/photo.bmp", "OLD");
+    dir_.Write("c/PIC/photo.bmp", "OLD");
     ::chmod((root_ + "/c/PIC/photo.bmp").c_str(), 0640);
     EXPECT_EQ(save("C:\\PIC\\PHOTO.BMP", "NEW"), 0);
-    EXPECT_EQ(get("c/PIC/photo.bmp"), "NEW");
+    EXPECT_EQ(dir_.Read("c/PIC/photo.bmp"), "NEW");
     struct stat st {};
     ASSERT_EQ(::stat((root_ + "/c/PIC/photo.bmp").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
     // A new file takes the name as written.
     EXPECT_EQ(save("C:\\PIC\\Fresh.bmp", "F"), 0);
-    EXPECT_EQ(filesIn("c/PIC"), (std::vector<std::string>{"Fresh.bmp", "photo.bmp"}));
+    EXPECT_EQ(dir_.Files("c/PIC"), (std::vector<std::string>{"Fresh.bmp", "photo.bmp"}));
 }
 
 TEST_F(FileReplaceTest, TemporaryNamesAreTheCallersAndNeverAnExistingFile)
 {
-    put("d/~SAVE0.TMP", "someone's");
+    dir_.Write("d/~SAVE0.TMP", "someone's");
     std::string temp;
     HFILE h = ts::kernel::CreateTemporaryBeside("D:\\OUT.BMP", Numbered, temp);
     ASSERT_NE(h, HFILE_ERROR);
     EXPECT_EQ(temp, "D:\\~SAVE1.TMP");
     _lclose(h);
-    EXPECT_EQ(get("d/~SAVE0.TMP"), "someone's");
-    put("d/~SAVE2.TMP", "x");
+    EXPECT_EQ(dir_.Read("d/~SAVE0.TMP"), "someone's");
+    dir_.Write("d/~SAVE2.TMP", "x");
     // The namer gives up after three names, all taken now.
     EXPECT_EQ(ts::kernel::CreateTemporaryBeside("D:\\OUT.BMP", Numbered, temp), HFILE_ERROR);
     ts::kernel::DiscardTemporary("D:\\~SAVE1.TMP");
-    EXPECT_EQ(filesIn("d"), (std::vector<std::string>{"~SAVE0.TMP", "~SAVE2.TMP"}));
+    EXPECT_EQ(dir_.Files("d"), (std::vector<std::string>{"~SAVE0.TMP", "~SAVE2.TMP"}));
 }
 
 TEST_F(FileReplaceTest, AFullDriveKeepsTheOldFileAndItsRoom)
 {
-    put("c/PIC/photo.bmp", "OLD");
+    dir_.Write("c/PIC/photo.bmp", "OLD");
     ts::kernel::SetDriveFreeBytes('C', 2);
     EXPECT_EQ(save("C:\\PIC\\PHOTO.BMP", "NEWER"), -2);
-    EXPECT_EQ(get("c/PIC/photo.bmp"), "OLD");
-    EXPECT_EQ(filesIn("c/PIC"), (std::vector<std::string>{"photo.bmp"}));
+    EXPECT_EQ(dir_.Read("c/PIC/photo.bmp"), "OLD");
+    EXPECT_EQ(dir_.Files("c/PIC"), (std::vector<std::string>{"photo.bmp"}));
     // The failed copy's two bytes came back: a two-byte copy fits, and the
     // old file's three bytes come back when it replaces it.
     EXPECT_EQ(save("C:\\PIC\\PHOTO.BMP", "NE"), 0);
-    EXPECT_EQ(get("c/PIC/photo.bmp"), "NE");
+    EXPECT_EQ(dir_.Read("c/PIC/photo.bmp"), "NE");
     EXPECT_EQ(save("C:\\PIC\\PHOTO.BMP", "NEW"), 0);
     EXPECT_EQ(save("C:\\PIC\\PHOTO.BMP", "NEWER"), -2);
 }
 
 TEST_F(FileReplaceTest, ACommitThatFailsDeletesTheTemporary)
 {
-    put("c/PIC/photo.bmp", "OLD");
+    dir_.Write("c/PIC/photo.bmp", "OLD");
     std::string temp;
     const HFILE h = ts::kernel::CreateTemporaryBeside("C:\\PIC\\PHOTO.BMP", Numbered, temp);
     ASSERT_NE(h, HFILE_ERROR);
@@ -176,8 +158,8 @@ TEST_F(FileReplaceTest, ACommitThatFailsDeletesTheTemporary)
     // Locked after the check, before the commit.
     ::chmod((root_ + "/c/PIC/photo.bmp").c_str(), 0444);
     EXPECT_EQ(ts::kernel::CommitReplacement(temp, "C:\\PIC\\PHOTO.BMP"), DOSERR_ACCESS_DENIED);
-    EXPECT_EQ(get("c/PIC/photo.bmp"), "OLD");
-    EXPECT_EQ(filesIn("c/PIC"), (std::vector<std::string>{"photo.bmp"}));
+    EXPECT_EQ(dir_.Read("c/PIC/photo.bmp"), "OLD");
+    EXPECT_EQ(dir_.Files("c/PIC"), (std::vector<std::string>{"photo.bmp"}));
 }
 
 } // namespace

@@ -60,24 +60,6 @@ protected:
         ts::kernel::ClearDriveFreeBytes('C');
         ts::kernel::UnmapDrive('C');
     }
-    void put(const std::string& rel, const std::string& content)
-    {
-        std::ofstream(root_ + "/" + rel, std::ios::binary) << content;
-    }
-    std::string get(const std::string& rel)
-    {
-        std::ifstream in(root_ + "/" + rel, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    std::vector<std::string> filesIn(const std::string& rel)
-    {
-        std::vector<std::string> names;
-        for (const auto& e : stdfs::directory_iterator(root_ + "/" + rel)) names.push_back(e.path().filename());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
     std::string read(const char* section, const char* key, const char* def = "<def>", int size = 256,
                      const char* file = "C:\\App\\tesview.ini")
     {
@@ -92,7 +74,7 @@ protected:
 
 TEST_F(ProfileTest, ReadsValuesWithoutRegardToCase)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
@@ -116,14 +98,14 @@ TEST_F(ProfileTest, ReadsValuesWithoutRegardToCase)
 
 TEST_F(ProfileTest, ReadsFilesWithPlainLineFeeds)
 {
-    put("App/lf.ini", "[a]\nk=v\n[b]\nk=w");
+    dir_.Write("App/lf.ini", "[a]\nk=v\n[b]\nk=w");
     EXPECT_EQ(read("a", "k", "", 256, "C:\\APP\\LF.INI"), "v");
     EXPECT_EQ(read("b", "k", "", 256, "C:\\APP\\LF.INI"), "w");
 }
 
 TEST_F(ProfileTest, CutsValuesToTheBufferOnCharacterBoundaries)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     struct Case {
         int size;
         const char* value;
@@ -144,7 +126,7 @@ TEST_F(ProfileTest, CutsValuesToTheBufferOnCharacterBoundaries)
 
 TEST_F(ProfileTest, ListsSectionAndKeyNames)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     char buf[128];
     int n = GetPrivateProfileString(nullptr, nullptr, "", buf, sizeof(buf), "C:\\App\\tesview.ini");
     EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n) + 1), std::string("dec\0\x83\x5D\0List\0\0", 13));
@@ -164,7 +146,7 @@ TEST_F(ProfileTest, ListsSectionAndKeyNames)
 
 TEST_F(ProfileTest, ReadsIntegersFromTheirLeadingDigits)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     struct Case {
         const char* key;
         int def;
@@ -187,17 +169,17 @@ TEST_F(ProfileTest, ReadsIntegersFromTheirLeadingDigits)
 TEST_F(ProfileTest, WritingCreatesFileSectionAndKey)
 {
     EXPECT_TRUE(WritePrivateProfileString("photocd", "size", "3", "C:\\App\\new.ini"));
-    EXPECT_EQ(get("App/new.ini"), "[photocd]\r\nsize=3\r\n");
+    EXPECT_EQ(dir_.Read("App/new.ini"), "[photocd]\r\nsize=3\r\n");
     EXPECT_TRUE(WritePrivateProfileString("list", "icon", "200,150", "C:\\App\\new.ini"));
     EXPECT_TRUE(WritePrivateProfileString("PHOTOCD", "mode", "1", "C:\\App\\new.ini"));
     EXPECT_TRUE(WritePrivateProfileString("photocd", "SIZE", "2", "C:\\App\\new.ini"));
-    EXPECT_EQ(get("App/new.ini"), "[photocd]\r\nsize=2\r\nmode=1\r\n\r\n[list]\r\nicon=200,150\r\n");
-    EXPECT_EQ(filesIn("App"), (std::vector<std::string>{"new.ini"}));
+    EXPECT_EQ(dir_.Read("App/new.ini"), "[photocd]\r\nsize=2\r\nmode=1\r\n\r\n[list]\r\nicon=200,150\r\n");
+    EXPECT_EQ(dir_.Files("App"), (std::vector<std::string>{"new.ini"}));
 }
 
 TEST_F(ProfileTest, RewritingKeepsEveryOtherLine)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     ASSERT_TRUE(WritePrivateProfileString("DEC", "jpg", "newdec.dll", "C:\\App\\tesview.ini"));
     ASSERT_TRUE(WritePrivateProfileString("dec", "TIF", "tiffdec.dll", "C:\\App\\tesview.ini"));
     ASSERT_TRUE(WritePrivateProfileString("\x83\x5D", "\x90\xDD\x92\xE8", "\x95\x5C", "C:\\App\\tesview.ini"));
@@ -205,7 +187,7 @@ TEST_F(ProfileTest, RewritingKeepsEveryOtherLine)
     expected.replace(expected.find("JPG=jpegdec.dll"), 15, "JPG=newdec.dll");
     expected.replace(expected.find("jpg=second.dll\r\n") + 16, 0, "TIF=tiffdec.dll\r\n");
     expected.replace(expected.find("=\x90\xDD\x92\xE8\x83\x5C") + 1, 6, "\x95\x5C");
-    EXPECT_EQ(get("App/tesview.ini"), expected);
+    EXPECT_EQ(dir_.Read("App/tesview.ini"), expected);
     EXPECT_EQ(read("dec", "jpg"), "newdec.dll");
 
     // Writing the value a key already has leaves the file alone.
@@ -216,18 +198,18 @@ TEST_F(ProfileTest, RewritingKeepsEveryOtherLine)
 
 TEST_F(ProfileTest, DeletesKeysAndSections)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     ASSERT_TRUE(WritePrivateProfileString("dec", "JPG", nullptr, "C:\\App\\tesview.ini"));  // every duplicate
     EXPECT_EQ(read("dec", "jpg"), "<def>");
     EXPECT_EQ(read("dec", "bmp"), "dibdec.dll");
     ASSERT_TRUE(WritePrivateProfileString("LIST", nullptr, nullptr, "C:\\App\\tesview.ini"));
-    EXPECT_EQ(get("App/tesview.ini"),
-              "; viewer settings\r\n[dec]\r\n  bmp  =  dibdec.dll  \r\n\r\n"
-              "[\x83\x5D]\r\n\x90\xDD\x92\xE8=\x90\xDD\x92\xE8\x83\x5C\r\n\r\n");
+    EXPECT_EQ(dir_.Read("App/tesview.ini"),
+        "; viewer settings\r\n[dec]\r\n  bmp  =  dibdec.dll  \r\n\r\n"
+        "[\x83\x5D]\r\n\x90\xDD\x92\xE8=\x90\xDD\x92\xE8\x83\x5C\r\n\r\n");
     // A comment after a section's last entry introduces what follows: it stays.
-    put("App/c.ini", "[a]\r\n; about k\r\nk=1\r\n\r\n; about b\r\n[b]\r\nk=2\r\n[a]\r\nj=3\r\n");
+    dir_.Write("App/c.ini", "[a]\r\n; about k\r\nk=1\r\n\r\n; about b\r\n[b]\r\nk=2\r\n[a]\r\nj=3\r\n");
     ASSERT_TRUE(WritePrivateProfileString("A", nullptr, nullptr, "C:\\App\\c.ini"));
-    EXPECT_EQ(get("App/c.ini"), "; about b\r\n[b]\r\nk=2\r\n");
+    EXPECT_EQ(dir_.Read("App/c.ini"), "; about b\r\n[b]\r\nk=2\r\n");
     // Deleting from a file that does not exist creates nothing.
     EXPECT_TRUE(WritePrivateProfileString("a", "b", nullptr, "C:\\App\\none.ini"));
     EXPECT_TRUE(WritePrivateProfileString("a", nullptr, nullptr, "C:\\App\\none.ini"));
@@ -236,7 +218,7 @@ TEST_F(ProfileTest, DeletesKeysAndSections)
 
 TEST_F(ProfileTest, RefusesTextThatWouldBreakTheFile)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     struct Case {
         const char *section, *key, *value;
     } cases[] = {
@@ -247,20 +229,20 @@ TEST_F(ProfileTest, RefusesTextThatWouldBreakTheFile)
         SCOPED_TRACE(c.key);
         EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, "C:\\App\\tesview.ini"));
     }
-    EXPECT_EQ(get("App/tesview.ini"), kSample);
+    EXPECT_EQ(dir_.Read("App/tesview.ini"), kSample);
     EXPECT_FALSE(WritePrivateProfileString("dec", "k", "v", "Q:\\x.ini"));
     EXPECT_FALSE(WritePrivateProfileString("dec", "k", "v", "C:\\NODIR\\x.ini"));
 }
 
 TEST_F(ProfileTest, BareNamesAndWinIniLiveInTheWindowsDirectory)
 {
-    put("WINDOWS/KvtApp.INI", "[DLLS]\r\n_count=2\r\n");
+    dir_.Write("WINDOWS/KvtApp.INI", "[DLLS]\r\n_count=2\r\n");
     EXPECT_EQ(GetPrivateProfileInt("dlls", "_COUNT", 0, "kvtapp.ini"), 2);
     EXPECT_TRUE(WritePrivateProfileString("DLLS", "_item0", "Effects", "kvtapp.ini"));
-    EXPECT_EQ(get("WINDOWS/KvtApp.INI"), "[DLLS]\r\n_count=2\r\n_item0=Effects\r\n");
+    EXPECT_EQ(dir_.Read("WINDOWS/KvtApp.INI"), "[DLLS]\r\n_count=2\r\n_item0=Effects\r\n");
 
     EXPECT_TRUE(WriteProfileString("windows", "Device", "Printer,drv,LPT1:"));
-    EXPECT_EQ(get("WINDOWS/WIN.INI"), "[windows]\r\nDevice=Printer,drv,LPT1:\r\n");
+    EXPECT_EQ(dir_.Read("WINDOWS/WIN.INI"), "[windows]\r\nDevice=Printer,drv,LPT1:\r\n");
     char buf[64];
     EXPECT_EQ(GetProfileString("Windows", "device", "", buf, sizeof(buf)), 17);
     EXPECT_STREQ(buf, "Printer,drv,LPT1:");
@@ -280,7 +262,7 @@ TEST_F(ProfileTest, BareNamesAndWinIniLiveInTheWindowsDirectory)
 
 TEST_F(ProfileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
 {
-    put("App/tesview.ini", kSample);
+    dir_.Write("App/tesview.ini", kSample);
     // A full drive fails the temporary file at once, or halfway through.
     for (std::uint64_t room : {0u, 100u}) {
         SCOPED_TRACE(room);
@@ -288,8 +270,8 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
         EXPECT_FALSE(WritePrivateProfileString("dec", "JPG", "lost.dll", "C:\\App\\tesview.ini"));
         EXPECT_FALSE(WritePrivateProfileString("new", "key", "v", "C:\\App\\tesview.ini"));
         EXPECT_FALSE(WritePrivateProfileString("new", "key", std::string(200, 'v').c_str(), "C:\\App\\fresh.ini"));
-        EXPECT_EQ(get("App/tesview.ini"), kSample);
-        EXPECT_EQ(filesIn("App"), (std::vector<std::string>{"tesview.ini"}));
+        EXPECT_EQ(dir_.Read("App/tesview.ini"), kSample);
+        EXPECT_EQ(dir_.Files("App"), (std::vector<std::string>{"tesview.ini"}));
         DOSDISKFREE info {};
         ASSERT_EQ(DosGetDiskFree(3, &info), 0);
         EXPECT_EQ(info.freeClusters * 512ull, room / 512 * 512);  // the room is all given back
@@ -299,7 +281,7 @@ TEST_F(ProfileTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporary)
     ts::kernel::SetDriveFreeBytes('C', kSample.size() + 64);
     EXPECT_TRUE(WritePrivateProfileString("dec", "JPG", "ok.dll", "C:\\App\\tesview.ini"));
     EXPECT_EQ(read("dec", "jpg"), "ok.dll");
-    EXPECT_EQ(filesIn("App"), (std::vector<std::string>{"tesview.ini"}));
+    EXPECT_EQ(dir_.Files("App"), (std::vector<std::string>{"tesview.ini"}));
     EXPECT_TRUE(WritePrivateProfileString("dec", "JPG", "again.dll", "C:\\App\\tesview.ini"));
 }
 
@@ -322,7 +304,7 @@ TEST_F(ProfileTest, AFifoOrDeviceReadsAsNoFileAtOnce)
     EXPECT_EQ(GetProfileInt("tessera", "ScreenDepth", 24), 24u);
     EXPECT_FALSE(WriteProfileString("tessera", "Backend", "sdl"));
     EXPECT_TRUE(stdfs::is_fifo(root_ + "/WINDOWS/WIN.INI"));
-    EXPECT_EQ(filesIn("WINDOWS"), (std::vector<std::string>{"WIN.INI"}));
+    EXPECT_EQ(dir_.Files("WINDOWS"), (std::vector<std::string>{"WIN.INI"}));
     ASSERT_TRUE(ts::kernel::MapDrive('D', "/dev"));
     EXPECT_EQ(read("a", "b", "<def>", 256, "D:\\ZERO"), "<def>");
     ts::kernel::UnmapDrive('D');

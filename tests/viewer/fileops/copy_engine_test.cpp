@@ -70,17 +70,6 @@ protected:
     }
 
     std::string host(const std::string& rel) const { return root_ + "/" + rel; }
-    void put(const std::string& rel, const std::string& content) const
-    {
-        std::ofstream(host(rel), std::ios::binary) << content;
-    }
-    std::string get(const std::string& rel) const
-    {
-        std::ifstream in(host(rel), std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     bool exists(const std::string& rel) const { return stdfs::exists(host(rel)); }
     // The names in a host directory.
     std::vector<std::string> names(const std::string& rel) const
@@ -121,9 +110,9 @@ protected:
 TEST_F(CopyEngineTest, CopiesInBlocksWithTheSourceDateAndReportsEachPair)
 {
     const std::string big = bytes(40000), small = "tiny";
-    put("c/pic/big.bmp", big);
-    put("c/pic/small.jpg", small);
-    put("c/pic/empty.txt", "");
+    dir_.Write("c/pic/big.bmp", big);
+    dir_.Write("c/pic/small.jpg", small);
+    dir_.Write("c/pic/empty.txt", "");
     ::utimensat(AT_FDCWD, host("c/pic/big.bmp").c_str(),
                 std::array<timespec, 2>{timespec{1000000000, 0}, timespec{1000000000, 0}}.data(), 0);
     g_pairs = {{"C:\\PIC\\BIG.BMP", "D:\\BIG.BMP"}, {"C:\\PIC\\SMALL.JPG", "C:\\SMALL.JPG"},
@@ -131,10 +120,10 @@ TEST_F(CopyEngineTest, CopiesInBlocksWithTheSourceDateAndReportsEachPair)
     CopyEngine e(false, NextPair, buffer_);
     int ticks = 0;
     EXPECT_EQ(run(e, {}, &ticks), 0);
-    EXPECT_EQ(get("d/BIG.BMP"), big);
-    EXPECT_EQ(get("c/SMALL.JPG"), small);
+    EXPECT_EQ(dir_.Read("d/BIG.BMP"), big);
+    EXPECT_EQ(dir_.Read("c/SMALL.JPG"), small);
     EXPECT_TRUE(exists("d/EMPTY.TXT"));
-    EXPECT_EQ(get("c/pic/big.bmp"), big);  // a copy keeps its source
+    EXPECT_EQ(dir_.Read("c/pic/big.bmp"), big); // a copy keeps its source
     // DOS keeps times to two seconds.
     struct stat st {};
     ASSERT_EQ(::stat(host("d/BIG.BMP").c_str(), &st), 0);
@@ -149,8 +138,8 @@ TEST_F(CopyEngineTest, CopiesInBlocksWithTheSourceDateAndReportsEachPair)
 TEST_F(CopyEngineTest, MoveOnOneDriveRenamesAndAcrossDrivesDeletesOnlyAfterTheCopy)
 {
     const std::string data = bytes(20000);
-    put("c/pic/a.bmp", "same drive");
-    put("c/pic/b.bmp", data);
+    dir_.Write("c/pic/a.bmp", "same drive");
+    dir_.Write("c/pic/b.bmp", data);
     struct stat before {};
     ASSERT_EQ(::stat(host("c/pic/a.bmp").c_str(), &before), 0);
     g_pairs = {{"C:\\PIC\\A.BMP", "C:\\A.BMP"}, {"C:\\PIC\\B.BMP", "D:\\B.BMP"}};
@@ -172,7 +161,7 @@ TEST_F(CopyEngineTest, MoveOnOneDriveRenamesAndAcrossDrivesDeletesOnlyAfterTheCo
         }
     }
     EXPECT_EQ(run(e), 0);
-    EXPECT_EQ(get("d/B.BMP"), data);
+    EXPECT_EQ(dir_.Read("d/B.BMP"), data);
     EXPECT_FALSE(exists("c/pic/b.bmp"));
     EXPECT_EQ(names("d"), (std::vector<std::string>{"B.BMP"}));
 }
@@ -192,15 +181,15 @@ TEST_F(CopyEngineTest, ExistingDestinationIsReplacedOnYesAndKeptOnNo)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.move ? "move " : "copy ") + (c.yes ? "yes " : "no ") + c.dest);
-        put("c/pic/x.bmp", "new picture");
-        put(c.destHost, "old picture");
+        dir_.Write("c/pic/x.bmp", "new picture");
+        dir_.Write(c.destHost, "old picture");
         g_pairs = {{"C:\\PIC\\X.BMP", c.dest}};
         g_nextPair = 0;
         g_calls.clear();
         CopyEngine e(c.move, NextPair, buffer_);
         EXPECT_EQ(e.Tick(), Step::AskReplace);
         EXPECT_EQ(run(e, {c.yes}), 0);
-        EXPECT_EQ(get(c.destHost), c.yes ? "new picture" : "old picture");
+        EXPECT_EQ(dir_.Read(c.destHost), c.yes ? "new picture" : "old picture");
         EXPECT_EQ(exists("c/pic/x.bmp"), !(c.move && c.yes));
         // No is not a handled pair.
         EXPECT_EQ(g_calls.size(), c.yes ? 3u : 2u);
@@ -216,16 +205,16 @@ TEST_F(CopyEngineTest, AReadOnlyDestinationIsNeverReplaced)
         for (const char* dest : {"D:\\RO.BMP", "C:\\RO.BMP"}) { // across drives and on one
             SCOPED_TRACE(std::string(move ? "move " : "copy ") + dest);
             const std::string destHost = dest[0] == 'D' ? "d/RO.BMP" : "c/RO.BMP";
-            put("c/pic/x.bmp", "new picture");
-            put(destHost, "kept");
+            dir_.Write("c/pic/x.bmp", "new picture");
+            dir_.Write(destHost, "kept");
             ASSERT_EQ(::chmod(host(destHost).c_str(), 0444), 0);
             g_pairs = {{"C:\\PIC\\X.BMP", dest}};
             g_nextPair = 0;
             CopyEngine e(move, NextPair, buffer_);
             EXPECT_EQ(e.Tick(), Step::AskReplace);
             EXPECT_EQ(run(e, {true}), DOSERR_ACCESS_DENIED);
-            EXPECT_EQ(get(destHost), "kept");
-            EXPECT_EQ(get("c/pic/x.bmp"), "new picture");
+            EXPECT_EQ(dir_.Read(destHost), "kept");
+            EXPECT_EQ(dir_.Read("c/pic/x.bmp"), "new picture");
             struct stat st {};
             ASSERT_EQ(::stat(host(destHost).c_str(), &st), 0);
             EXPECT_EQ(st.st_mode & 0777, 0444u);
@@ -240,8 +229,8 @@ TEST_F(CopyEngineTest, AReadOnlyDestinationIsNeverReplaced)
 TEST_F(CopyEngineTest, CancelHalfWayLeavesNoPartialFileAndKeepsAReplacedOne)
 {
     const std::string data = bytes(50000);
-    put("c/pic/big.bmp", data);
-    put("d/OLD.BMP", "old picture");
+    dir_.Write("c/pic/big.bmp", data);
+    dir_.Write("d/OLD.BMP", "old picture");
     for (bool replacing : {false, true}) {
         for (bool move : {false, true}) {
             SCOPED_TRACE(std::string(move ? "move" : "copy") + (replacing ? " over a file" : ""));
@@ -257,17 +246,17 @@ TEST_F(CopyEngineTest, CancelHalfWayLeavesNoPartialFileAndKeepsAReplacedOne)
             ASSERT_TRUE(e.Transferring());
             e.Cancel();
             EXPECT_EQ(e.Result(), 100);
-            EXPECT_EQ(get("c/pic/big.bmp"), data);
+            EXPECT_EQ(dir_.Read("c/pic/big.bmp"), data);
             EXPECT_EQ(names("d"), std::vector<std::string>{"OLD.BMP"});
-            EXPECT_EQ(get("d/OLD.BMP"), "old picture");
+            EXPECT_EQ(dir_.Read("d/OLD.BMP"), "old picture");
         }
     }
 }
 
 TEST_F(CopyEngineTest, SourceThatShrinksHalfWayEndsWith111AndKeepsTheOldDestination)
 {
-    put("c/pic/big.bmp", bytes(50000));
-    put("d/OLD.BMP", "old picture");
+    dir_.Write("c/pic/big.bmp", bytes(50000));
+    dir_.Write("d/OLD.BMP", "old picture");
     g_pairs = {{"C:\\PIC\\BIG.BMP", "D:\\OLD.BMP"}};
     CopyEngine e(true, NextPair, buffer_);
     ASSERT_EQ(e.Tick(), Step::AskReplace);
@@ -275,39 +264,39 @@ TEST_F(CopyEngineTest, SourceThatShrinksHalfWayEndsWith111AndKeepsTheOldDestinat
     e.Tick();
     stdfs::resize_file(host("c/pic/big.bmp"), 20000);
     EXPECT_EQ(run(e), 111);
-    EXPECT_EQ(get("d/OLD.BMP"), "old picture");
+    EXPECT_EQ(dir_.Read("d/OLD.BMP"), "old picture");
     EXPECT_EQ(names("d"), std::vector<std::string>{"OLD.BMP"});
     EXPECT_TRUE(exists("c/pic/big.bmp"));  // a failed move keeps its source
 }
 
 TEST_F(CopyEngineTest, FullDiskHalfWayEndsWith111AndKeepsTheOldDestination)
 {
-    put("c/pic/big.bmp", bytes(50000));
-    put("d/OLD.BMP", "old picture");
+    dir_.Write("c/pic/big.bmp", bytes(50000));
+    dir_.Write("d/OLD.BMP", "old picture");
     ts::kernel::SetDriveFreeBytes('D', 30000);
     g_pairs = {{"C:\\PIC\\BIG.BMP", "D:\\OLD.BMP"}};
     CopyEngine e(false, NextPair, buffer_);
     EXPECT_EQ(run(e, {true}), 111);
     ts::kernel::ClearDriveFreeBytes('D');
-    EXPECT_EQ(get("d/OLD.BMP"), "old picture");
+    EXPECT_EQ(dir_.Read("d/OLD.BMP"), "old picture");
     EXPECT_EQ(names("d"), std::vector<std::string>{"OLD.BMP"});
 }
 
 TEST_F(CopyEngineTest, MovedSourceThatCannotBeDeletedEndsWithItsErrorAfterACompleteCopy)
 {
-    put("c/pic/ro.bmp", "read only");
+    dir_.Write("c/pic/ro.bmp", "read only");
     ASSERT_EQ(::chmod(host("c/pic/ro.bmp").c_str(), 0444), 0);
     g_pairs = {{"C:\\PIC\\RO.BMP", "D:\\RO.BMP"}};
     CopyEngine e(true, NextPair, buffer_);
     EXPECT_EQ(run(e), DOSERR_ACCESS_DENIED);
-    EXPECT_EQ(get("d/RO.BMP"), "read only");
-    EXPECT_EQ(get("c/pic/ro.bmp"), "read only");
+    EXPECT_EQ(dir_.Read("d/RO.BMP"), "read only");
+    EXPECT_EQ(dir_.Read("c/pic/ro.bmp"), "read only");
     EXPECT_EQ(g_calls, std::vector<std::string>{"next"});  // not reported as moved
 }
 
 TEST_F(CopyEngineTest, AFileGivenAsItsOwnDestinationIsLeftAlone)
 {
-    put("c/pic/self.bmp", "precious");
+    dir_.Write("c/pic/self.bmp", "precious");
     for (bool move : {false, true}) {
         for (const char* dest : {"C:\\PIC\\SELF.BMP", "c:\\pic\\self.bmp", "C:\\PIC\\..\\PIC\\SELF.BMP"}) {
             SCOPED_TRACE(dest);
@@ -316,7 +305,7 @@ TEST_F(CopyEngineTest, AFileGivenAsItsOwnDestinationIsLeftAlone)
             g_calls.clear();
             CopyEngine e(move, NextPair, buffer_);
             EXPECT_EQ(run(e), 0);
-            EXPECT_EQ(get("c/pic/self.bmp"), "precious");
+            EXPECT_EQ(dir_.Read("c/pic/self.bmp"), "precious");
             EXPECT_EQ(g_calls, (std::vector<std::string>{"next", "done C:\\PIC\\SELF.BMP", "next"}));
         }
     }
@@ -325,7 +314,7 @@ TEST_F(CopyEngineTest, AFileGivenAsItsOwnDestinationIsLeftAlone)
 
 TEST_F(CopyEngineTest, FailuresEndWithTheirCodes)
 {
-    put("c/pic/a.bmp", "a");
+    dir_.Write("c/pic/a.bmp", "a");
     struct Case {
         const char* name;
         bool move;
@@ -351,7 +340,7 @@ TEST_F(CopyEngineTest, FailuresEndWithTheirCodes)
         g_endAnswer = c.endAnswer;
         CopyEngine e(c.move, NextPair, buffer_);
         EXPECT_EQ(run(e), c.result);
-        EXPECT_EQ(get("c/pic/a.bmp"), "a");
+        EXPECT_EQ(dir_.Read("c/pic/a.bmp"), "a");
     }
     EXPECT_TRUE(names("d").empty());
 }
