@@ -13,9 +13,8 @@
 //
 //   paint_bench [runs]
 //
-// The stroke's targets hold on both screens; the bucket's on the 24-bit one
-// (on the 8-bit screen a fill redraws the whole display copy through the
-// dither, which the display's own bench times). PAINT_BENCH_DEPTH=24 or 8
+// The targets hold on both screens (on the 8-bit one the display copy is
+// dithered again only where the window shows it). PAINT_BENCH_DEPTH=24 or 8
 // runs one screen depth.
 #include <algorithm>
 #include <chrono>
@@ -168,7 +167,7 @@ bool RunAtDepth(int depth, int runs)
         });
     std::printf("  bucket on one colour: %.3f ms = %.2f picture copies (one copy %.3f ms)\n", bucket, bucket / picture,
         picture);
-    if (depth == 24) ok = ok && bucket / picture <= 10;
+    ok = ok && bucket / picture <= 10;
     return ok;
 }
 
