@@ -24,7 +24,7 @@ inline int At(const PackedDib& p, int left, int top, int w, int h, int x, int y,
     return p.row(top + y)[static_cast<std::ptrdiff_t>(left + x) * bpp + c];
 }
 
-constexpr int kPixelsPerThread = 4 << 20, kBand = 8;
+constexpr int kPixelsPerThread = 4 << 20, kBand = 32;
 
 unsigned Threads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
 
