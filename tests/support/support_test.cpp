@@ -6,6 +6,7 @@
 
 #include "tests/support/host_tools.h"
 #include "tests/support/pnm_file.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -68,6 +69,20 @@ TEST(TempDir, MadeEmptyAndRemovedWithItsFiles)
         path = dir.path();
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(ProgramDir, MirroredByLinksWithCopiesAndLeftOutFiles)
+{
+    namespace fs = std::filesystem;
+    tstest::TempDir from("tssupport"), to("tssupport");
+    for (const char* name : {"tsedit", "tsedit.so", "print.so"}) ASSERT_TRUE(from.Write(name, name));
+    ASSERT_TRUE(tstest::MirrorProgramDir(from.path(), to / "bin", {"tsedit.so"}, {"print.so"}));
+    EXPECT_EQ(to.Files("bin"), (std::vector<std::string>{"tsedit", "tsedit.so"}));
+    EXPECT_TRUE(fs::is_symlink(to / "bin/tsedit"));
+    EXPECT_FALSE(fs::is_symlink(to / "bin/tsedit.so"));
+    EXPECT_EQ(to.Read("bin/tsedit.so"), "tsedit.so");
+    // A second time over the same folder: the files are there already.
+    EXPECT_FALSE(tstest::MirrorProgramDir(from.path(), to / "bin", {"tsedit.so"}));
 }
 
 TEST(HostTools, FoundAndRun)

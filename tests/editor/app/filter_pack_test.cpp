@@ -17,6 +17,7 @@
 #include "editor/app/plugin_registry.h"
 #include "platform/user/commdlg.h"
 #include "tests/editor/app/photo_fixture.h"
+#include "tests/support/program_dir.h"
 
 using namespace editortest;
 using namespace tsedit;
@@ -90,12 +91,7 @@ std::string OwnProgramDirectory()
     fs::remove_all(dir);
     fs::create_directories(dir);
     fs::create_symlink(fs::path(TS_TEST_PROGRAM_DIR) / "scriptlib.so", dir / "scriptlib.so");
-    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
-        if (e.path().filename() == "kvtapp.ini" || e.path().filename() == "tsedit.so")
-            fs::copy_file(e.path(), dir / e.path().filename());
-        else
-            fs::create_symlink(e.path(), dir / e.path().filename());
-    }
+    EXPECT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, dir, {"kvtapp.ini", "tsedit.so"}));
     return dir.string();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/platform/backend/png_read.h"
+#include "tests/support/program_dir.h"
 
 namespace {
 
@@ -43,17 +44,8 @@ protected:
         dir = fs::temp_directory_path() / ("tsedit-filters-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "root" / "WINDOWS");
-        fs::create_directories(dir / "bin");
-        // The launcher and the editor's module are copies (each finds its
-        // directory, and the editor its INI file, from the file it was
-        // loaded from, links followed); the rest are links.
-        for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
-            const fs::path name = e.path().filename();
-            if (name == "tsedit" || name == "tsedit.so" || name == "kvtapp.ini")
-                fs::copy_file(e.path(), dir / "bin" / name);
-            else
-                fs::create_symlink(e.path(), dir / "bin" / name);
-        }
+        // The launcher and the editor's module are copies; the rest are links.
+        ASSERT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, dir / "bin", {"tsedit", "tsedit.so", "kvtapp.ini"}));
         picture = (dir / "PIC.BMP").string();
         editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
         LearnLayout();

@@ -14,6 +14,7 @@
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/support/host_tools.h"
 #include "tests/support/pnm_file.h"
+#include "tests/support/program_dir.h"
 #include "tests/support/temp_dir.h"
 
 using namespace editortest;
@@ -162,8 +163,7 @@ TEST(NoPrintServer, PrintTellsTheUserAndLeavesNothingOutstanding)
 {
     tstest::TempDir dir("noprint");
     namespace fs = std::filesystem;
-    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR))
-        if (e.path().filename() != "print.so") fs::create_symlink(e.path(), dir / e.path().filename().string());
+    ASSERT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, dir.path(), {}, {"print.so"}));
     ts::harness::Options o;
     o.programDir = dir.path();
     ts::harness::Session session(o);

@@ -12,6 +12,7 @@
 #include "platform/user/commdlg.h"
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/editor/plugins/vidtest_picture.h"
+#include "tests/support/program_dir.h"
 
 using namespace editortest;
 using namespace tsedit;
@@ -33,14 +34,7 @@ ts::harness::Options WithVideoSection(const std::string& section)
 {
     const fs::path dir = OwnDirectory();
     fs::remove_all(dir);
-    fs::create_directories(dir);
-    for (const auto& e : fs::directory_iterator(TS_PROGRAM_DIR)) {
-        const fs::path name = e.path().filename();
-        if (name == "tsedit.so" || name == "kvtvideo.so")
-            fs::copy_file(e.path(), dir / name);
-        else if (name != "kvtapp.ini")
-            fs::create_symlink(e.path(), dir / name);
-    }
+    EXPECT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, dir, {"tsedit.so", "kvtvideo.so"}, {"kvtapp.ini"}));
     std::ofstream(dir / "kvtapp.ini") << "[INSTALL]\r\nLOCATION=\r\n\r\n[DLLS]\r\n\r\n[VIDEO CAPTURE]\r\n" << section;
     ts::harness::Options o;
     o.programDir = dir.string();
