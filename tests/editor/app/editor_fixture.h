@@ -14,6 +14,7 @@
 #include "editor/window/TDibWindow.h"
 #include "platform/harness/dialog_harness.h"
 #include "platform/user/commdlg.h"
+#include "tests/support/bmp_file.h"
 
 namespace editortest {
 
@@ -24,40 +25,7 @@ inline std::string Sjis(const char* utf8)
     return s;
 }
 
-// A bottom-up BMP file: 24 bits with pixel (x, y) = colour(x, y) (COLORREF),
-// or 8 bits with a grey ramp table and index = colour(x, y) & 0xFF.
-inline void WriteBmp(const std::string& path, int bits, int w, int h, const std::function<DWORD(int, int)>& colour)
-{
-    int stride = ((w * bits + 31) / 32) * 4;
-    int tableBytes = bits == 8 ? 1024 : 0;
-    std::vector<unsigned char> f(54 + tableBytes + std::size_t(stride) * h);
-    auto put32 = [&](std::size_t at, DWORD v) {
-        for (int i = 0; i < 4; ++i) f[at + i] = BYTE(v >> (8 * i));
-    };
-    f[0] = 'B', f[1] = 'M';
-    put32(2, DWORD(f.size()));
-    put32(10, DWORD(54 + tableBytes));
-    put32(14, 40);
-    put32(18, DWORD(w));
-    put32(22, DWORD(h));
-    f[26] = 1;
-    f[28] = BYTE(bits);
-    put32(34, DWORD(stride * h));
-    put32(38, 2835);
-    put32(42, 2835);
-    for (int i = 0; i < tableBytes / 4; ++i) f[54 + 4 * i] = f[55 + 4 * i] = f[56 + 4 * i] = BYTE(i);
-    for (int y = 0; y < h; ++y) {
-        unsigned char* row = &f[54 + tableBytes + std::size_t(stride) * (h - 1 - y)];
-        for (int x = 0; x < w; ++x) {
-            DWORD c = colour(x, y);
-            if (bits == 24)
-                row[3 * x] = BYTE(c >> 16), row[3 * x + 1] = BYTE(c >> 8), row[3 * x + 2] = BYTE(c);
-            else
-                row[x] = BYTE(c);
-        }
-    }
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
-}
+using tstest::WriteBmp;
 
 // File > Save As's file types, in the order of its list.
 enum SaveType { kSave1Bit, kSave4Bits, kSave8Bits, kSave24Bits, kSave32Bits };

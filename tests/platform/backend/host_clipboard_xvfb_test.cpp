@@ -8,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/editor/app/editor_fixture.h"
+#include "platform/kernel/types.h"
 #include "tests/platform/backend/png_read.h"
 #include "tests/platform/backend/x_display.h"
+#include "tests/support/bmp_file.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(HostClipboardXvfb, PicturesGoToAndComeFromOtherXClients)
     fs::remove_all(dir);
     fs::create_directories(dir / "root" / "WINDOWS");
     const int w = 400, h = 300;
-    editortest::WriteBmp((dir / "root" / "PIC.BMP").string(), 24, w, h, Noise);
+    tstest::WriteBmp((dir / "root" / "PIC.BMP").string(), 24, w, h, Noise);
     Running x;
     const std::string display = xtest::StartXvfb(x.pid);
     ASSERT_FALSE(display.empty());
