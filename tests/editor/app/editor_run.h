@@ -20,14 +20,15 @@ namespace editortest {
 // Makes `dir`'s user folder root/ with its WINDOWS folder.
 inline bool MakeUserRoot(const tstest::TempDir& dir) { return dir.ok() && dir.MakeFolder("root/WINDOWS"); }
 
-// Runs tsedit headless with `options` after the launcher's own, on the user
-// folder `dir`/root; its exit status (-1 when it did not exit), with what it
-// wrote to standard error (kept in `dir`/stderr.txt) in `errors`.
-inline int RunEditor(
-    const std::filesystem::path& dir, const std::string& options, std::string& errors, bool dbcs = false)
+// Runs tsedit headless from `programDir` with `options` after the
+// launcher's own, on the user folder `dir`/root; its exit status (-1 when it
+// did not exit), with what it wrote to standard error (kept in
+// `dir`/stderr.txt) in `errors`.
+inline int RunEditor(const std::filesystem::path& dir, const std::string& options, std::string& errors,
+    bool dbcs = false, const std::string& programDir = TS_PROGRAM_DIR)
 {
     const std::string err = (dir / "stderr.txt").string();
-    const std::string cmd = std::string(TS_PROGRAM_DIR) + "/tsedit --backend headless --dbcs " + (dbcs ? "on" : "off") +
+    const std::string cmd = programDir + "/tsedit --backend headless --dbcs " + (dbcs ? "on" : "off") +
         " --user-root '" + (dir / "root").string() + "' " + options + " 2> '" + err + "'";
     const int status = std::system(cmd.c_str());
     std::ifstream in(err);
@@ -53,7 +54,7 @@ protected:
     // The editor run on the test's folder (see RunEditor).
     int Run(const std::string& options, std::string& errors, bool dbcs = false) const
     {
-        return RunEditor(dir, options, errors, dbcs);
+        return RunEditor(dir, options, errors, dbcs, programDir);
     }
 
 private:
@@ -61,6 +62,8 @@ private:
 
 protected:
     const std::filesystem::path dir;
+    // Where the launcher is run from.
+    std::string programDir = TS_PROGRAM_DIR;
 };
 
 } // namespace editortest

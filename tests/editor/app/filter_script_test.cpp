@@ -8,15 +8,13 @@
 // registration writes a kvtapp.ini of its own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
 #include "tests/platform/backend/png_read.h"
 #include "tests/support/program_dir.h"
 
@@ -37,24 +35,19 @@ DWORD Colour(int x, int y)
     return RGB(30, 40, 60);
 }
 
-class FilterScript : public ::testing::Test {
+class FilterScript : public editortest::EditorScriptTest {
 protected:
+    FilterScript() : EditorScriptTest("tsedit-filters") {}
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("tsedit-filters-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "root" / "WINDOWS");
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         // The launcher and the editor's module are copies; the rest are links.
         ASSERT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, dir / "bin", {"tsedit", "tsedit.so", "kvtapp.ini"}));
+        programDir = (dir / "bin").string();
         picture = (dir / "PIC.BMP").string();
         editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
         LearnLayout();
     }
-    void TearDown() override
-    {
-        if (!HasFailure()) fs::remove_all(dir);
-    }
-
     // Where the document is, learnt from the same program on the same
     // picture in the harness.
     void LearnLayout()
@@ -72,13 +65,11 @@ protected:
     // Runs the editor on the picture with the script; the screen it leaves.
     bool RunScript(const std::string& actions, backendtest::Rgb& shot)
     {
-        std::string script = (dir / "script.txt").string(), end = (dir / "end.png").string();
-        std::ofstream(script) << actions << "wait\n";
-        std::string cmd = (dir / "bin" / "tsedit").string() + " --backend headless --dbcs off --user-root '" +
-            (dir / "root").string() + "' --script '" + script + "' --screenshot '" + end + "' '" + picture + "' 2> '" +
-            (dir / "stderr.txt").string() + "'";
-        int status = std::system(cmd.c_str());
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << actions;
+        std::string end = (dir / "end.png").string(), errors;
+        int status = Run(
+            "--script '" + Write("script.txt", actions + "wait\n") + "' --screenshot '" + end + "' '" + picture + "'",
+            errors);
+        EXPECT_EQ(status, 0) << actions << errors;
         return backendtest::ReadPng(end, 1024, 768, shot);
     }
     // ImageMagick's own operation on the picture, as rows of R, G, B.
@@ -97,7 +88,6 @@ protected:
         return magic == "P6" && maxval == 255 && in.good();
     }
 
-    fs::path dir;
     std::string picture;
     RECT document{};
 };
