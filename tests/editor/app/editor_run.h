@@ -12,7 +12,9 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 
+#include "platform/harness/harness.h"
 #include "tests/support/temp_dir.h"
 
 namespace editortest {
@@ -34,6 +36,33 @@ inline int RunEditor(const std::filesystem::path& dir, const std::string& option
     std::ifstream in(err);
     errors.assign(std::istreambuf_iterator<char>(in), {});
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Where the palette's cells and the document's client area are when the
+// editor opens the picture `hostPicture`, learnt from the same program on
+// the same picture in the harness.
+struct EditorLayout {
+    RECT tools{};
+    RECT document{};
+};
+inline EditorLayout LearnLayout(const std::string& hostPicture)
+{
+    EditorLayout l;
+    ts::harness::Options o;
+    o.dbcs = 0;
+    ts::harness::Session s(o);
+    EXPECT_TRUE(s.ok());
+    std::error_code ec;
+    std::filesystem::copy_file(hostPicture, std::filesystem::path(s.userRoot()) / "PIC.BMP",
+        std::filesystem::copy_options::overwrite_existing, ec);
+    EXPECT_FALSE(ec) << hostPicture;
+    EXPECT_GE(s.Start("tsedit C:\\PIC.BMP"), 32u);
+    ts::user::WindowInfo w;
+    EXPECT_TRUE(s.FindWindow("KVTTOOL", w));
+    l.tools = w.client;
+    EXPECT_TRUE(s.FindWindow("KVTCHILD", w));
+    l.document = w.client;
+    return l;
 }
 
 // The fixture of the session-script tests: `dir` is the test's folder.

@@ -52,15 +52,8 @@ protected:
     // picture in the harness.
     void LearnLayout()
     {
-        ts::harness::Options o;
-        o.dbcs = 0;
-        ts::harness::Session s(o);
-        ASSERT_TRUE(s.ok());
-        fs::copy_file(picture, fs::path(s.userRoot()) / "PIC.BMP", fs::copy_options::overwrite_existing);
-        ASSERT_GE(s.Start("tsedit C:\\PIC.BMP"), 32u);
-        ts::user::WindowInfo w;
-        ASSERT_TRUE(s.FindWindow("KVTCHILD", w));
-        document = w.client;
+        const editortest::EditorLayout l = editortest::LearnLayout(picture);
+        document = l.document;
     }
     // Runs the editor on the picture with the script; the screen it leaves.
     bool RunScript(const std::string& actions, backendtest::Rgb& shot)

@@ -44,17 +44,9 @@ protected:
     // on the same picture in the harness.
     void LearnLayout()
     {
-        ts::harness::Options o;
-        o.dbcs = 0;
-        ts::harness::Session s(o);
-        ASSERT_TRUE(s.ok());
-        fs::copy_file(picture, fs::path(s.userRoot()) / "PIC.BMP", fs::copy_options::overwrite_existing);
-        ASSERT_GE(s.Start("tsedit C:\\PIC.BMP"), 32u);
-        ts::user::WindowInfo w;
-        ASSERT_TRUE(s.FindWindow("KVTTOOL", w));
-        tools = w.client;
-        ASSERT_TRUE(s.FindWindow("KVTCHILD", w));
-        document = w.client;
+        const editortest::EditorLayout l = editortest::LearnLayout(picture);
+        tools = l.tools;
+        document = l.document;
     }
     // The palette cell of a tool (two columns of 24 x 24 cells, tool 1 first).
     std::string Tool(int tool) const

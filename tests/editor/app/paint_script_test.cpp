@@ -23,29 +23,7 @@ constexpr int kWidth = 1200, kHeight = 900;
 
 DWORD Colour(int x, int y) { return RGB((x * 7) ^ (y * 3), (x * 5 + y * 11) & 0xFF, (x ^ (y * 13)) & 0xFF); }
 
-struct Layout {
-    RECT tools{}; // the palette's cells
-    RECT document{}; // the document's client area
-};
-
-// Where the palette and the document are, learnt from the same program on
-// the same picture in the harness.
-Layout LearnLayout(const std::string& hostPicture)
-{
-    Layout l;
-    ts::harness::Options o;
-    o.dbcs = 0;
-    ts::harness::Session s(o);
-    EXPECT_TRUE(s.ok());
-    fs::copy_file(hostPicture, fs::path(s.userRoot()) / "PIC.BMP", fs::copy_options::overwrite_existing);
-    EXPECT_GE(s.Start("tsedit C:\\PIC.BMP"), 32u);
-    ts::user::WindowInfo w;
-    EXPECT_TRUE(s.FindWindow("KVTTOOL", w));
-    l.tools = w.client;
-    EXPECT_TRUE(s.FindWindow("KVTCHILD", w));
-    l.document = w.client;
-    return l;
-}
+using Layout = editortest::EditorLayout;
 
 class PaintScript : public editortest::EditorScriptTest {
 protected:
@@ -55,7 +33,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
         picture = (dir / "PIC.BMP").string();
         editortest::WriteBmp(picture, 24, kWidth, kHeight, Colour);
-        layout = LearnLayout(picture);
+        layout = editortest::LearnLayout(picture);
     }
 
     // The palette cell of a tool (two columns of 24 x 24 cells, tool 1 first).
