@@ -20,6 +20,7 @@
 #include "editor/plugins/common/row_bands.h"
 #include "editor/plugins/filters/filter_jobs.h"
 #include "platform/harness/harness.h"
+#include "tests/editor/plugins/packed_picture.h"
 
 namespace {
 
@@ -123,23 +124,7 @@ struct Shape {
     bool masked;
 };
 
-// A bottom-up packed DIB of the shape, byte c of pixel (x, y) from `at`.
-HGLOBAL Make(int w, int h, int bits, const std::function<int(int, int, int)>& at)
-{
-    const int bpp = bits / 8, stride = (w * bpp + 3) & ~3, table = bits == 8 ? 1024 : 0;
-    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(40 + table + stride * h));
-    BYTE* p = static_cast<BYTE*>(GlobalLock(g));
-    const std::int32_t head[] = {40, w, h};
-    std::memcpy(p, head, sizeof head);
-    p[12] = 1;
-    p[14] = BYTE(bits);
-    for (int i = 0; i < table / 4; ++i) p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = BYTE(i);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < bpp; ++c) p[40 + table + stride * (h - 1 - y) + x * bpp + c] = BYTE(at(x, y, c));
-    GlobalUnlock(g);
-    return g;
-}
+using plugintest::MakePacked;
 
 std::unique_ptr<ts::plugin::NeighbourhoodJob> MakeJob(FilterKind kind, int setting)
 {
@@ -172,8 +157,8 @@ std::unique_ptr<ts::plugin::NeighbourhoodJob> MakeJob(FilterKind kind, int setti
 // The job's result over the shape's box, as a picture; empty when it failed.
 Picture RunFilter(const Shape& s, FilterKind kind, int setting)
 {
-    const HGLOBAL image = Make(s.w, s.h, s.bits, Sample);
-    const HGLOBAL mask = s.masked ? Make(s.w, s.h, 8, [](int x, int y, int) { return Weight(x, y); }) : 0;
+    const HGLOBAL image = MakePacked(s.w, s.h, s.bits, Sample);
+    const HGLOBAL mask = s.masked ? MakePacked(s.w, s.h, 8, [](int x, int y, int) { return Weight(x, y); }) : 0;
     ts::plugin::Block block;
     block.image = image;
     block.mask = mask;

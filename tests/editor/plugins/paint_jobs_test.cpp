@@ -13,28 +13,13 @@
 #include "editor/plugins/functions/blend_job.h"
 #include "editor/plugins/functions/pattern_fill_job.h"
 #include "platform/harness/harness.h"
+#include "tests/editor/plugins/packed_picture.h"
 
 namespace {
 
 using Bytes = std::vector<int>;
 
-// A bottom-up packed DIB of w x h at `bits`, pixel (x, y) byte c = at(x, y, c).
-HGLOBAL Make(int w, int h, int bits, const std::function<int(int, int, int)>& at)
-{
-    const int bpp = bits / 8, stride = (w * bpp + 3) & ~3, table = bits == 8 ? 1024 : 0;
-    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(40 + table + stride * h));
-    BYTE* p = static_cast<BYTE*>(GlobalLock(g));
-    const std::int32_t head[] = {40, w, h};
-    std::memcpy(p, head, sizeof head);
-    p[12] = 1;
-    p[14] = BYTE(bits);
-    for (int i = 0; i < table / 4; ++i) p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = BYTE(i);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < bpp; ++c) p[40 + table + stride * (h - 1 - y) + x * bpp + c] = BYTE(at(x, y, c));
-    GlobalUnlock(g);
-    return g;
-}
+using plugintest::MakePacked;
 
 // Runs a job on the block; the bytes of the result's row y, or none when it
 // did not start.
@@ -67,17 +52,17 @@ TEST_F(PaintJobs, BlendsLayTheColoursInThePicturesPacking)
     b.quad[0] = {0, 0};
     b.quad[1] = {3, 0};
     // Grey: levels 0 to 210 in thirds.
-    b.image = Make(4, 1, 8, [](int, int, int) { return 9; });
+    b.image = MakePacked(4, 1, 8, [](int, int, int) { return 9; });
     b.fore = 0, b.back = 210;
     EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b), (Bytes{0, 70, 140, 210}));
     GlobalFree(b.image);
     // Colours with red in bits 0-7 stored B, G, R.
-    b.image = Make(4, 1, 24, [](int, int, int) { return 9; });
+    b.image = MakePacked(4, 1, 24, [](int, int, int) { return 9; });
     b.fore = 0x0000FF, b.back = 0xFF0000;
     EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b), (Bytes{0, 0, 255, 85, 0, 170, 170, 0, 85, 255, 0, 0}));
     GlobalFree(b.image);
     // Inks with cyan in bits 0-7 and black in 24-31 stored K, Y, M, C.
-    b.image = Make(4, 1, 32, [](int, int, int) { return 9; });
+    b.image = MakePacked(4, 1, 32, [](int, int, int) { return 9; });
     b.fore = 0x11223344, b.back = 0x11223344;
     EXPECT_EQ(RunJob(ts::plugin::BlendJob(), b),
         (Bytes{0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44, 0x11, 0x22, 0x33, 0x44}));
@@ -94,8 +79,8 @@ TEST_F(PaintJobs, BlendsLayTheColoursInThePicturesPacking)
 TEST_F(PaintJobs, TheMaskWeighsTheFill)
 {
     ts::plugin::Block b;
-    b.image = Make(3, 1, 8, [](int, int, int) { return 100; });
-    b.mask = Make(3, 1, 8, [](int x, int, int) { return x == 0 ? 0 : x == 1 ? 128 : 255; });
+    b.image = MakePacked(3, 1, 8, [](int, int, int) { return 100; });
+    b.mask = MakePacked(3, 1, 8, [](int x, int, int) { return x == 0 ? 0 : x == 1 ? 128 : 255; });
     b.rect = {0, 0, 3, 1};
     b.back = 200;
     // 100 + (200 - 100) x 128 / 255, integer division.
@@ -108,16 +93,16 @@ TEST_F(PaintJobs, APatternTakesThePicturesPacking)
 {
     const auto colour = [](int x, int, int c) { return c == 0 ? 30 * x : c == 1 ? 200 : 90; }; // B, G, R
     ts::plugin::Block b;
-    b.pattern = Make(2, 1, 24, colour);
+    b.pattern = MakePacked(2, 1, 24, colour);
     b.value = ts::plugin::kPatternTiled;
     b.rect = {0, 0, 3, 1};
     // Grey: the editor's grey of each colour, the tiles repeating.
-    b.image = Make(3, 1, 8, [](int, int, int) { return 0; });
+    b.image = MakePacked(3, 1, 8, [](int, int, int) { return 0; });
     auto grey = [](int r, int g, int bl) { return (77 * r + 150 * g + 29 * bl + 128) / 256; };
     EXPECT_EQ(RunJob(ts::plugin::PatternFillJob(), b), (Bytes{grey(90, 200, 0), grey(90, 200, 30), grey(90, 200, 0)}));
     GlobalFree(b.image);
     // Inks: the ink library's of each colour.
-    b.image = Make(3, 1, 32, [](int, int, int) { return 0; });
+    b.image = MakePacked(3, 1, 32, [](int, int, int) { return 0; });
     Bytes inks;
     for (int x : {0, 1, 0}) {
         BYTE cmyk[4];
@@ -129,7 +114,7 @@ TEST_F(PaintJobs, APatternTakesThePicturesPacking)
     // Fitted: the two pattern pixels stretched over four.
     b.value = ts::plugin::kPatternFitted;
     b.rect = {0, 0, 4, 1};
-    b.image = Make(4, 1, 24, [](int, int, int) { return 0; });
+    b.image = MakePacked(4, 1, 24, [](int, int, int) { return 0; });
     EXPECT_EQ(RunJob(ts::plugin::PatternFillJob(), b), (Bytes{0, 200, 90, 8, 200, 90, 23, 200, 90, 30, 200, 90}));
     GlobalFree(b.image);
     GlobalFree(b.pattern);
