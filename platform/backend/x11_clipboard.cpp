@@ -316,6 +316,18 @@ std::vector<std::uint8_t> EncodePng(int w, int h, const std::vector<std::uint8_t
     return out;
 }
 
+// The ancillary chunks the reader has no use for are skipped unread:
+// libpng would otherwise take a buffer of whatever length a damaged chunk
+// claims (its limit on chunk buffers only warns) before the read finds the
+// data missing.
+static void SkipUnusedChunks(png_structp png)
+{
+    static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0tIME\0pHYs\0sBIT\0sCAL\0pCAL\0oFFs\0"
+                                      "cHRM\0gAMA\0sRGB\0hIST\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, static_cast<int>(sizeof kUnused / 5));
+}
+
 bool DecodePng(const std::vector<std::uint8_t>& png, int& w, int& h, std::vector<std::uint8_t>& rgb)
 {
     if (png.size() < 8 || png_sig_cmp(png.data(), 0, 8) != 0) return false;
@@ -332,6 +344,7 @@ bool DecodePng(const std::vector<std::uint8_t>& png, int& w, int& h, std::vector
     }
     png_set_read_fn(p, &source, ReadBytes);
     png_set_user_limits(p, kMaxSide, kMaxSide);
+    SkipUnusedChunks(p);
     png_read_info(p, info);
     png_set_expand(p);
     png_set_strip_16(p);

@@ -1,5 +1,6 @@
 #include "viewer/decoders/pngdec/png_reader.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -15,6 +16,18 @@ void ReadData(png_structp png, png_bytep out, std::size_t n)
 
 [[noreturn]] void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void OnWarning(png_structp, png_const_charp) {}
+
+// The ancillary chunks the reader has no use for are skipped unread:
+// libpng would otherwise take a buffer of whatever length a damaged chunk
+// claims (its limit on chunk buffers only warns) before the read finds the
+// data missing.
+void SkipUnusedChunks(png_structp png)
+{
+    static const png_byte kUnused[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0tIME\0pHYs\0sBIT\0sCAL\0pCAL\0oFFs\0"
+                                      "cHRM\0gAMA\0sRGB\0hIST\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kUnused, static_cast<int>(sizeof kUnused / 5));
+}
 
 // A sample of the file's depth as 8 bits.
 std::uint8_t To8(unsigned value, int depth)
@@ -35,8 +48,9 @@ PngReader::PngReader(ts::imaging::BoundedReader& file) : file_(file)
     if (info_ == nullptr) return;
     png_set_read_fn(png_, &file_, ReadData);
     // Sides beyond what the decoder contract carries are refused by the
-    // caller; ancillary chunks stay within libpng's memory limit.
+    // caller.
     png_set_user_limits(png_, 1u << 20, 1u << 20);
+    SkipUnusedChunks(png_);
 }
 
 PngReader::~PngReader()
