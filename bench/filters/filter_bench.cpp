@@ -28,6 +28,7 @@
 #include "editor/plugins/common/row_bands.h"
 #include "editor/plugins/filters/filter_jobs.h"
 #include "platform/harness/harness.h"
+#include "tests/editor/plugins/packed_picture.h"
 
 namespace {
 
@@ -52,25 +53,7 @@ BYTE Pixel(int x, int y, int c)
 // A packed bottom-up DIB of w x h at `bits`, its pixels from `fill`.
 HGLOBAL MakeDib(int w, int h, int bits, BYTE (*fill)(int x, int y, int c))
 {
-    const int bpp = bits / 8;
-    const std::size_t stride = (std::size_t(w) * bpp + 3) & ~std::size_t(3);
-    const std::size_t table = bits == 8 ? 1024 : 0;
-    const HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, DWORD(40 + table + stride * h));
-    BYTE* p = static_cast<BYTE*>(GlobalLock(g));
-    const auto put32 = [p](int at, std::uint32_t v) { std::memcpy(p + at, &v, 4); };
-    put32(0, 40);
-    put32(4, std::uint32_t(w));
-    put32(8, std::uint32_t(h));
-    p[12] = 1;
-    p[14] = BYTE(bits);
-    for (std::size_t i = 0; i < table / 4; ++i) p[40 + 4 * i] = p[41 + 4 * i] = p[42 + 4 * i] = BYTE(i);
-    for (int y = 0; y < h; ++y) {
-        BYTE* row = p + 40 + table + stride * (h - 1 - y);
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < bpp; ++c) row[x * bpp + c] = fill(x, y, c);
-    }
-    GlobalUnlock(g);
-    return g;
+    return plugintest::MakePacked(w, h, bits, fill);
 }
 
 // The same picture as a PPM file, then ImageMagick's pixel cache of it.

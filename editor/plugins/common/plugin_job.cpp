@@ -66,26 +66,36 @@ void BlendByMask(const BYTE* original, const BYTE* weights, int n, int bytesPerP
     }
 }
 
+Box BoxInPicture(const Block& block, const PackedDib& image)
+{
+    Box b;
+    b.left = std::clamp<int>(block.rect.left, 0, image.width());
+    b.top = std::clamp<int>(block.rect.top, 0, image.height());
+    b.width = std::clamp<int>(block.rect.right, 0, image.width()) - b.left;
+    b.height = std::clamp<int>(block.rect.bottom, 0, image.height()) - b.top;
+    if (b.width <= 0 || b.height <= 0) b = {0, 0, image.width(), image.height()};
+    return b;
+}
+
+bool MaskFits(HGLOBAL mask, const PackedDib& image)
+{
+    if (mask == 0) return false;
+    PackedDib m(mask);
+    return m.ok() && m.bytesPerPixel() == 1 && m.width() == image.width() && m.height() == image.height();
+}
+
 bool RowJob::Begin(Block& block)
 {
     image_ = block.image;
     mask_ = block.mask;
     PackedDib image(image_);
     if (!image.ok()) return false;
-    left_ = std::clamp<int>(block.rect.left, 0, image.width());
-    top_ = std::clamp<int>(block.rect.top, 0, image.height());
-    width_ = std::clamp<int>(block.rect.right, 0, image.width()) - left_;
-    height_ = std::clamp<int>(block.rect.bottom, 0, image.height()) - top_;
-    if (width_ <= 0 || height_ <= 0) {
-        left_ = top_ = 0;
-        width_ = image.width();
-        height_ = image.height();
-    }
-    if (mask_ != 0) {
-        PackedDib mask(mask_);
-        if (!mask.ok() || mask.bytesPerPixel() != 1 || mask.width() != image.width() || mask.height() != image.height())
-            mask_ = 0;
-    }
+    const Box box = BoxInPicture(block, image);
+    left_ = box.left;
+    top_ = box.top;
+    width_ = box.width;
+    height_ = box.height;
+    if (!MaskFits(mask_, image)) mask_ = 0;
     if (!Prepare(image, block)) return false;
     result_ = NewDibLike(image, width_, height_);
     done_ = 0;

@@ -56,6 +56,15 @@ protected:
     HGLOBAL image_ = 0, mask_ = 0, result_ = 0;
 };
 
+// The block's box cut to the picture; the whole picture when that leaves
+// nothing (no selection).
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+Box BoxInPicture(const Block& block, const PackedDib& image);
+// True when `mask` is an 8-bit picture of `image`'s size.
+bool MaskFits(HGLOBAL mask, const PackedDib& image);
+
 // Blends a processed row toward the original by the mask's weights.
 void BlendByMask(const BYTE* original, const BYTE* weights, int n, int bytesPerPixel, BYTE* processed);
 

@@ -36,20 +36,12 @@ bool NeighbourhoodJob::Begin(Block& block)
     mask_ = block.mask;
     PackedDib image(image_);
     if (!image.ok()) return false;
-    left_ = std::clamp<int>(block.rect.left, 0, image.width());
-    top_ = std::clamp<int>(block.rect.top, 0, image.height());
-    width_ = std::clamp<int>(block.rect.right, 0, image.width()) - left_;
-    height_ = std::clamp<int>(block.rect.bottom, 0, image.height()) - top_;
-    if (width_ <= 0 || height_ <= 0) {
-        left_ = top_ = 0;
-        width_ = image.width();
-        height_ = image.height();
-    }
-    if (mask_ != 0) {
-        PackedDib mask(mask_);
-        if (!mask.ok() || mask.bytesPerPixel() != 1 || mask.width() != image.width() || mask.height() != image.height())
-            mask_ = 0;
-    }
+    const Box box = BoxInPicture(block, image);
+    left_ = box.left;
+    top_ = box.top;
+    width_ = box.width;
+    height_ = box.height;
+    if (!MaskFits(mask_, image)) mask_ = 0;
     bpp_ = image.bytesPerPixel();
     const std::size_t rowBytes = rowSamples();
     src_.resize(rowBytes * height_);

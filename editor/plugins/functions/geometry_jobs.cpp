@@ -74,18 +74,12 @@ bool GeometryJob::Begin(Block& block)
     image_ = block.image;
     mask_ = block.mask;
     PackedDib image(image_), mask(mask_);
-    if (!image.ok() || !mask.ok() || mask.bytesPerPixel() != 1 || mask.width() != image.width() ||
-        mask.height() != image.height())
-        return false;
-    left_ = std::clamp<int>(block.rect.left, 0, image.width());
-    top_ = std::clamp<int>(block.rect.top, 0, image.height());
-    width_ = std::clamp<int>(block.rect.right, 0, image.width()) - left_;
-    height_ = std::clamp<int>(block.rect.bottom, 0, image.height()) - top_;
-    if (width_ <= 0 || height_ <= 0) {
-        left_ = top_ = 0;
-        width_ = image.width();
-        height_ = image.height();
-    }
+    if (!image.ok() || !MaskFits(mask_, image)) return false;
+    const Box box = BoxInPicture(block, image);
+    left_ = box.left;
+    top_ = box.top;
+    width_ = box.width;
+    height_ = box.height;
     ResultSize(width_, height_, outWidth_, outHeight_);
     if (outWidth_ < 1 || outHeight_ < 1 || outWidth_ > 32767 || outHeight_ > 32767) return false;
     result_ = NewDibLike(image, outWidth_, outHeight_);

@@ -5,21 +5,12 @@
 #include <memory>
 
 #include "editor/plugins/common/packed_dib.h"
+#include "editor/plugins/common/plugin_job.h"
 #include "editor/plugins/functions/ink_colours.h"
 
 namespace ts::plugin {
 
 namespace {
-
-// The box inside the picture (all of it when the box is empty).
-void BoxOf(const Block& b, const PackedDib& image, int& left, int& top, int& right, int& bottom)
-{
-    left = std::clamp<int>(b.rect.left, 0, image.width());
-    top = std::clamp<int>(b.rect.top, 0, image.height());
-    right = std::clamp<int>(b.rect.right, 0, image.width());
-    bottom = std::clamp<int>(b.rect.bottom, 0, image.height());
-    if (right <= left || bottom <= top) left = top = 0, right = image.width(), bottom = image.height();
-}
 
 // Brightness of inks through the ink library, remembered per ink value.
 class InkGrey {
@@ -79,14 +70,9 @@ bool MeasureHistogram(const Block& block, HistogramStats& out)
     PackedDib image(block.image);
     if (!image.ok()) return false;
     std::unique_ptr<PackedDib> mask;
-    if (block.mask) {
-        mask = std::make_unique<PackedDib>(block.mask);
-        if (!mask->ok() || mask->bytesPerPixel() != 1 || mask->width() != image.width() ||
-            mask->height() != image.height())
-            mask.reset();
-    }
-    int left, top, right, bottom;
-    BoxOf(block, image, left, top, right, bottom);
+    if (MaskFits(block.mask, image)) mask = std::make_unique<PackedDib>(block.mask);
+    const Box box = BoxInPicture(block, image);
+    const int left = box.left, top = box.top, right = box.left + box.width, bottom = box.top + box.height;
     const int bpp = image.bytesPerPixel();
     out.records = bpp == 1 ? 1 : bpp + 1;
     auto& r = out.record;
