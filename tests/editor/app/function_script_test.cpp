@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
@@ -137,6 +138,37 @@ TEST_F(FunctionScript, TheHistogramWindowOpensFromTheImageMenu)
     for (int y = 0; y < 768; ++y)
         for (int x = 0; x < 1024; ++x) bars += At(shot, x, y) == RGB(96, 96, 96);
     EXPECT_GT(bars, 500);
+}
+
+// The Image menu's own libraries from the keyboard: colour inversion and
+// posterizing (the levels typed into its dialog) from the Map popup, the
+// left-right flip, and a half turn of everything selected.
+TEST_F(FunctionScript, TheImageMenuInvertsPosterizesFlipsAndTurns)
+{
+    const auto invert = [](DWORD c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
+    const auto two = [](DWORD c) {
+        const auto level = [](int v) { return v >= 128 ? 255 : 0; };
+        return RGB(level(GetRValue(c)), level(GetGValue(c)), level(GetBValue(c)));
+    };
+    struct Case {
+        const char* name;
+        std::string actions;
+        std::function<DWORD(int, int)> expected;
+    } cases[] = {
+        {"invert", "key Alt+I\nkey M\nkey I\n", [&](int x, int y) { return invert(Colour(x, y)); }},
+        {"posterize to 2 levels", "key Alt+I\nkey M\nkey P\ntype 2\nkey Enter\n",
+            [&](int x, int y) { return two(Colour(x, y)); }},
+        {"flip left-right", "key Alt+I\nkey F\nkey L\n", [](int x, int y) { return Colour(kWidth - 1 - x, y); }},
+        {"half turn of the selection", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey M\n",
+            [](int x, int y) { return Colour(kWidth - 1 - x, kHeight - 1 - y); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backendtest::Rgb shot;
+        ASSERT_TRUE(RunScript(c.actions, shot));
+        for (int y = 20; y < 400; y += 37)
+            for (int x = 20; x < 600; x += 41) ASSERT_EQ(Shown(shot, x, y), c.expected(x, y)) << x << "," << y;
+    }
 }
 
 } // namespace
