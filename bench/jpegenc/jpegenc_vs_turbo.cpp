@@ -8,6 +8,8 @@
 // encoder runs on one thread). Prints the ratio libjpeg-turbo / ours of the
 // wall times (1 or more: ours is at least as fast) for a few quality levels.
 //
+// jpegenc_vs_turbo_avx2 times the core built for AVX2 processors only.
+//
 //   jpegenc_vs_turbo [photo.jpg] [runs]
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +63,13 @@ int main(int argc, char** argv)
 {
     const std::string photo = argc > 1 ? argv[1] : std::string(TS_SHARED_DATA) + "/photos/Landscape_1.jpg";
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+#if defined(TS_BENCH_NEEDS_AVX2)
+    if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("bmi2") || !__builtin_cpu_supports("fma")) {
+        std::fprintf(stderr, "this processor cannot run the AVX2 build\n");
+        return 1;
+    }
+    std::printf("the encoder's AVX2 build\n");
+#endif
     jpegbench::Picture picture;
     if (!jpegbench::PhotoPicture(photo, kWidth, kHeight, picture)) {
         std::fprintf(

@@ -101,6 +101,12 @@ TS_INLINE_IN_CLONES void ChromaLine(const Channels& c, std::int16_t* cb, std::in
     }
 }
 
+// A quantised block ready for the entropy coder.
+struct CodedBlock {
+    alignas(32) std::int16_t natural[64];
+    std::uint64_t nonzero;
+};
+
 // Reciprocal quantisation: r = (q / 2 + 32767) / q, then
 // Q = round(coef * r / 32768) by the first discarded bit. AC values are
 // kept within the range the example AC tables can code.
@@ -110,25 +116,49 @@ public:
     {
         for (int k = 0; k < 64; ++k)
             recip_[kZigZag[k]] = static_cast<std::int16_t>((q[k] / 2u + 32767u) / q[k]);
+        for (int v = 0; v < 8; ++v)
+            for (int u = 0; u < 16; ++u) pair_[v][u] = recip_[8 * v + u % 8];
     }
 
-    // Keeps the natural order; the entropy coder walks the zig-zag order.
-    TS_INLINE_IN_CLONES void Quantise(const Block16& coef, std::int16_t (&natural)[64]) const
+    // Two blocks side by side as ForwardDctLines leaves them, each
+    // quantised into its own block in natural order (the entropy coder
+    // walks the zig-zag order), with the bits of its non-zero AC values
+    // in zig-zag order (NonZeroAc).
+    TS_INLINE_IN_CLONES void QuantisePair(const fdct_detail::Lines2& coef, CodedBlock& first, CodedBlock& second) const
     {
+        alignas(32) fdct_detail::Lines2 q;
         const std::int16_t* __restrict c = &coef[0][0];
-        const std::int16_t* __restrict r = recip_;
-        std::int16_t* __restrict out = natural;
-        for (int n = 0; n < 64; ++n) {
+        const std::int16_t* __restrict r = &pair_[0][0];
+        std::int16_t* __restrict out = &q[0][0];
+        for (int n = 0; n < 128; ++n) {
             const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(c[n]) * r[n]) >> 16);
             const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(c[n]) * static_cast<std::uint16_t>(r[n]));
-            const std::int16_t q = static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
-            out[n] = std::clamp<std::int16_t>(q, -1023, 1023);
+            const std::int16_t v = static_cast<std::int16_t>(2 * hi + (((lo >> 14) + 1) >> 1));
+            out[n] = std::clamp<std::int16_t>(v, -1023, 1023);
         }
-        natural[0] = static_cast<std::int16_t>((static_cast<std::int32_t>(c[0]) * recip_[0] + 16384) >> 15);
+        q[0][0] = Dc(coef[0][0]);
+        q[0][8] = Dc(coef[0][8]);
+        first.nonzero = second.nonzero = 0;
+        for (int v = 0; v < 8; ++v) {
+            std::memcpy(first.natural + 8 * v, q[v], 8 * sizeof(std::int16_t));
+            std::memcpy(second.natural + 8 * v, q[v] + 8, 8 * sizeof(std::int16_t));
+            const unsigned rows = NonZeroLine(q[v]);
+            first.nonzero |= entropy_detail::kZigZagBits.bits[v][rows & 0xFF];
+            second.nonzero |= entropy_detail::kZigZagBits.bits[v][rows >> 8];
+        }
+        first.nonzero &= ~std::uint64_t{1};
+        second.nonzero &= ~std::uint64_t{1};
     }
 
 private:
+    // The DC value is rounded as a whole, not by its first discarded bit.
+    TS_INLINE_IN_CLONES std::int16_t Dc(std::int16_t coef) const
+    {
+        return static_cast<std::int16_t>((static_cast<std::int32_t>(coef) * recip_[0] + 16384) >> 15);
+    }
+
     alignas(16) std::int16_t recip_[64];
+    alignas(32) std::int16_t pair_[8][16];
 };
 
 struct Component {
@@ -136,12 +166,6 @@ struct Component {
     const HuffmanCodes* dc;
     const HuffmanCodes* ac;
     int predictor = 0;
-};
-
-// A quantised block ready for the entropy coder.
-struct CodedBlock {
-    alignas(32) std::int16_t natural[64];
-    std::uint64_t nonzero;
 };
 
 // Codes the MCUs of one fetched piece (16 pixels wide, one MCU high): the
@@ -233,12 +257,9 @@ private:
     TS_INLINE_IN_CLONES void Pair(const Quantiser& q, const std::int16_t* first, const std::int16_t* second, int to1,
                                   int to2)
     {
-        alignas(32) Block16 coef1, coef2;
-        ForwardDctPair(first, second, 16, coef1, coef2);
-        q.Quantise(coef1, blocks_[to1].natural);
-        blocks_[to1].nonzero = NonZeroAc(blocks_[to1].natural);
-        q.Quantise(coef2, blocks_[to2].natural);
-        blocks_[to2].nonzero = NonZeroAc(blocks_[to2].natural);
+        alignas(32) fdct_detail::Lines2 coef;
+        ForwardDctLines(first, second, 16, coef);
+        q.QuantisePair(coef, blocks_[to1], blocks_[to2]);
     }
     TS_INLINE_IN_CLONES static void CodeBlock(BitWriter& bits, Component& c, const CodedBlock& block)
     {

@@ -148,6 +148,24 @@ TS_INLINE_IN_CLONES std::uint64_t NonZeroNatural(const std::int16_t (&natural)[6
 #endif
 }
 
+// Bit i set when value i of sixteen is not zero.
+TS_INLINE_IN_CLONES unsigned NonZeroLine(const std::int16_t (&line)[16])
+{
+#if defined(__SSE2__)
+    using Lanes = short __attribute__((vector_size(16)));
+    Lanes a, b;
+    std::memcpy(&a, line, sizeof a);
+    std::memcpy(&b, line + 8, sizeof b);
+    const Lanes zero = {};
+    return static_cast<unsigned>(__builtin_ia32_pmovmskb128(__builtin_ia32_packsswb128(a != zero, b != zero))) &
+        0xFFFFu;
+#else
+    unsigned mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= static_cast<unsigned>(line[i] != 0) << i;
+    return mask;
+#endif
+}
+
 // Bit k set when the AC coefficient at zig-zag position k (k >= 1) of a
 // block in natural order is not zero.
 TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])

@@ -159,8 +159,10 @@ inline void ForwardDct(const Block16& rows, Block16& coef)
 
 // The same for two blocks at once, in wider vectors: line y of the first
 // block starts at first + y * stride, of the second at second + y * stride.
-TS_INLINE_IN_CLONES void ForwardDctPair(const std::int16_t* first, const std::int16_t* second, int stride, Block16& coefFirst,
-                           Block16& coefSecond)
+// coef[v] holds line v of the first block's coefficients in lanes 0-7 and of
+// the second's in lanes 8-15.
+TS_INLINE_IN_CLONES void ForwardDctLines(
+    const std::int16_t* first, const std::int16_t* second, int stride, fdct_detail::Lines2& coef)
 {
     alignas(32) fdct_detail::Lines2 rows, a, b;
     for (int y = 0; y < 8; ++y) {
@@ -170,10 +172,18 @@ TS_INLINE_IN_CLONES void ForwardDctPair(const std::int16_t* first, const std::in
     fdct_detail::TransposePair(rows, a);
     fdct_detail::Pass<16>(a, b);
     fdct_detail::TransposePair(b, a);
-    fdct_detail::Pass<16>(a, rows);
+    fdct_detail::Pass<16>(a, coef);
+}
+
+// ForwardDctLines with each block's coefficients on their own.
+TS_INLINE_IN_CLONES void ForwardDctPair(
+    const std::int16_t* first, const std::int16_t* second, int stride, Block16& coefFirst, Block16& coefSecond)
+{
+    alignas(32) fdct_detail::Lines2 coef;
+    ForwardDctLines(first, second, stride, coef);
     for (int v = 0; v < 8; ++v) {
-        std::memcpy(coefFirst[v], rows[v], 8 * sizeof(std::int16_t));
-        std::memcpy(coefSecond[v], rows[v] + 8, 8 * sizeof(std::int16_t));
+        std::memcpy(coefFirst[v], coef[v], 8 * sizeof(std::int16_t));
+        std::memcpy(coefSecond[v], coef[v] + 8, 8 * sizeof(std::int16_t));
     }
 }
 
