@@ -9,6 +9,7 @@
 #include "viewer/encoders/jpegenc/jpeg_fdct.h"
 #include "viewer/encoders/jpegenc/jpeg_headers.h"
 #include "viewer/encoders/jpegenc/jpeg_output.h"
+#include "viewer/encoders/jpegenc/transform_avx2.h"
 #include "viewer/encoders/jpegenc/vector_clones.h"
 
 namespace ts::jpegenc {
@@ -150,6 +151,9 @@ public:
         second.nonzero &= ~std::uint64_t{1};
     }
 
+    const std::int16_t (&pair() const)[8][16] { return pair_; }
+    std::int16_t dc() const { return recip_[0]; }
+
 private:
     // The DC value is rounded as a whole, not by its first discarded bit.
     TS_INLINE_IN_CLONES std::int16_t Dc(std::int16_t coef) const
@@ -208,28 +212,27 @@ public:
     // Transforms and quantises every block of the piece, in coding order:
     // grey Y0 Y1 (two MCUs); 1x1 Y0 Cb0 Cr0 Y1 Cb1 Cr1 (two MCUs); 2x1
     // Y0 Y1 Cb Cr; 2x2 Y0 Y1 Y2 Y3 Cb Cr.
+    template <Level level>
     TS_INLINE_IN_CLONES void Transform()
     {
         const Quantiser& luma = *components_[0].quantiser;
         switch (mode_) {
-        case kModeGrey:
-            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
-            break;
+        case kModeGrey: Pair<level>(luma, &luma_[0][0], &luma_[0][8], 0, 1); break;
         case kModeColour11: {
             const Quantiser& chroma = *components_[1].quantiser;
-            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 3);
-            Pair(chroma, &cb_[0][0], &cb_[0][8], 1, 4);
-            Pair(chroma, &cr_[0][0], &cr_[0][8], 2, 5);
+            Pair<level>(luma, &luma_[0][0], &luma_[0][8], 0, 3);
+            Pair<level>(chroma, &cb_[0][0], &cb_[0][8], 1, 4);
+            Pair<level>(chroma, &cr_[0][0], &cr_[0][8], 2, 5);
             break;
         }
         case kModeColour21:
-            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
-            Pair(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 2, 3);
+            Pair<level>(luma, &luma_[0][0], &luma_[0][8], 0, 1);
+            Pair<level>(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 2, 3);
             break;
         default:
-            Pair(luma, &luma_[0][0], &luma_[0][8], 0, 1);
-            Pair(luma, &luma_[8][0], &luma_[8][8], 2, 3);
-            Pair(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 4, 5);
+            Pair<level>(luma, &luma_[0][0], &luma_[0][8], 0, 1);
+            Pair<level>(luma, &luma_[8][0], &luma_[8][8], 2, 3);
+            Pair<level>(*components_[1].quantiser, &cb_[0][0], &cr_[0][0], 4, 5);
             break;
         }
     }
@@ -254,9 +257,19 @@ public:
     }
 
 private:
-    TS_INLINE_IN_CLONES void Pair(const Quantiser& q, const std::int16_t* first, const std::int16_t* second, int to1,
-                                  int to2)
+    template <Level level>
+    TS_INLINE_IN_CLONES void Pair(
+        const Quantiser& q, const std::int16_t* first, const std::int16_t* second, int to1, int to2)
     {
+#if defined(TS_HAVE_TRANSFORM_AVX2)
+        if constexpr (level != Level::kBaseline) {
+            // The AVX2 form also serves AVX-512 processors: the same
+            // instructions, and faster than the vectoriser's wider form.
+            avx2::TransformPair(first, second, 16, q.pair(), q.dc(), blocks_[to1].natural, blocks_[to2].natural,
+                blocks_[to1].nonzero, blocks_[to2].nonzero);
+            return;
+        }
+#endif
         alignas(32) fdct_detail::Lines2 coef;
         ForwardDctLines(first, second, 16, coef);
         q.QuantisePair(coef, blocks_[to1], blocks_[to2]);
@@ -291,10 +304,10 @@ void PadEdges(BYTE* input, int w, int rows, int bufferRows)
         std::copy_n(input + (rows - 1) * kInputStride, kInputStride, input + y * kInputStride);
 }
 
-// The scan: MCU rows from the top, each fetched 16 pixels at a time. Built
-// once more for AVX2 processors, picked at load time.
-TS_VECTOR_CLONES
-std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+// The scan: MCU rows from the top, each fetched 16 pixels at a time.
+template <Level level>
+TS_INLINE_IN_CLONES std::int16_t Scan(
+    OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
 {
     BYTE input[16 * kInputStride];
     const int mcuW = mcu.width(), mcuH = mcu.height();
@@ -309,7 +322,7 @@ std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEG
                 return got;
             PadEdges(input, w, rows, mcuH);
             mcu.Convert(input);
-            mcu.Transform();
+            mcu.Transform<level>();
             for (int left = 0, index = 0; left < w; left += mcuW, ++index) {
                 if (const std::int16_t r = out.FlushIfFull(); r != 0)
                     return r;
@@ -320,6 +333,51 @@ std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEG
         }
     }
     return 0;
+}
+
+using ScanProc = std::int16_t (*)(OutputBuffer&, BitWriter&, McuCoder&, ENCODEGETPROC, int, int);
+
+#if defined(TS_LEVEL_BUILDS)
+std::int16_t ScanBaseline(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+    return Scan<Level::kBaseline>(out, bits, mcu, get, width, height);
+}
+TS_TARGET_AVX2 std::int16_t ScanAvx2(
+    OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+    return Scan<Level::kAvx2>(out, bits, mcu, get, width, height);
+}
+TS_TARGET_AVX512 std::int16_t ScanAvx512(
+    OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+    return Scan<Level::kAvx512>(out, bits, mcu, get, width, height);
+}
+ScanProc PickScan()
+{
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("x86-64-v4")) return ScanAvx512;
+    if (__builtin_cpu_supports("x86-64-v3")) return ScanAvx2;
+    return ScanBaseline;
+}
+#else
+// One build, for the processor level the whole library is compiled for.
+std::int16_t ScanBuilt(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+#if defined(__AVX512BW__) && defined(__AVX512VL__)
+    return Scan<Level::kAvx512>(out, bits, mcu, get, width, height);
+#elif defined(__AVX2__)
+    return Scan<Level::kAvx2>(out, bits, mcu, get, width, height);
+#else
+    return Scan<Level::kBaseline>(out, bits, mcu, get, width, height);
+#endif
+}
+ScanProc PickScan() { return ScanBuilt; }
+#endif
+
+std::int16_t CodeScan(OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
+{
+    static const ScanProc scan = PickScan();
+    return scan(out, bits, mcu, get, width, height);
 }
 
 } // namespace
