@@ -107,18 +107,39 @@ std::int16_t PictureBand::waitFor(std::int32_t y, std::int32_t end)
     return DEC_OK;
 }
 
+namespace {
+
+// Rows of `bytes` each from a ring row on; a known width is copied inline.
+template <std::size_t kBytes>
+void CopyRows(const BYTE* ring, std::size_t ringBytes, const BYTE* from, std::size_t lineBytes, BYTE* out,
+    std::ptrdiff_t outStride, std::int32_t rows, std::size_t bytes)
+{
+    for (std::int32_t r = 0; r < rows; ++r, out += outStride) {
+        std::memcpy(out, from, kBytes ? kBytes : bytes);
+        from += lineBytes;
+        if (from >= ring + ringBytes) from -= ringBytes;
+    }
+}
+
+} // namespace
+
 void PictureBand::copyOut(
     std::int32_t x, std::int32_t y, std::int32_t end, std::int32_t w, std::int32_t lineBytes, BYTE* bits)
 {
     const std::size_t bytes = 3 * static_cast<std::size_t>(std::max(0, std::min(w, width_ - x)));
-    for (std::int32_t r = y; r < end; ++r) {
-        BYTE* out = bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes;
-        // Rows a finished decoder never reached are black.
-        if (r < readyFilled_)
-            std::memcpy(out, row(r) + 3 * static_cast<std::size_t>(x), bytes);
+    // Rows a finished decoder never reached are black.
+    const std::int32_t delivered = std::max(y, std::min(end, readyFilled_));
+    if (delivered > y) {
+        const BYTE* from = row(y) + 3 * static_cast<std::size_t>(x);
+        const std::size_t ringBytes = static_cast<std::size_t>(slots_) * lineBytes_;
+        // The encoder's pieces are 16 pixels wide but at the right edge.
+        if (bytes == 48)
+            CopyRows<48>(ring_.data(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
         else
-            std::memset(out, 0, bytes);
+            CopyRows<0>(ring_.data(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
     }
+    for (std::int32_t r = delivered; r < end; ++r)
+        std::memset(bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes, 0, bytes);
 }
 
 std::int16_t PictureBand::get(
