@@ -1,5 +1,6 @@
 // The dialog resources of the encoder libraries: the JPEG ratio dialog and
-// the manager's format chooser, each in Japanese and in English.
+// the manager's format chooser, each in Japanese and in English; the JPEG
+// and WebP dialogs and the chooser at work in a session.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -184,6 +185,18 @@ TEST_F(EncoderDialogs, TheDialogsAtWork)
     ASSERT_TRUE(DialogShown(s, "ENCSAVE fail 0 C:\\G.JPG", "JPEG圧縮率", dialog));
     s.Key(VK_RETURN);
     EXPECT_EQ(Result(), "77");
+
+    // The WebP quality dialog (format 14, the lossy one), from the dialog
+    // library webpenc loads when it is first wanted: Enter takes the quality
+    // shown at first; Cancel makes no file.
+    ASSERT_TRUE(DialogShown(s, "ENCSAVE 14 C:\\A.WEBP", "WebP画質", dialog));
+    s.Key(VK_RETURN);
+    EXPECT_EQ(Result(), "0");
+    EXPECT_EQ(ReadText(root / "A.WEBP").substr(8, 4), "WEBP");
+    ASSERT_TRUE(DialogShown(s, "ENCSAVE 14 C:\\B.WEBP", "WebP画質", dialog));
+    s.Key(VK_ESCAPE);
+    EXPECT_EQ(Result(), "0");
+    EXPECT_FALSE(std::filesystem::exists(root / "B.WEBP"));
 
     // The format chooser. The previous format is selected: Enter keeps it.
     ASSERT_TRUE(DialogShown(s, "ENCSAVE type 4 C:\\A.BMP", "ファイル形式", dialog));

@@ -7,11 +7,13 @@
 #include "viewer/encoders/jpegenc/jpeg_encoder.h"
 #include "viewer/encoders/jpegenc/jpegenc_entries.h"
 #include "viewer/encoders/jpegenc/ratio_dialog.h"
+#include "viewer/encoders/jpegenc/ratio_dialog_binding.h"
 
 namespace {
 
 // Library state, shared by every caller while the library stays loaded
-// (the remembered quality level lives with the ratio dialog).
+// (the remembered quality level lives with the ratio dialog, in the dialog
+// library jpegenc loads when the dialog is first wanted).
 ts::jpegenc::QuantBases g_bases;
 
 const ENCODEFORMAT kFormats[] = {
@@ -25,7 +27,11 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
     return 1;
 }
 
-int WEP(int) { return 1; }
+int WEP(int)
+{
+    ts::jpegenc::ReleaseRatioDialog();
+    return 1;
+}
 
 } // namespace
 

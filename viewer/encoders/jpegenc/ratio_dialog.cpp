@@ -9,14 +9,15 @@ namespace {
 constexpr int kFirstButton = 256;  // level 0; level 9 is 265
 constexpr int kLastButton = kFirstButton + ts::jpegenc::kLevelCount - 1;
 
-HINSTANCE g_instance = 0;
 // The remembered radio button, shared by every caller while the library
 // stays loaded: level 3 at first, then the last one clicked.
 int g_checked = kFirstButton + ts::jpegenc::kDefaultLevel;
 
 } // namespace
 
-BOOL JPEGRATIOPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+namespace ts::jpegenc {
+
+BOOL RatioDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
         CheckRadioButton(dialog, kFirstButton, kLastButton, g_checked);
@@ -36,15 +37,11 @@ BOOL JPEGRATIOPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-namespace ts::jpegenc {
-
-void SetRatioDialogInstance(HINSTANCE instance) { g_instance = instance; }
-
-int ChooseJpegLevel(HWND owner)
+int ChooseJpegLevel(HINSTANCE resources, HWND owner)
 {
     const WORD dialog = GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001;
     const HCURSOR cursor = GetCursor();
-    const int result = DialogBoxParam(g_instance, MAKEINTRESOURCE(dialog), owner, JPEGRATIOPROC, 0);
+    const int result = DialogBoxParam(resources, MAKEINTRESOURCE(dialog), owner, RatioDialogProc, 0);
     SetCursor(cursor);
     if (result < 0)
         return kDialogFailed;

@@ -8,13 +8,14 @@ namespace {
 
 constexpr int kQualityField = 256;
 
-HINSTANCE g_instance = 0;
 // Shared by every caller while the library stays loaded.
 int g_quality = ts::webpenc::kDefaultQuality;
 
 } // namespace
 
-BOOL WEBPQUALITYPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+namespace ts::webpenc {
+
+BOOL QualityDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
     if (message == WM_INITDIALOG) {
         SetDlgItemInt(dialog, kQualityField, static_cast<UINT>(g_quality), FALSE);
@@ -41,15 +42,11 @@ BOOL WEBPQUALITYPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     return FALSE;
 }
 
-namespace ts::webpenc {
-
-void SetQualityDialogInstance(HINSTANCE instance) { g_instance = instance; }
-
-int ChooseWebpQuality(HWND owner)
+int ChooseWebpQuality(HINSTANCE resources, HWND owner)
 {
     const WORD dialog = GetSystemMetrics(SM_DBCSENABLED) ? 1000 : 1001;
     const HCURSOR cursor = GetCursor();
-    const int result = DialogBoxParam(g_instance, MAKEINTRESOURCE(dialog), owner, WEBPQUALITYPROC, 0);
+    const int result = DialogBoxParam(resources, MAKEINTRESOURCE(dialog), owner, QualityDialogProc, 0);
     SetCursor(cursor);
     if (result == 0) return kDialogCancelled;
     if (result < 1 || result > 101) return kDialogFailed;

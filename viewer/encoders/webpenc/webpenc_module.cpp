@@ -3,6 +3,7 @@
 #include "viewer/encoders/common/encode_result.h"
 #include "viewer/encoders/common/encoder_file.h"
 #include "viewer/encoders/webpenc/quality_dialog.h"
+#include "viewer/encoders/webpenc/quality_dialog_binding.h"
 #include "viewer/encoders/webpenc/webp_encoder.h"
 #include "viewer/encoders/webpenc/webpenc_entries.h"
 
@@ -33,7 +34,11 @@ int LibMain(HINSTANCE instance, WORD, WORD, LPSTR)
     return 1;
 }
 
-int WEP(int) { return 1; }
+int WEP(int)
+{
+    ts::webpenc::ReleaseQualityDialog();
+    return 1;
+}
 
 } // namespace
 
