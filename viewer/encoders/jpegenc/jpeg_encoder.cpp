@@ -9,8 +9,8 @@
 #include "viewer/encoders/jpegenc/jpeg_fdct.h"
 #include "viewer/encoders/jpegenc/jpeg_headers.h"
 #include "viewer/encoders/jpegenc/jpeg_output.h"
+#include "viewer/encoders/jpegenc/processor_levels.h"
 #include "viewer/encoders/jpegenc/transform_avx2.h"
-#include "viewer/encoders/jpegenc/vector_clones.h"
 
 namespace ts::jpegenc {
 
@@ -39,7 +39,7 @@ inline std::int16_t RoundMul16(std::uint16_t v, std::uint16_t k)
 struct Channels {
     alignas(32) std::uint16_t b[16], g[16], r[16];
 };
-TS_INLINE_IN_CLONES void Deinterleave(const BYTE* p, Channels& c)
+TS_INLINE_IN_LEVELS void Deinterleave(const BYTE* p, Channels& c)
 {
     using Bytes = std::uint8_t __attribute__((vector_size(16)));
     using Words = std::uint16_t __attribute__((vector_size(32)));
@@ -61,7 +61,7 @@ TS_INLINE_IN_CLONES void Deinterleave(const BYTE* p, Channels& c)
 }
 
 // out[x] = in[2x] for x < 8.
-TS_INLINE_IN_CLONES void KeepEven(const std::int16_t (&in)[16], std::int16_t* out)
+TS_INLINE_IN_LEVELS void KeepEven(const std::int16_t (&in)[16], std::int16_t* out)
 {
     using Lanes = std::int16_t __attribute__((vector_size(16)));
     Lanes a, b;
@@ -79,7 +79,7 @@ TS_INLINE_IN_CLONES void KeepEven(const std::int16_t (&in)[16], std::int16_t* ou
 // For an even k, round(v * k / 65536) is the rounding product
 // floor((v * (k / 2) + 16384) / 32768); round(v * 38470 / 32768) is that of
 // 2v and 19235. Those use one instruction where the processor has it.
-TS_INLINE_IN_CLONES void LumaLine(const Channels& c, std::int16_t* out)
+TS_INLINE_IN_LEVELS void LumaLine(const Channels& c, std::int16_t* out)
 {
     using fdct_detail::MulRound15;
     using fdct_detail::Splat;
@@ -90,7 +90,7 @@ TS_INLINE_IN_CLONES void LumaLine(const Channels& c, std::int16_t* out)
                                            MulRound15(b, Splat<7471>::lanes[x]));
     }
 }
-TS_INLINE_IN_CLONES void ChromaLine(const Channels& c, std::int16_t* cb, std::int16_t* cr)
+TS_INLINE_IN_LEVELS void ChromaLine(const Channels& c, std::int16_t* cb, std::int16_t* cr)
 {
     using fdct_detail::MulRound15;
     using fdct_detail::Splat;
@@ -125,7 +125,7 @@ public:
     // quantised into its own block in natural order (the entropy coder
     // walks the zig-zag order), with the bits of its non-zero AC values
     // in zig-zag order (NonZeroAc).
-    TS_INLINE_IN_CLONES void QuantisePair(const fdct_detail::Lines2& coef, CodedBlock& first, CodedBlock& second) const
+    TS_INLINE_IN_LEVELS void QuantisePair(const fdct_detail::Lines2& coef, CodedBlock& first, CodedBlock& second) const
     {
         alignas(32) fdct_detail::Lines2 q;
         const std::int16_t* __restrict c = &coef[0][0];
@@ -156,7 +156,7 @@ public:
 
 private:
     // The DC value is rounded as a whole, not by its first discarded bit.
-    TS_INLINE_IN_CLONES std::int16_t Dc(std::int16_t coef) const
+    TS_INLINE_IN_LEVELS std::int16_t Dc(std::int16_t coef) const
     {
         return static_cast<std::int16_t>((static_cast<std::int32_t>(coef) * recip_[0] + 16384) >> 15);
     }
@@ -187,7 +187,7 @@ public:
     int width() const { return 8 * lumaX_; }
     int height() const { return 8 * lumaY_; }
 
-    TS_INLINE_IN_CLONES void Convert(const BYTE* input)
+    TS_INLINE_IN_LEVELS void Convert(const BYTE* input)
     {
         Channels c;
         for (int y = 0; y < 8 * lumaY_; ++y) {
@@ -213,7 +213,7 @@ public:
     // grey Y0 Y1 (two MCUs); 1x1 Y0 Cb0 Cr0 Y1 Cb1 Cr1 (two MCUs); 2x1
     // Y0 Y1 Cb Cr; 2x2 Y0 Y1 Y2 Y3 Cb Cr.
     template <Level level>
-    TS_INLINE_IN_CLONES void Transform()
+    TS_INLINE_IN_LEVELS void Transform()
     {
         const Quantiser& luma = *components_[0].quantiser;
         switch (mode_) {
@@ -238,7 +238,7 @@ public:
     }
 
     // Codes MCU `index` (0, or 1 for the right half of an 8-wide MCU piece).
-    TS_INLINE_IN_CLONES void Code(BitWriter& bits, int index)
+    TS_INLINE_IN_LEVELS void Code(BitWriter& bits, int index)
     {
         if (grey_) {
             CodeBlock(bits, components_[0], blocks_[index]);
@@ -258,7 +258,7 @@ public:
 
 private:
     template <Level level>
-    TS_INLINE_IN_CLONES void Pair(
+    TS_INLINE_IN_LEVELS void Pair(
         const Quantiser& q, const std::int16_t* first, const std::int16_t* second, int to1, int to2)
     {
 #if defined(TS_HAVE_TRANSFORM_AVX2)
@@ -274,7 +274,7 @@ private:
         ForwardDctLines(first, second, 16, coef);
         q.QuantisePair(coef, blocks_[to1], blocks_[to2]);
     }
-    TS_INLINE_IN_CLONES static void CodeBlock(BitWriter& bits, Component& c, const CodedBlock& block)
+    TS_INLINE_IN_LEVELS static void CodeBlock(BitWriter& bits, Component& c, const CodedBlock& block)
     {
         EncodeBlock(bits, block.natural, block.nonzero, c.predictor, *c.dc, *c.ac);
     }
@@ -306,7 +306,7 @@ void PadEdges(BYTE* input, int w, int rows, int bufferRows)
 
 // The scan: MCU rows from the top, each fetched 16 pixels at a time.
 template <Level level>
-TS_INLINE_IN_CLONES std::int16_t Scan(
+TS_INLINE_IN_LEVELS std::int16_t Scan(
     OutputBuffer& out, BitWriter& bits, McuCoder& mcu, ENCODEGETPROC get, int width, int height)
 {
     BYTE input[16 * kInputStride];

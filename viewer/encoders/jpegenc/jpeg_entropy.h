@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "viewer/encoders/jpegenc/jpeg_tables.h"
-#include "viewer/encoders/jpegenc/vector_clones.h"
+#include "viewer/encoders/jpegenc/processor_levels.h"
 
 namespace ts::jpegenc {
 
@@ -123,7 +123,7 @@ inline constexpr ZigZagBits kZigZagBits = MakeZigZagBits();
 } // namespace entropy_detail
 
 // Bit n set when coefficient n (natural order) is not zero.
-TS_INLINE_IN_CLONES std::uint64_t NonZeroNatural(const std::int16_t (&natural)[64])
+TS_INLINE_IN_LEVELS std::uint64_t NonZeroNatural(const std::int16_t (&natural)[64])
 {
 #if defined(__SSE2__)
     // Sixteen lanes compared with zero, packed to bytes, their top bits
@@ -149,7 +149,7 @@ TS_INLINE_IN_CLONES std::uint64_t NonZeroNatural(const std::int16_t (&natural)[6
 }
 
 // Bit i set when value i of sixteen is not zero.
-TS_INLINE_IN_CLONES unsigned NonZeroLine(const std::int16_t (&line)[16])
+TS_INLINE_IN_LEVELS unsigned NonZeroLine(const std::int16_t (&line)[16])
 {
 #if defined(__SSE2__)
     using Lanes = short __attribute__((vector_size(16)));
@@ -168,7 +168,7 @@ TS_INLINE_IN_CLONES unsigned NonZeroLine(const std::int16_t (&line)[16])
 
 // Bit k set when the AC coefficient at zig-zag position k (k >= 1) of a
 // block in natural order is not zero.
-TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
+TS_INLINE_IN_LEVELS std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
 {
     const std::uint64_t rows = NonZeroNatural(natural);
     std::uint64_t mask = 0;
@@ -180,8 +180,8 @@ TS_INLINE_IN_CLONES std::uint64_t NonZeroAc(const std::int16_t (&natural)[64])
 // Codes one block given in natural order; `nonzero` marks its non-zero AC
 // coefficients in zig-zag order (NonZeroAc), `predictor` is the
 // component's last DC value.
-TS_INLINE_IN_CLONES void EncodeBlock(BitWriter& writer, const std::int16_t (&natural)[64], std::uint64_t nonzero,
-                        int& predictor, const HuffmanCodes& dc, const HuffmanCodes& ac)
+TS_INLINE_IN_LEVELS void EncodeBlock(BitWriter& writer, const std::int16_t (&natural)[64], std::uint64_t nonzero,
+    int& predictor, const HuffmanCodes& dc, const HuffmanCodes& ac)
 {
     // A local copy stays in registers: the byte stores cannot alias it.
     BitWriter bits = writer;

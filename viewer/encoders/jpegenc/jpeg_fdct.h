@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "viewer/encoders/jpegenc/vector_clones.h"
+#include "viewer/encoders/jpegenc/processor_levels.h"
 
 namespace ts::jpegenc {
 
@@ -26,7 +26,7 @@ namespace fdct_detail {
 constexpr std::int32_t K1 = 22725, K2 = 21407, K3 = 19266, K5 = 12873, K6 = 8867, K7 = 4520;
 
 // round(a * k / 65536) by the first discarded bit, in 16-bit pieces.
-TS_INLINE_IN_CLONES std::int16_t Mul(std::int16_t a, std::int32_t k)
+TS_INLINE_IN_LEVELS std::int16_t Mul(std::int16_t a, std::int32_t k)
 {
     const auto hi = static_cast<std::int16_t>((static_cast<std::int32_t>(a) * k) >> 16);
     const auto lo = static_cast<std::uint16_t>(static_cast<std::uint16_t>(a) * static_cast<std::uint16_t>(k));
@@ -41,14 +41,14 @@ struct Splat {
     alignas(32) static constexpr std::int16_t lanes[16] = {k, k, k, k, k, k, k, k, k, k, k, k, k, k, k, k};
 };
 // floor((a * b + 16384) / 32768): a rounding high-half product.
-TS_INLINE_IN_CLONES std::int16_t MulRound15(std::int16_t a, std::int16_t b)
+TS_INLINE_IN_LEVELS std::int16_t MulRound15(std::int16_t a, std::int16_t b)
 {
     return static_cast<std::int16_t>((((static_cast<std::int32_t>(a) * b) >> 14) + 1) >> 1);
 }
 // Mul for an even k, at lane i: floor((a * k + 32768) / 65536) equals
 // floor((a * (k / 2) + 16384) / 32768).
 template <std::int32_t k>
-TS_INLINE_IN_CLONES std::int16_t MulEven(std::int16_t a, int i)
+TS_INLINE_IN_LEVELS std::int16_t MulEven(std::int16_t a, int i)
 {
     static_assert(k % 2 == 0 && k / 2 <= 32767);
     return MulRound15(a, Splat<static_cast<std::int16_t>(k / 2)>::lanes[i]);
@@ -57,7 +57,7 @@ TS_INLINE_IN_CLONES std::int16_t MulEven(std::int16_t a, int i)
 // in[k][lane] is sample k of a lane's line; out[k][lane] its output k.
 // N is 8 (one block) or 16 (two blocks side by side, lanes 8-15 the second).
 template <int N>
-TS_INLINE_IN_CLONES void Pass(const std::int16_t (&in)[8][N], std::int16_t (&out)[8][N])
+TS_INLINE_IN_LEVELS void Pass(const std::int16_t (&in)[8][N], std::int16_t (&out)[8][N])
 {
     for (int i = 0; i < N; ++i) {
         const std::int16_t e0 = in[0][i] + in[7][i], e1 = in[1][i] + in[6][i];
@@ -83,7 +83,7 @@ using Lanes32 = std::int32_t __attribute__((vector_size(16)));
 using Lanes64 = std::int64_t __attribute__((vector_size(16)));
 
 // An 8 x 8 transpose in three rounds of interleaves.
-TS_INLINE_IN_CLONES void Transpose(const Block16& in, Block16& out)
+TS_INLINE_IN_LEVELS void Transpose(const Block16& in, Block16& out)
 {
     Lanes r[8];
     for (int i = 0; i < 8; ++i)
@@ -117,7 +117,7 @@ using Lanes2x64 = std::int64_t __attribute__((vector_size(32)));
 // lanes 0-7 and of the second in lanes 8-15. The interleaves work within
 // each half, as the processor's 256-bit unpacks do.
 using Lines2 = std::int16_t[8][16];
-TS_INLINE_IN_CLONES void TransposePair(const Lines2& in, Lines2& out)
+TS_INLINE_IN_LEVELS void TransposePair(const Lines2& in, Lines2& out)
 {
     Lanes2 r[8];
     for (int i = 0; i < 8; ++i)
@@ -161,7 +161,7 @@ inline void ForwardDct(const Block16& rows, Block16& coef)
 // block starts at first + y * stride, of the second at second + y * stride.
 // coef[v] holds line v of the first block's coefficients in lanes 0-7 and of
 // the second's in lanes 8-15.
-TS_INLINE_IN_CLONES void ForwardDctLines(
+TS_INLINE_IN_LEVELS void ForwardDctLines(
     const std::int16_t* first, const std::int16_t* second, int stride, fdct_detail::Lines2& coef)
 {
     alignas(32) fdct_detail::Lines2 rows, a, b;
@@ -176,7 +176,7 @@ TS_INLINE_IN_CLONES void ForwardDctLines(
 }
 
 // ForwardDctLines with each block's coefficients on their own.
-TS_INLINE_IN_CLONES void ForwardDctPair(
+TS_INLINE_IN_LEVELS void ForwardDctPair(
     const std::int16_t* first, const std::int16_t* second, int stride, Block16& coefFirst, Block16& coefSecond)
 {
     alignas(32) fdct_detail::Lines2 coef;

@@ -12,7 +12,7 @@ enum class Level { kBaseline, kAvx2, kAvx512 };
 
 } // namespace ts::jpegenc
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TS_NO_VECTOR_CLONES)
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TS_ONE_LEVEL_BUILD)
 #define TS_LEVEL_BUILDS 1
 #define TS_TARGET_AVX2 __attribute__((target("arch=x86-64-v3")))
 #define TS_TARGET_AVX512 __attribute__((target("arch=x86-64-v4")))
@@ -20,7 +20,7 @@ enum class Level { kBaseline, kAvx2, kAvx512 };
 
 // Keeps a helper inside each build of its caller.
 #if defined(__GNUC__) || defined(__clang__)
-#define TS_INLINE_IN_CLONES inline __attribute__((always_inline))
+#define TS_INLINE_IN_LEVELS inline __attribute__((always_inline))
 #else
-#define TS_INLINE_IN_CLONES inline
+#define TS_INLINE_IN_LEVELS inline
 #endif
