@@ -92,7 +92,11 @@ endfunction()
 
 # Installs targets of the suite (modules, shared libraries, launchers) into
 # the installed program directory, where they find each other ($ORIGIN).
+# They are built in the program directory with that same search path: a
+# build path rewritten at install time would carry an empty entry for the
+# rewrite's room, which makes the loader look in the current folder.
 function(ts_install)
+  set_target_properties(${ARGN} PROPERTIES BUILD_WITH_INSTALL_RPATH ON)
   install(TARGETS ${ARGN} LIBRARY DESTINATION ${TS_INSTALL_DIR} RUNTIME DESTINATION ${TS_INSTALL_DIR})
 endfunction()
 

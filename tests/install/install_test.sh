@@ -21,6 +21,19 @@ if ! diff -u "$tmp/expected" "$tmp/installed"; then
   exit 1
 fi
 
+# Each folder of a library search path is absolute or the object's own: an
+# empty or relative one makes the loader look in the current folder.
+search_path_sound() {
+  local paths entry entries
+  paths=$(readelf -d "$1" 2>/dev/null | sed -n 's/.*(R\(UN\)\{0,1\}PATH).*\[\(.*\)\]$/\2/p')
+  [[ -z $paths ]] && return 0
+  [[ $paths == *: || $paths == :* || $paths == *::* ]] && return 1
+  IFS=: read -r -a entries <<<"$paths"
+  for entry in "${entries[@]}"; do
+    [[ $entry == /* || $entry == '$ORIGIN' || $entry == '$ORIGIN/'* ]] || return 1
+  done
+}
+
 status=0
 while read -r file; do
   path=$prefix/$file
@@ -29,6 +42,14 @@ while read -r file; do
     echo "$file looks for libraries in the build: $(readelf -d "$path" | grep -E 'RPATH|RUNPATH')" >&2
     status=1
   fi
+  # The same object in the build's program directory, and the installed one.
+  for object in "$path" "$build/bin/${file#"$install_dir"/}"; do
+    [[ -f $object ]] || continue
+    if ! search_path_sound "$object"; then
+      echo "$object looks for libraries in the current folder: $(readelf -d "$object" | grep -E 'RPATH|RUNPATH')" >&2
+      status=1
+    fi
+  done
 done <"$tmp/installed"
 
 # The desktop finds the programs: valid entries whose icons are installed,
