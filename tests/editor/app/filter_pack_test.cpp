@@ -26,62 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The largest difference, and the mean one, of two pictures of one size.
-std::pair<int, double> Difference(const Rgb& a, const Rgb& b)
-{
-    if (a.width != b.width || a.height != b.height) return {999, 999};
-    int worst = 0;
-    double sum = 0;
-    for (std::size_t i = 0; i < a.rgb.size(); ++i) {
-        const int d = std::abs(int(a.rgb[i]) - int(b.rgb[i]));
-        worst = std::max(worst, d);
-        sum += d;
-    }
-    return {worst, sum / double(a.rgb.size())};
-}
-
-// Byte c of pixel (x, y), the edge pixels repeated outward.
-int At(const Rgb& p, int x, int y, int c)
-{
-    x = std::clamp(x, 0, p.width - 1);
-    y = std::clamp(y, 0, p.height - 1);
-    return p.rgb[(std::size_t(y) * p.width + x) * 3 + c];
-}
-
-// Each channel's Sobel gradient magnitude, rounded, at most 255.
-Rgb Edges(const Rgb& in)
-{
-    Rgb out = in;
-    for (int y = 0; y < in.height; ++y)
-        for (int x = 0; x < in.width; ++x)
-            for (int c = 0; c < 3; ++c) {
-                auto p = [&](int dx, int dy) { return At(in, x + dx, y + dy, c); };
-                const int gx = p(1, -1) + 2 * p(1, 0) + p(1, 1) - p(-1, -1) - 2 * p(-1, 0) - p(-1, 1);
-                const int gy = p(-1, 1) + 2 * p(0, 1) + p(1, 1) - p(-1, -1) - 2 * p(0, -1) - p(1, -1);
-                out.rgb[(std::size_t(y) * in.width + x) * 3 + c] =
-                    BYTE(std::min(255L, std::lround(std::sqrt(double(gx * gx + gy * gy)))));
-            }
-    return out;
-}
-
-// Each cell of `cell` x `cell` pixels its rounded mean, per channel.
-Rgb Mosaic(const Rgb& in, int cell)
-{
-    Rgb out = in;
-    for (int y0 = 0; y0 < in.height; y0 += cell)
-        for (int x0 = 0; x0 < in.width; x0 += cell)
-            for (int c = 0; c < 3; ++c) {
-                const int y1 = std::min(in.height, y0 + cell), x1 = std::min(in.width, x0 + cell);
-                int sum = 0, n = 0;
-                for (int y = y0; y < y1; ++y)
-                    for (int x = x0; x < x1; ++x, ++n) sum += At(in, x, y, c);
-                for (int y = y0; y < y1; ++y)
-                    for (int x = x0; x < x1; ++x)
-                        out.rgb[(std::size_t(y) * in.width + x) * 3 + c] = BYTE((sum + n / 2) / n);
-            }
-    return out;
-}
-
 // A program directory of its own: every file of the build's linked, the
 // editor's INI file and its module copied (the program finds its INI file
 // beside its own module).

@@ -59,13 +59,8 @@ TEST_F(FunctionLibraries, ToneLibrariesMatchTheirIndependentOperations)
         if (c.imagemagick) {
             expected = Expected(c.imagemagick);
         } else {
-            // Black or white by luminance against the level typed.
-            expected = original;
-            for (std::size_t i = 0; i < expected.rgb.size(); i += 3) {
-                const int y =
-                    (299 * original.rgb[i] + 587 * original.rgb[i + 1] + 114 * original.rgb[i + 2] + 500) / 1000;
-                expected.rgb[i] = expected.rgb[i + 1] = expected.rgb[i + 2] = BYTE(y >= 100 ? 255 : 0);
-            }
+            // Black or white by brightness against the level typed.
+            expected = Threshold(original, 100);
         }
         EXPECT_LE(MaxDifference(Shown(), expected), c.tolerance);
         Command(CMD_UNDO);

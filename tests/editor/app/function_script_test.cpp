@@ -2,24 +2,28 @@
 // to end: the editor started headless by its launcher on a picture, a
 // session script that drags the gradient tool, fills a selection from the
 // Area menu (with the background colour, or a pattern chosen in the pattern
-// dialog) and opens the histogram window, and the screen it leaves read
-// back (at 1:1 on a 24-bit screen the document shows the picture's own
-// colours).
+// dialog), opens the histogram window, and maps, flips and turns the
+// picture from the Image menu, and the screen it leaves read back (at 1:1
+// on a 24-bit screen the document shows the picture's own colours).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/harness/harness.h"
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/editor/app/editor_run.h"
+#include "tests/editor/app/reference_pictures.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using editortest::Rgb;
 
 // Larger than the document's client area, so that it is shown from its
 // top-left corner: image and client points agree.
@@ -140,34 +144,93 @@ TEST_F(FunctionScript, TheHistogramWindowOpensFromTheImageMenu)
     EXPECT_GT(bars, 500);
 }
 
-// The Image menu's own libraries from the keyboard: colour inversion and
-// posterizing (the levels typed into its dialog) from the Map popup, the
-// left-right flip, and a half turn of everything selected.
-TEST_F(FunctionScript, TheImageMenuInvertsPosterizesFlipsAndTurns)
+// The picture turned clockwise by `degrees` about its centre and sampled
+// between pixel centres: its colour at picture point (x, y), the colour
+// underneath where that point comes from well outside the picture (the
+// turned box is shaped by its mask), nothing on the soft edge between.
+std::optional<DWORD> TurnedByAngle(double degrees, int x, int y)
 {
+    const double r = degrees * std::acos(-1.0) / 180, c = std::cos(r), s = std::sin(r);
+    const double dx = x + 0.5 - kWidth / 2.0, dy = y + 0.5 - kHeight / 2.0;
+    const double sx = c * dx + s * dy + kWidth / 2.0 - 0.5, sy = -s * dx + c * dy + kHeight / 2.0 - 0.5;
+    if (sx < -2 || sy < -2 || sx > kWidth + 1 || sy > kHeight + 1) return Colour(x, y);
+    if (sx < 1 || sy < 1 || sx > kWidth - 2 || sy > kHeight - 2) return std::nullopt;
+    const int x0 = int(std::floor(sx)), y0 = int(std::floor(sy));
+    const double fx = sx - x0, fy = sy - y0;
+    int rgb[3];
+    for (int k = 0; k < 3; ++k) {
+        const auto v = [k](int px, int py) {
+            const DWORD p = Colour(px, py);
+            return double(k == 0 ? GetRValue(p) : k == 1 ? GetGValue(p) : GetBValue(p));
+        };
+        const double top = v(x0, y0) * (1 - fx) + v(x0 + 1, y0) * fx;
+        const double bottom = v(x0, y0 + 1) * (1 - fx) + v(x0 + 1, y0 + 1) * fx;
+        rgb[k] = int(std::lround(top * (1 - fy) + bottom * fy));
+    }
+    return RGB(rgb[0], rgb[1], rgb[2]);
+}
+
+// The Image menu's own libraries from the keyboard: from the Map popup
+// colour inversion, equalisation and the threshold and posterizing (their
+// settings typed into their dialogs); the flips; and the turns of
+// everything selected. A turned box floats centred where the picture was:
+// a quarter turn of this wide picture stands 150 pixels in from its left
+// and right edges, the picture itself showing beside it.
+TEST_F(FunctionScript, TheImageMenuMapsFlipsAndTurns)
+{
+    Rgb original;
+    ASSERT_TRUE(editortest::ReadWithImageMagick(picture, "", original));
+    const auto from = [](const Rgb& p, int x, int y) {
+        return RGB(editortest::At(p, x, y, 0), editortest::At(p, x, y, 1), editortest::At(p, x, y, 2));
+    };
+    const Rgb equalised = editortest::Equalise(original), threshold = editortest::Threshold(original, 100);
     const auto invert = [](DWORD c) { return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c)); };
     const auto two = [](DWORD c) {
         const auto level = [](int v) { return v >= 128 ? 255 : 0; };
         return RGB(level(GetRValue(c)), level(GetGValue(c)), level(GetBValue(c)));
     };
+    // Where a quarter turn's box starts on the picture.
+    constexpr int kLeft = (kWidth - kHeight) / 2, kTop = (kHeight - kWidth) / 2;
+    const auto beside = [](int x, int y, DWORD turned) { return x < kLeft ? Colour(x, y) : turned; };
     struct Case {
         const char* name;
         std::string actions;
-        std::function<DWORD(int, int)> expected;
+        std::function<std::optional<DWORD>(int, int)> expected;
+        int tolerance;
     } cases[] = {
-        {"invert", "key Alt+I\nkey M\nkey I\n", [&](int x, int y) { return invert(Colour(x, y)); }},
+        {"invert", "key Alt+I\nkey M\nkey I\n", [&](int x, int y) { return invert(Colour(x, y)); }, 0},
+        {"equalise", "key Alt+I\nkey M\nkey H\n", [&](int x, int y) { return from(equalised, x, y); }, 0},
+        {"threshold at 100", "key Alt+I\nkey M\nkey T\ntype 100\nkey Enter\n",
+            [&](int x, int y) { return from(threshold, x, y); }, 0},
         {"posterize to 2 levels", "key Alt+I\nkey M\nkey P\ntype 2\nkey Enter\n",
-            [&](int x, int y) { return two(Colour(x, y)); }},
-        {"flip left-right", "key Alt+I\nkey F\nkey L\n", [](int x, int y) { return Colour(kWidth - 1 - x, y); }},
+            [&](int x, int y) { return two(Colour(x, y)); }, 0},
+        {"flip left-right", "key Alt+I\nkey F\nkey L\n", [](int x, int y) { return Colour(kWidth - 1 - x, y); }, 0},
+        {"flip up-down", "key Alt+I\nkey F\nkey U\n", [](int x, int y) { return Colour(x, kHeight - 1 - y); }, 0},
+        {"quarter turn right of the selection", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey R\n",
+            [&](int x, int y) { return beside(x, y, Colour(y - kTop, kHeight - 1 - (x - kLeft))); }, 0},
+        {"quarter turn left of the selection", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey L\n",
+            [&](int x, int y) { return beside(x, y, Colour(kWidth - 1 - (y - kTop), x - kLeft)); }, 0},
         {"half turn of the selection", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey M\n",
-            [](int x, int y) { return Colour(kWidth - 1 - x, kHeight - 1 - y); }},
+            [](int x, int y) { return Colour(kWidth - 1 - x, kHeight - 1 - y); }, 0},
+        {"turn by a typed 30 degrees", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey A\ntype 30\nkey Enter\n",
+            [](int x, int y) { return TurnedByAngle(30, x, y); }, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         backendtest::Rgb shot;
         ASSERT_TRUE(RunScript(c.actions, shot));
+        int checked = 0;
         for (int y = 20; y < 400; y += 37)
-            for (int x = 20; x < 600; x += 41) ASSERT_EQ(Shown(shot, x, y), c.expected(x, y)) << x << "," << y;
+            for (int x = 20; x < 600; x += 41) {
+                const std::optional<DWORD> want = c.expected(x, y);
+                if (!want) continue;
+                const DWORD got = Shown(shot, x, y);
+                ++checked;
+                ASSERT_LE(std::abs(int(GetRValue(got)) - int(GetRValue(*want))), c.tolerance) << x << "," << y;
+                ASSERT_LE(std::abs(int(GetGValue(got)) - int(GetGValue(*want))), c.tolerance) << x << "," << y;
+                ASSERT_LE(std::abs(int(GetBValue(got)) - int(GetBValue(*want))), c.tolerance) << x << "," << y;
+            }
+        EXPECT_GT(checked, 100);
     }
 }
 

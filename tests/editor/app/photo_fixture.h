@@ -9,19 +9,9 @@
 
 #include "editor/app/command_ids.h"
 #include "tests/editor/app/editor_fixture.h"
-#include "tests/support/pnm_file.h"
+#include "tests/editor/app/reference_pictures.h"
 
 namespace editortest {
-
-using Rgb = tstest::PnmPicture;
-
-// Any picture file as ImageMagick reads it, after its `options`.
-inline bool ReadWithImageMagick(const std::string& host, const std::string& options, Rgb& out)
-{
-    const std::string ppm = host + ".ppm";
-    const std::string command = "convert '" + host + "' " + options + " -depth 8 ppm:'" + ppm + "'";
-    return std::system(command.c_str()) == 0 && tstest::ReadPnm(ppm, out);
-}
 
 class PhotoEditor : public Editor {
 protected:
