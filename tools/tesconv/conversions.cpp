@@ -8,6 +8,10 @@
 
 namespace {
 
+// Pictures up to 256 x 256 are decoded whole before they are encoded: the
+// decoder's thread would take longer to start than the two could overlap.
+constexpr std::size_t kSmallPictureBytes = 3 * 256 * 256;
+
 // The one conversion running: the decoder's and encoder's callbacks carry no
 // context of their own.
 RasterFile* gRaster = nullptr;
@@ -99,6 +103,8 @@ std::int16_t ConvertPicture(
     if (writer.topDown) {
         DECODESIZE size{};
         if (std::int16_t r = SizeOf(decoder, dosInput, size)) return r;
+        if (3 * std::size_t(size.width) * std::size_t(size.height) <= kSmallPictureBytes)
+            return PullFromPicture(decoder, dosInput, writer, dosOutput);
         bool inOrder = true;
         const std::int16_t r = PullThroughBand(decoder, dosInput, writer, dosOutput, size, inOrder);
         if (inOrder) return r;
