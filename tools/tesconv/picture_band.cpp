@@ -36,7 +36,11 @@ bool PictureBand::makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end)
             grow(std::min(height_, 2 * (end - keep)));
             return true;
         }
+        // Woken once the encoder has freed half the ring beyond what this
+        // block needs, so that it brings several strips a wake-up (or at
+        // once should the encoder run short of rows).
         decoderWaiting_ = true;
+        resumeFloor_ = end - slots_ / 2;
         changed_.wait(lock);
         decoderWaiting_ = false;
     }
@@ -92,7 +96,7 @@ std::int16_t PictureBand::waitFor(std::int32_t y, std::int32_t end)
     if (y < floor_) return DEC_CANCELLED; // pulls must go from the top down
     if (y > floor_) {
         floor_ = y;
-        if (decoderWaiting_) changed_.notify_all();
+        if (decoderWaiting_ && floor_ >= resumeFloor_) changed_.notify_all();
     }
     if (whole_ < end && !finished_ && !outOfOrder_) {
         waitingFor_ = end;

@@ -58,6 +58,7 @@ private:
     std::int32_t floor_ = 0; // the encoder needs no row above this
     std::int32_t waitingFor_ = 0; // the encoder waits for rows above this
     bool decoderWaiting_ = false;
+    std::int32_t resumeFloor_ = 0; // the waiting decoder is woken when the floor reaches this
     bool finished_ = false, abandoned_ = false, outOfOrder_ = false;
     std::int16_t result_ = DEC_OK;
     // The encoder's own: rows [floor_, readyEnd_) are whole and stay while
