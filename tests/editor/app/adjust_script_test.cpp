@@ -1,7 +1,8 @@
 // The tone dialogs driven by session scripts through the editor's launcher:
 // each script opens its dialog from the Image menu with the keyboard, sets
 // values as a user would, and presses OK; the picture on the screen is then
-// what the image core makes of the same record.
+// what the image core makes of the same record. The Channel menu's commands
+// likewise, their results saved by File Save As and read back.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -178,14 +179,16 @@ TEST_F(AdjustScript, EachDialogFromTheMenu)
 
 // The Channel menu from its keys: a split and a merge of the three channels
 // back in their order give the picture again; an Add of the picture to
-// itself is what the image core adds. Each result is saved as a user would.
-TEST_F(AdjustScript, ChannelMenuSplitMergeAndAdd)
+// itself is what the image core adds; a duplicate, a mode change and a
+// constant fill are the core's own. Each result is saved as a user would.
+TEST_F(AdjustScript, ChannelMenuSplitMergeAddAndNewDocuments)
 {
     const std::string save = "key Alt+F\nkey A\ntype C:\\OUT.BMP\nkey Enter\n";
     struct Step {
         const char* name;
         std::string script;
         std::function<TDib*(TDib&)> expected;
+        WORD bits = 24; // of the document saved
     };
     const Step steps[] = {
         {"split and merge",
@@ -203,6 +206,14 @@ TEST_F(AdjustScript, ChannelMenuSplitMergeAndAdd)
                 sum->DibAdd(ops, 1.0, 0);
                 return sum;
             }},
+        // The commands that open a new document with what they make: an
+        // untitled one, which Save asks a name for (the picture itself,
+        // unchanged, it would not save).
+        {"duplicate", "key Alt+C\nkey D\nkey Alt+F\nkey S\ntype C:\\OUT.BMP\nkey Enter\n",
+            [](TDib& p) { return p.DibDup(); }},
+        {"greyscale mode", "key Alt+C\nkey O\nkey G\n" + save, [](TDib& p) { return p.Dib24to8(); }, 8},
+        {"CMYK mode", "key Alt+C\nkey O\nkey Y\n" + save, [](TDib& p) { return p.Dib24to32(); }, 32},
+        {"constant fill", "key Alt+C\nkey F\ntype 100\nkey Enter\n" + save, [](TDib& p) { return p.DibConst(100); }, 8},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -215,7 +226,7 @@ TEST_F(AdjustScript, ChannelMenuSplitMergeAndAdd)
         TDib* want = step.expected(picture);
         ASSERT_TRUE(want);
         EXPECT_EQ(saved.Header.biWidth, 64);
-        EXPECT_EQ(saved.Header.biBitCount, 24);
+        EXPECT_EQ(saved.Header.biBitCount, step.bits);
         int differing = 0;
         for (std::int16_t y = 0; y < 48; ++y)
             for (std::int16_t x = 0; x < 64; ++x)
