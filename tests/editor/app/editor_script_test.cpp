@@ -115,17 +115,19 @@ std::size_t Differing(const backendtest::Rgb& a, const backendtest::Rgb& b, cons
 const RECT kScreen{0, 0, 1024, 768};
 
 // Where pixel (0, 0) of the test picture (red 3x, green 5y, blue 128) shows
-// at `scale` screen pixels a picture pixel.
+// at `scale` screen pixels a picture pixel (a negative scale: one screen
+// pixel every -scale picture pixels, as the editor counts).
 bool FindPicture(const backendtest::Rgb& shot, int scale, int& ox, int& oy)
 {
-    for (int y = 0; y + scale < shot.height; ++y)
-        for (int x = 0; x + scale < shot.width; ++x) {
+    const int step = std::max(scale, 1), next = scale > 0 ? 1 : -scale;
+    for (int y = 0; y + step < shot.height; ++y)
+        for (int x = 0; x + step < shot.width; ++x) {
             auto is = [&](int px, int py, int r, int g) {
                 const unsigned char* p = shot.at(px, py);
                 return p[0] == r && p[1] == g && p[2] == 128;
             };
-            if (is(x, y, 0, 0) && is(x + scale, y, 3, 0) && is(x, y + scale, 0, 5) && (x == 0 || !is(x - 1, y, 0, 0)) &&
-                (y == 0 || !is(x, y - 1, 0, 0))) {
+            if (is(x, y, 0, 0) && is(x + step, y, 3 * next, 0) && is(x, y + step, 0, 5 * next) &&
+                (x == 0 || !is(x - 1, y, 0, 0)) && (y == 0 || !is(x, y - 1, 0, 0))) {
                 ox = x, oy = y;
                 return true;
             }
@@ -177,6 +179,50 @@ TEST_F(EditorScript, DropZoomWithTheRangeMessageAndScreenshots)
             p = after.at(x1 + 20 + dx, y1 + 14 + dy);
             EXPECT_EQ(RGB(p[0], p[1], p[2]), RGB(30, 35, 128)) << dx << "," << dy;
         }
+}
+
+// Enlarge View and Shrink View from the Window menu, a step each: the
+// picture shown at 2:1 and 3:1, at 1:2 and 1:3, and back at 1:1 after a
+// step each way.
+TEST_F(EditorScript, TheWindowMenuEnlargesAndShrinksTheView)
+{
+    Picture();
+    const std::string larger = "key Alt+W\nkey L\n", smaller = "key Alt+W\nkey S\n";
+    struct Case {
+        const char* name;
+        std::string keys;
+        int scale;
+    } cases[] = {
+        {"enlarged", larger, 2},
+        {"enlarged twice", larger + larger, 3},
+        {"shrunk", smaller, -2},
+        {"shrunk twice", smaller + smaller, -3},
+        {"shrunk and enlarged again", smaller + larger, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = Write("zoom.txt", c.keys + "wait\n"), end = Shot("end.png");
+        std::string errors;
+        ASSERT_EQ(
+            Run("--script " + script + " --screenshot " + end + " " + (dir / "root" / "PIC.BMP").string(), errors), 0)
+            << errors;
+        backendtest::Rgb shot;
+        ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, shot));
+        int ox, oy;
+        ASSERT_TRUE(FindPicture(shot, c.scale, ox, oy));
+        // Screen pixel (i, j) from there shows picture pixel (i, j) x the
+        // scale, over all of the picture and no further.
+        const int width = c.scale > 0 ? 64 * c.scale : 64 / -c.scale;
+        const int height = c.scale > 0 ? 48 * c.scale : 48 / -c.scale;
+        for (int j = 0; j < height; ++j)
+            for (int i = 0; i < width; ++i) {
+                const int x = c.scale > 0 ? i / c.scale : i * -c.scale, y = c.scale > 0 ? j / c.scale : j * -c.scale;
+                const unsigned char* p = shot.at(ox + i, oy + j);
+                ASSERT_EQ(RGB(p[0], p[1], p[2]), RGB(x * 3, y * 5, 128)) << i << "," << j;
+            }
+        const unsigned char* after = shot.at(ox + width, oy + height / 2);
+        EXPECT_NE(after[2], 128) << "the picture ends";
+    }
 }
 
 // A Japanese file name typed into the Open dialog (UTF-8 in the script,
