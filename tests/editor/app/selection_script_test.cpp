@@ -1,9 +1,9 @@
 // Selections and their edit steps in the editor as a user runs them from a
 // session script: a rectangle dragged over the picture, cut with Shift+Del,
 // undone with Alt+Backspace, redone from the Edit menu, pasted with
-// Shift+Ins at a click, everything selected and the selection inverted from
-// the Area menu, and a selection enlarged by its handles; each step read
-// back from a screenshot.
+// Shift+Ins at a click, everything selected, the selection inverted and
+// nothing selected from the Area menu, and a selection enlarged by its
+// handles; each step read back from a screenshot.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -94,7 +94,12 @@ TEST_F(SelectionScript, CutUndoRedoPasteSelectAllInvert)
         "key I\n"
         "key Shift+Delete\n"
         "screenshot " +
-        Shot("inverted") + "\n";
+        Shot("inverted") + "\n" + "drag " + Point(2, 32) + " " + Point(20, 44) + "\n" +
+        "key Alt+A\n"
+        "key N\n"
+        "key Shift+Delete\n"
+        "screenshot " +
+        Shot("none") + "\n";
     std::string errors;
     ASSERT_EQ(Run(script, errors), 0) << errors;
     EXPECT_EQ(errors, "");
@@ -115,6 +120,10 @@ TEST_F(SelectionScript, CutUndoRedoPasteSelectAllInvert)
     // Everything selected, then inverted: nothing is selected, so Cut does nothing.
     EXPECT_EQ(At(inverted, 50, 6), Colour(15, 14));
     EXPECT_EQ(At(inverted, 5, 40), Colour(5, 40));
+    // A new selection, then Select None: Cut again does nothing.
+    backendtest::Rgb none = Read("none");
+    EXPECT_EQ(At(none, 10, 40), Colour(10, 40));
+    EXPECT_EQ(At(none, 3, 33), Colour(3, 33));
 }
 
 TEST_F(SelectionScript, EnlargeBySelectionHandles)
