@@ -179,11 +179,25 @@ TEST_F(AdjustScript, EachDialogFromTheMenu)
 
 // The Channel menu from its keys: a split and a merge of the three channels
 // back in their order give the picture again; an Add of the picture to
-// itself is what the image core adds; a duplicate, a mode change and a
-// constant fill are the core's own. Each result is saved as a user would.
-TEST_F(AdjustScript, ChannelMenuSplitMergeAddAndNewDocuments)
+// itself is what the image core adds, and so on for each calculation; a
+// duplicate, a mode change and a constant fill are the core's own. Each
+// result is saved as a user would.
+TEST_F(AdjustScript, EachChannelCommandFromTheMenu)
 {
     const std::string save = "key Alt+F\nkey A\ntype C:\\OUT.BMP\nkey Enter\n";
+    // A new document is untitled: Save asks for its name (the picture
+    // itself, unchanged, it would not save).
+    const std::string saveNew = "key Alt+F\nkey S\ntype C:\\OUT.BMP\nkey Enter\n";
+    // The picture with itself through one of the core's calculations.
+    using Calculation = std::function<void(TDib & result, TDib * *ops)>;
+    const auto withItself = [](Calculation calculate) {
+        return [calculate](TDib& p) {
+            TDib* result = new TDib(24, DWORD(p.Header.biWidth), DWORD(p.Header.biHeight));
+            TDib* ops[3] = {&p, &p, nullptr};
+            calculate(*result, ops);
+            return result;
+        };
+    };
     struct Step {
         const char* name;
         std::string script;
@@ -206,11 +220,24 @@ TEST_F(AdjustScript, ChannelMenuSplitMergeAddAndNewDocuments)
                 sum->DibAdd(ops, 1.0, 0);
                 return sum;
             }},
-        // The commands that open a new document with what they make: an
-        // untitled one, which Save asks a name for (the picture itself,
-        // unchanged, it would not save).
-        {"duplicate", "key Alt+C\nkey D\nkey Alt+F\nkey S\ntype C:\\OUT.BMP\nkey Enter\n",
-            [](TDib& p) { return p.DibDup(); }},
+        // The other calculations of the picture with itself, at their
+        // dialogs' first settings.
+        {"subtract", "key Alt+C\nkey C\nkey S\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibSub(ops, 1.0, 0); })},
+        {"difference", "key Alt+C\nkey C\nkey C\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibDiff(ops); })},
+        {"lighter", "key Alt+C\nkey C\nkey L\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibLighter(ops); })},
+        {"darker", "key Alt+C\nkey C\nkey D\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibDarker(ops); })},
+        {"positive composite", "key Alt+C\nkey C\nkey P\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibMul(ops); })},
+        {"negative composite", "key Alt+C\nkey C\nkey N\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibScreen(ops); })},
+        {"blend", "key Alt+C\nkey C\nkey B\nkey Enter\n" + saveNew,
+            withItself([](TDib& r, TDib** ops) { r.DibBlend(ops, 50); })},
+        // The commands that open a new document with what they make.
+        {"duplicate", "key Alt+C\nkey D\n" + saveNew, [](TDib& p) { return p.DibDup(); }},
         {"greyscale mode", "key Alt+C\nkey O\nkey G\n" + save, [](TDib& p) { return p.Dib24to8(); }, 8},
         {"CMYK mode", "key Alt+C\nkey O\nkey Y\n" + save, [](TDib& p) { return p.Dib24to32(); }, 32},
         {"constant fill", "key Alt+C\nkey F\ntype 100\nkey Enter\n" + save, [](TDib& p) { return p.DibConst(100); }, 8},
