@@ -2,15 +2,20 @@
 // session script: a rectangle dragged over the picture, cut with Shift+Del,
 // undone with Alt+Backspace, redone from the Edit menu, pasted with
 // Shift+Ins at a click, everything selected, the selection inverted and
-// nothing selected from the Area menu, and a selection enlarged by its
-// handles; each step read back from a screenshot.
+// nothing selected from the Area menu, and a selection enlarged, skewed,
+// distorted and put in perspective by its handles; each step read back from
+// a screenshot.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/editor/app/editor_run.h"
+#include "tests/editor/window/transform_reference.h"
 #include "tests/platform/backend/png_read.h"
 
 namespace {
@@ -147,6 +152,84 @@ TEST_F(SelectionScript, EnlargeBySelectionHandles)
         EXPECT_EQ(At(shot, p.x, p.y), Colour(sx, sy));
     }
     EXPECT_EQ(At(shot, 55, 45), Colour(55, 45));
+}
+
+// Distance of point p from the segment a-b.
+double FromSegment(double px, double py, POINT a, POINT b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, n = dx * dx + dy * dy;
+    const double t = n == 0 ? 0 : std::clamp(((px - a.x) * dx + (py - a.y) * dy) / n, 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// The other modes of Image > Shape, each from its key: a selection of
+// (10, 10)-(50, 40), one handle dragged, and the screen compared with the
+// image core's own transform of the box into the quadrilateral the drag
+// makes (away from the handles and the outlines drawn over it).
+TEST_F(SelectionScript, EachShapeModeByItsHandle)
+{
+    FindPicture();
+    const RECT box{10, 10, 50, 40};
+    using Quad = std::array<POINT, 4>;
+    struct Case {
+        const char* name;
+        const char* key;
+        int tool;
+        POINT from, to;
+        Quad shape; // what the drag makes of the box
+    } cases[] = {
+        // The paired corner moves with the handle.
+        {"skew", "S", TOOL_SKEW, {10, 10}, {10, 4}, {POINT{10, 4}, {50, 10}, {50, 40}, {10, 34}}},
+        {"distort", "T", TOOL_DISTORT, {50, 40}, {58, 46}, {POINT{10, 10}, {50, 10}, {58, 46}, {10, 40}}},
+        // The paired corner mirrors the handle about the box's centre line.
+        {"perspective horizontal", "H", TOOL_PERSPECTIVE_H, {10, 10}, {10, 16},
+            {POINT{10, 16}, {50, 10}, {50, 40}, {10, 34}}},
+        {"perspective vertical", "V", TOOL_PERSPECTIVE_V, {50, 10}, {44, 10},
+            {POINT{16, 10}, {44, 10}, {50, 40}, {10, 40}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string script = "drag " + Point(10, 10) + " " + Point(50, 40) + "\nkey Alt+I\nkey S\nkey " + c.key +
+            "\ndrag " + Point(c.from.x, c.from.y) + " " + Point(c.to.x, c.to.y) + "\nscreenshot " + Shot("shape") +
+            "\n";
+        std::string errors;
+        ASSERT_EQ(Run(script, errors), 0) << errors;
+        backendtest::Rgb shot = Read("shape");
+        TDib want(24, 64, 48);
+        ASSERT_TRUE(want.hDib);
+        for (int y = 0; y < 48; ++y) {
+            BYTE* row = want.GetLinePointer(DWORD(y));
+            for (int x = 0; x < 64; ++x) {
+                const DWORD v = Colour(x, y);
+                row[3 * x] = GetBValue(v), row[3 * x + 1] = GetGValue(v), row[3 * x + 2] = GetRValue(v);
+            }
+        }
+        ASSERT_TRUE(dochost::TransformByCore(want, c.tool, box, c.shape));
+        const Quad& q = c.shape;
+        const RECT dst{
+            std::min(q[0].x, q[3].x), std::min(q[0].y, q[1].y), std::max(q[1].x, q[2].x), std::max(q[2].y, q[3].y)};
+        const Quad frame{
+            POINT{dst.left, dst.top}, {dst.right, dst.top}, {dst.right, dst.bottom}, {dst.left, dst.bottom}};
+        int checked = 0, moved = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) {
+                // Not under a handle (at the corners of the shape and of its
+                // box) or an outline (the shape's and its box's edges).
+                bool covered = false;
+                for (const Quad* outline : {&q, &frame})
+                    for (int k = 0; k < 4; ++k) {
+                        const POINT a = (*outline)[std::size_t(k)], b = (*outline)[std::size_t((k + 1) % 4)];
+                        covered |= std::max(std::abs(x - a.x), std::abs(y - a.y)) <= 6 || FromSegment(x, y, a, b) < 2;
+                    }
+                if (covered) continue;
+                ++checked;
+                moved += want.GetPixel(POINT{std::int16_t(x), std::int16_t(y)}) != Colour(x, y);
+                ASSERT_EQ(At(shot, x, y), want.GetPixel(POINT{std::int16_t(x), std::int16_t(y)})) << x << "," << y;
+            }
+        EXPECT_GT(checked, 64 * 48 / 2);
+        EXPECT_GT(moved, 200) << "the pixels the drag moved are checked";
+        want.Clear();
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "editor/window/transform_drag.h"
 #include "tests/editor/window/plain_document.h"
+#include "tests/editor/window/transform_reference.h"
 
 namespace {
 
@@ -88,26 +89,7 @@ protected:
     TDib* Expected(int tool, const Quad& q)
     {
         TDib* picture = dochost::MakePicture(24, W, H, [](int x, int y) { return DWORD(Pattern(x, y)); });
-        TDib mask(8, W, H);
-        RECT sel = box;
-        mask.FillDIB(&sel, UINT(0), 255);
-        RECT dst{
-            std::min(q[0].x, q[3].x), std::min(q[0].y, q[1].y), std::max(q[1].x, q[2].x), std::max(q[2].y, q[3].y)};
-        POINT corners[4] = {q[0], q[1], q[2], q[3]};
-        TDib* out[2] = {nullptr, nullptr};
-        int done = 0;
-        switch (tool) {
-        case TOOL_SCALE: done = picture->DibStretch(&sel, &dst, &mask, out); break;
-        case TOOL_SKEW: done = picture->DibSkew(&sel, &dst, corners, &mask, out); break;
-        case TOOL_PERSPECTIVE_H: done = picture->DibPerseH(&sel, &dst, corners, &mask, out); break;
-        case TOOL_PERSPECTIVE_V: done = picture->DibPerseV(&sel, &dst, corners, &mask, out); break;
-        default: done = picture->DibDistort(&sel, &dst, corners, &mask, out); break;
-        }
-        EXPECT_EQ(done, 1);
-        if (done) picture->PasteDIB(&dst, out[0], out[1]);
-        for (TDib* d : out)
-            if (d) d->Clear(), delete d;
-        mask.Clear();
+        EXPECT_TRUE(dochost::TransformByCore(*picture, tool, box, q));
         return picture;
     }
     int Differences(TDib* want)
