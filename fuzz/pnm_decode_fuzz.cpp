@@ -1,10 +1,15 @@
 // Feeds arbitrary bytes to tesconv's PPM and PGM reader as a file: info, then
 // decode into a host that checks every block against the reported size and
-// reads every byte it is handed. An empty corpus folder gets a few small
-// files of every kind the reader takes.
+// reads every byte it is handed, then the decode that fills rows in place,
+// into a target that checks every row asked for and reads what was written
+// there. An empty corpus folder gets a few small files of every kind the
+// reader takes.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "fuzz/decode_host.h"
 #include "tools/tesconv/pnm_decode.h"
@@ -32,6 +37,33 @@ void WriteSeeds(const std::filesystem::path& corpus)
     }
 }
 
+// Room for five rows at a time, the same five every call: rows must come
+// from the top down, each once, inside the reported size.
+class CheckingRows final : public RowTarget {
+public:
+    explicit CheckingRows(const DECODESIZE& size)
+        : width_(size.width), height_(size.height), rows_(5 * 3 * std::size_t(size.width))
+    {}
+    ~CheckingRows() { Read(); }
+    std::int32_t reserve(std::int32_t y, std::int32_t n, BYTE*& rows) override
+    {
+        if (y != next_ || n <= 0 || y + n > height_) std::abort();
+        Read();
+        given_ = std::min(n, 5);
+        next_ = y + given_;
+        rows = rows_.data();
+        return given_;
+    }
+
+private:
+    void Read()
+    {
+        for (std::size_t i = 0; i < 3 * std::size_t(width_) * given_; ++i) fuzzhost::gSum += rows_[i];
+    }
+    std::int32_t width_, height_, next_ = 0, given_ = 0;
+    std::vector<BYTE> rows_;
+};
+
 } // namespace
 
 // The first folder on the command line is the corpus libFuzzer writes to.
@@ -47,5 +79,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    return fuzzhost::DecodeAsFile(PnmDecode, fuzzhost::InputPath("pnm_decode_fuzz", ".PPM"), data, size);
+    const std::string& path = fuzzhost::InputPath("pnm_decode_fuzz", ".PPM");
+    fuzzhost::DecodeAsFile(PnmDecode, path, data, size);
+    if (fuzzhost::gSize.width > 0 && fuzzhost::gSize.height > 0) {
+        CheckingRows rows(fuzzhost::gSize);
+        PnmDecodeInto(path.c_str(), rows);
+    }
+    return 0;
 }

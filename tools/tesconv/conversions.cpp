@@ -60,15 +60,17 @@ std::int16_t StreamToRaster(
 // The encoder on this thread, the decoder on its own. False in `inOrder`
 // when the decoder delivered out of order or could not be started (nothing
 // is decided then).
-std::int16_t PullThroughBand(IMAGEDECODEPROC decoder, const std::string& dosInput, const OutputWriter& writer,
-    const std::string& dosOutput, const DECODESIZE& size, bool& inOrder)
+std::int16_t PullThroughBand(IMAGEDECODEPROC decoder, ROWDECODEPROC rowDecoder, const std::string& dosInput,
+    const OutputWriter& writer, const std::string& dosOutput, const DECODESIZE& size, bool& inOrder)
 {
     PictureBand band(size.width, size.height);
     gBand = &band;
     std::thread decoding;
     try {
         decoding = std::thread([&] {
-            band.decoded(decoder(0, dosInput.c_str(), DECODE_PIXELS, reinterpret_cast<void FAR*>(&PutToBand)));
+            band.decoded(rowDecoder
+                    ? rowDecoder(dosInput.c_str(), band)
+                    : decoder(0, dosInput.c_str(), DECODE_PIXELS, reinterpret_cast<void FAR*>(&PutToBand)));
         });
     } catch (...) {
         gBand = nullptr;
@@ -96,8 +98,8 @@ std::int16_t PullFromPicture(
 
 } // namespace
 
-std::int16_t ConvertPicture(
-    IMAGEDECODEPROC decoder, const std::string& dosInput, const OutputWriter& writer, const std::string& dosOutput)
+std::int16_t ConvertPicture(IMAGEDECODEPROC decoder, ROWDECODEPROC rowDecoder, const std::string& dosInput,
+    const OutputWriter& writer, const std::string& dosOutput)
 {
     if (writer.layout) return StreamToRaster(decoder, dosInput, writer, dosOutput);
     if (writer.topDown) {
@@ -106,7 +108,7 @@ std::int16_t ConvertPicture(
         if (3 * std::size_t(size.width) * std::size_t(size.height) <= kSmallPictureBytes)
             return PullFromPicture(decoder, dosInput, writer, dosOutput);
         bool inOrder = true;
-        const std::int16_t r = PullThroughBand(decoder, dosInput, writer, dosOutput, size, inOrder);
+        const std::int16_t r = PullThroughBand(decoder, rowDecoder, dosInput, writer, dosOutput, size, inOrder);
         if (inOrder) return r;
     }
     return PullFromPicture(decoder, dosInput, writer, dosOutput);

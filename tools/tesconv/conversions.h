@@ -9,8 +9,11 @@
 #include <string>
 
 #include "tools/tesconv/output_formats.h"
+#include "tools/tesconv/row_target.h"
 #include "viewer/decoders/decode_contract.h"
 
 // Decodes `dosInput` and writes `dosOutput`; 0 or the first failure's result.
-std::int16_t ConvertPicture(
-    IMAGEDECODEPROC decoder, const std::string& dosInput, const OutputWriter& writer, const std::string& dosOutput);
+// `rowDecoder`, when there is one, is the same decoder filling the band's
+// rows in place.
+std::int16_t ConvertPicture(IMAGEDECODEPROC decoder, ROWDECODEPROC rowDecoder, const std::string& dosInput,
+    const OutputWriter& writer, const std::string& dosOutput);

@@ -33,6 +33,7 @@ bool BindDecoder(const std::string& dosInputPath, const std::string& iniPath, De
     binding.libraryName = FirstWord(value);
     if (binding.libraryName.empty() && IsPnmExtension(ext)) {
         binding.decode = PnmDecode; // tesconv's own reader, unless the INI names a library
+        binding.decodeRows = PnmDecodeInto;
         return true;
     }
     if (binding.libraryName.empty()) {
@@ -59,4 +60,5 @@ void UnbindDecoder(DecoderBinding& binding)
     if (binding.library != 0) FreeLibrary(binding.library);
     binding.library = 0;
     binding.decode = nullptr;
+    binding.decodeRows = nullptr;
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "tools/tesconv/row_target.h"
 #include "viewer/decoders/decode_contract.h"
 
 // The text after the last "." of the base name of a DOS path ("" if none).
@@ -13,6 +14,7 @@ std::string ExtensionOf(const std::string& dosPath);
 struct DecoderBinding {
     HINSTANCE library = 0;
     IMAGEDECODEPROC decode = nullptr;
+    ROWDECODEPROC decodeRows = nullptr; // the same reader filling rows in place, when it can
     std::string libraryName;  // as the INI names it
     std::string error;        // why binding failed, in English
 };

@@ -46,6 +46,22 @@ bool PictureBand::makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end)
     }
 }
 
+// The decoder starts on rows [y, end): rows above y are whole, and there is
+// room for the new ones. A non-zero result stops the decode.
+std::int16_t PictureBand::startStrip(std::unique_lock<std::mutex>& lock, std::int32_t y, std::int32_t end)
+{
+    if (y < strip_) {
+        outOfOrder_ = true;
+        changed_.notify_all();
+        return DEC_CANCELLED;
+    }
+    if (y > strip_) {
+        whole_ = strip_ = y;
+        if (waitingFor_ > 0 && whole_ >= waitingFor_) changed_.notify_all();
+    }
+    return makeRoom(lock, end) ? DEC_OK : DEC_CANCELLED;
+}
+
 std::int16_t PictureBand::put(
     std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t lineBytes, const BYTE* bits)
 {
@@ -54,16 +70,7 @@ std::int16_t PictureBand::put(
     const std::int32_t y0 = std::max(y, 0), y1 = std::min(y + h, height_);
     if (x0 >= x1 || y0 >= y1) return DEC_OK;
     std::unique_lock lock(mutex_);
-    if (y0 < strip_) {
-        outOfOrder_ = true;
-        changed_.notify_all();
-        return DEC_CANCELLED;
-    }
-    if (y0 > strip_) {
-        whole_ = strip_ = y0;
-        if (waitingFor_ > 0 && whole_ >= waitingFor_) changed_.notify_all();
-    }
-    if (!makeRoom(lock, y1)) return DEC_CANCELLED;
+    if (std::int16_t r = startStrip(lock, y0, y1)) return r;
     // Rows a block skips are black, as in a picture decoded whole; so is the
     // rest of a row the block only starts. A row the block fills across is
     // not cleared first.
@@ -78,6 +85,21 @@ std::int16_t PictureBand::put(
             bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes + 3 * (x0 - x),
             3 * static_cast<std::size_t>(x1 - x0));
     return DEC_OK;
+}
+
+std::int32_t PictureBand::reserve(std::int32_t y, std::int32_t n, BYTE*& rows)
+{
+    const std::int32_t y0 = std::max(y, 0), y1 = std::min(y + n, height_);
+    if (y0 >= y1) return 0;
+    std::unique_lock lock(mutex_);
+    if (startStrip(lock, y0, y1) != DEC_OK) return 0;
+    for (; filled_ < y0; ++filled_) std::memset(row(filled_), 0, lineBytes_);
+    // The rows up to the ring's end lie one after another; the reader fills
+    // them unlocked, as put copies.
+    const std::int32_t count = std::min(y1 - y0, slots_ - y0 % slots_);
+    filled_ = std::max(filled_, y0 + count);
+    rows = row(y0);
+    return count;
 }
 
 void PictureBand::decoded(std::int16_t result)

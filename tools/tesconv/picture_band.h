@@ -16,9 +16,10 @@
 #include <mutex>
 #include <vector>
 
+#include "tools/tesconv/row_target.h"
 #include "viewer/decoders/decode_contract.h"
 
-class PictureBand {
+class PictureBand final : public RowTarget {
 public:
     PictureBand(std::int32_t width, std::int32_t height);
 
@@ -26,6 +27,9 @@ public:
     // decode (the encoder has gone, or the block came out of order).
     std::int16_t put(
         std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t lineBytes, const BYTE* bits);
+    // The same for a reader of whole rows that fills them in the ring itself
+    // (see RowTarget); 0 as put would give a result.
+    std::int32_t reserve(std::int32_t y, std::int32_t n, BYTE*& rows) override;
     // The decode is over with `result`: every row it delivered is whole.
     void decoded(std::int16_t result);
 
@@ -42,6 +46,7 @@ public:
 private:
     BYTE* row(std::int32_t y) { return ring_.data() + static_cast<std::size_t>(y % slots_) * lineBytes_; }
     bool makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end);
+    std::int16_t startStrip(std::unique_lock<std::mutex>& lock, std::int32_t y, std::int32_t end);
     void grow(std::int32_t slots);
     std::int16_t waitFor(std::int32_t y, std::int32_t end);
     void copyOut(std::int32_t x, std::int32_t y, std::int32_t end, std::int32_t w, std::int32_t lineBytes, BYTE* bits);

@@ -88,21 +88,38 @@ std::vector<BYTE> ScaleTable(unsigned maxValue)
     return t;
 }
 
+// Where the strips of B, G, R lines go: a buffer of the reader's own handed
+// to DECODEPUT, or the rows of a RowTarget, filled where they lie.
+struct StripOutput {
+    DECODEPUTPROC put = nullptr;
+    RowTarget* target = nullptr;
+};
+
 // Delivers the picture in strips of whole B, G, R lines. `fill(lines, n)`
 // makes the strip's n lines; `next(samples, n)` fills n samples of the file.
 // Either is false when the file ends first: the decode then stops with
 // DEC_EARLY_END.
 template <class FillStrip>
-std::int16_t DeliverStrips(const PnmHeader& h, DECODEPUTPROC put, FillStrip&& fill)
+std::int16_t DeliverStrips(const PnmHeader& h, const StripOutput& out, FillStrip&& fill)
 {
     const std::size_t lineBytes = 3 * std::size_t(h.width);
     const auto linesPerStrip = std::int32_t(std::max<std::size_t>(1, kStripBytes / lineBytes));
+    if (out.target != nullptr) {
+        for (std::int32_t y = 0; y < h.height;) {
+            BYTE* lines = nullptr;
+            const std::int32_t n = out.target->reserve(y, std::min(linesPerStrip, h.height - y), lines);
+            if (n <= 0) return DEC_CANCELLED;
+            if (!fill(lines, n)) return DEC_EARLY_END;
+            y += n;
+        }
+        return DEC_OK;
+    }
     std::vector<BYTE> lines(lineBytes * std::size_t(std::min(linesPerStrip, h.height)));
     for (std::int32_t y = 0; y < h.height;) {
         const std::int32_t n = std::min(linesPerStrip, h.height - y);
         if (!fill(lines.data(), n)) return DEC_EARLY_END;
-        if (std::int16_t answer =
-                put(0, std::int16_t(y), std::int16_t(h.width), std::int16_t(n), std::int16_t(lineBytes), lines.data()))
+        if (std::int16_t answer = out.put(
+                0, std::int16_t(y), std::int16_t(h.width), std::int16_t(n), std::int16_t(lineBytes), lines.data()))
             return answer;
         y += n;
     }
@@ -110,11 +127,11 @@ std::int16_t DeliverStrips(const PnmHeader& h, DECODEPUTPROC put, FillStrip&& fi
 }
 
 template <class NextSamples>
-std::int16_t Deliver(const PnmHeader& h, DECODEPUTPROC put, NextSamples&& next)
+std::int16_t Deliver(const PnmHeader& h, const StripOutput& out, NextSamples&& next)
 {
     const std::size_t lineBytes = 3 * std::size_t(h.width), samplesPerLine = std::size_t(h.channels) * h.width;
     std::vector<BYTE> samples(samplesPerLine);
-    return DeliverStrips(h, put, [&](BYTE* line, std::int32_t n) {
+    return DeliverStrips(h, out, [&](BYTE* line, std::int32_t n) {
         for (std::int32_t i = 0; i < n; ++i, line += lineBytes) {
             if (!next(samples.data(), samplesPerLine)) return false;
             if (h.channels == 3)
@@ -126,7 +143,7 @@ std::int16_t Deliver(const PnmHeader& h, DECODEPUTPROC put, NextSamples&& next)
     });
 }
 
-std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, DECODEPUTPROC put)
+std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, const StripOutput& out)
 {
     const std::size_t sampleBytes = h.maxValue > 255 ? 2 : 1;
     const bool plainBytes = h.maxValue == 255;
@@ -137,7 +154,7 @@ std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, DECO
         // R, G, B bytes as the file holds them: a whole strip read at once
         // and turned to B, G, R where it lies.
         const std::size_t lineBytes = 3 * std::size_t(h.width);
-        return DeliverStrips(h, put, [&](BYTE* lines, std::int32_t n) {
+        return DeliverStrips(h, out, [&](BYTE* lines, std::int32_t n) {
             const std::size_t bytes = lineBytes * std::size_t(n);
             const bool whole = in.readAt(at, lines, bytes) == bytes;
             at += bytes;
@@ -147,9 +164,9 @@ std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, DECO
     }
     const std::vector<BYTE> scale = ScaleTable(h.maxValue);
     std::vector<BYTE> raw;
-    return Deliver(h, put, [&](BYTE* out, std::size_t n) {
+    return Deliver(h, out, [&](BYTE* samples, std::size_t n) {
         if (plainBytes) {
-            const bool whole = in.readAt(at, out, n) == n;
+            const bool whole = in.readAt(at, samples, n) == n;
             at += n;
             return whole;
         }
@@ -158,28 +175,28 @@ std::int16_t DeliverRaw(ts::imaging::BoundedReader& in, const PnmHeader& h, DECO
         at += raw.size();
         if (!whole) return false;
         if (sampleBytes == 1)
-            for (std::size_t i = 0; i < n; ++i) out[i] = scale[raw[i]];
+            for (std::size_t i = 0; i < n; ++i) samples[i] = scale[raw[i]];
         else
-            for (std::size_t i = 0; i < n; ++i) out[i] = scale[unsigned(raw[2 * i]) << 8 | raw[2 * i + 1]];
+            for (std::size_t i = 0; i < n; ++i) samples[i] = scale[unsigned(raw[2 * i]) << 8 | raw[2 * i + 1]];
         return whole;
     });
 }
 
-std::int16_t DeliverPlain(ts::imaging::BoundedReader& in, const PnmHeader& h, DECODEPUTPROC put)
+std::int16_t DeliverPlain(ts::imaging::BoundedReader& in, const PnmHeader& h, const StripOutput& out)
 {
     const std::vector<BYTE> scale = ScaleTable(h.maxValue);
     in.seek(h.rasterOffset);
-    return Deliver(h, put, [&](BYTE* out, std::size_t n) {
+    return Deliver(h, out, [&](BYTE* samples, std::size_t n) {
         for (std::size_t i = 0; i < n; ++i) {
             unsigned v = 0;
             if (!ReadNumber(in, 65535, v)) return false;
-            out[i] = scale[v];
+            samples[i] = scale[v];
         }
         return true;
     });
 }
 
-std::int16_t ReadPnm(HFILE file, std::int16_t mode, void FAR* arg)
+std::int16_t ReadPixels(HFILE file, std::int16_t mode, void FAR* arg, const StripOutput& out)
 {
     ts::imaging::FileSource source(file);
     ts::imaging::BoundedReader in(source);
@@ -191,8 +208,18 @@ std::int16_t ReadPnm(HFILE file, std::int16_t mode, void FAR* arg)
         size->height = std::int16_t(h.height);
         return DEC_OK;
     }
-    auto put = reinterpret_cast<DECODEPUTPROC>(arg);
-    return h.plain ? DeliverPlain(in, h, put) : DeliverRaw(in, h, put);
+    return h.plain ? DeliverPlain(in, h, out) : DeliverRaw(in, h, out);
+}
+
+std::int16_t ReadPnm(HFILE file, std::int16_t mode, void FAR* arg)
+{
+    const StripOutput out{WantsPixels(mode) ? reinterpret_cast<DECODEPUTPROC>(arg) : nullptr, nullptr};
+    return ReadPixels(file, mode, arg, out);
+}
+
+std::int16_t ReadPnmInto(HFILE file, std::int16_t mode, void FAR* arg)
+{
+    return ReadPixels(file, mode, arg, StripOutput{nullptr, static_cast<RowTarget*>(arg)});
 }
 
 } // namespace
@@ -207,4 +234,9 @@ bool IsPnmExtension(const std::string& extension)
 std::int16_t PnmDecode(HWND, LPCSTR path, std::int16_t mode, void FAR* arg)
 {
     return RunDecodeEntry(gPnmFile, path, mode, arg, ReadPnm);
+}
+
+std::int16_t PnmDecodeInto(LPCSTR path, RowTarget& target)
+{
+    return RunDecodeEntry(gPnmFile, path, DECODE_PIXELS, &target, ReadPnmInto);
 }

@@ -95,7 +95,7 @@ int Convert(
     const HFILE reserved = ts::kernel::CreateTemporaryBeside(dosOutput, TesconvTemporaryName, temporary);
     if (reserved == HFILE_ERROR) return Fail(DEC_OPEN_FAILED);
     _lclose(reserved);
-    if (std::int16_t r = ConvertPicture(decoder.decode, dosInput, writer, temporary)) {
+    if (std::int16_t r = ConvertPicture(decoder.decode, decoder.decodeRows, dosInput, writer, temporary)) {
         ts::kernel::DiscardTemporary(temporary);
         return Fail(r);
     }

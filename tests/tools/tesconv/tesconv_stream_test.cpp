@@ -1,5 +1,6 @@
-// tesconv's streaming parts: the row files written band by band, and the band
-// between a decoder thread and an encoder's pulls.
+// tesconv's streaming parts: the row files written band by band, the band
+// between a decoder thread and an encoder's pulls, and the PPM reader filling
+// the band's rows in place.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,6 +9,7 @@
 #include "tests/viewer/decoders/common/decode_host.h"
 #include "tools/tesconv/output_file.h"
 #include "tools/tesconv/picture_band.h"
+#include "tools/tesconv/pnm_decode.h"
 #include "tools/tesconv/raster_file.h"
 #include "tools/tesconv/row_order.h"
 
@@ -209,6 +211,139 @@ TEST(PictureBand, AnEncoderThatStopsReleasesAWaitingDecoder)
     band.abandon(); // the encoder failed: the decoder must not wait for ever
     decoder.join();
     EXPECT_EQ(last, DEC_CANCELLED);
+}
+
+// A reader of whole rows filling them where the target gives room: strips
+// of `stripRows` rows of `bgr`, each in as many pieces as the target makes
+// of it; `shortPieces` counts the pieces shorter than asked for.
+std::int16_t FillInPlace(RowTarget& target, int w, int h, int stripRows, const Bytes& bgr, int& shortPieces)
+{
+    const std::size_t lineBytes = 3 * std::size_t(w);
+    for (int y = 0; y < h;) {
+        const int asked = std::min(stripRows, h - y);
+        BYTE* rows = nullptr;
+        const int n = target.reserve(y, asked, rows);
+        if (n <= 0) return DEC_CANCELLED;
+        if (n < asked) ++shortPieces;
+        std::copy_n(&bgr[y * lineBytes], n * lineBytes, rows);
+        y += n;
+    }
+    return DEC_OK;
+}
+
+TEST(PictureBand, RowsFilledInPlaceGetThePictureWhateverTheStripHeight)
+{
+    const int w = 1000, h = 1500; // more rows than the band holds at first
+    const Bytes bgr = Pattern(w, h);
+    for (const int stripRows : {1, 7, 16, 300}) {
+        SCOPED_TRACE(stripRows);
+        PictureBand band(w, h);
+        Bytes pulled;
+        int shortPieces = 0;
+        ASSERT_EQ(PullAll(
+                      band, w, h, 16, [&] { return FillInPlace(band, w, h, stripRows, bgr, shortPieces); }, pulled),
+            0);
+        EXPECT_EQ(pulled, bgr);
+        // Strips that do not divide the ring are cut where it wraps.
+        if (stripRows == 7 || stripRows == 16) {
+            EXPECT_GT(shortPieces, 0);
+        }
+    }
+}
+
+TEST(PictureBand, RowsAReaderSkipsAreBlackAndRowsAboveStopIt)
+{
+    const int w = 40, h = 100;
+    const Bytes bgr = Pattern(w, h);
+    PictureBand band(w, h);
+    Bytes pulled;
+    // Rows 10..29 and 60..99 never come.
+    auto deliver = [&]() -> std::int16_t {
+        for (const int y : {0, 30}) {
+            BYTE* rows = nullptr;
+            const int n = band.reserve(y, y == 0 ? 10 : 30, rows);
+            if (n <= 0) return DEC_CANCELLED;
+            std::copy_n(&bgr[3 * std::size_t(w) * y], 3 * std::size_t(w) * n, rows);
+        }
+        return 0;
+    };
+    ASSERT_EQ(PullAll(band, w, h, 8, deliver, pulled), 0);
+    Bytes want(bgr.size(), 0);
+    std::copy_n(bgr.begin(), 3 * 10 * w, want.begin());
+    std::copy_n(bgr.begin() + 3 * 30 * w, 3 * 30 * w, want.begin() + 3 * 30 * w);
+    EXPECT_EQ(pulled, want);
+
+    PictureBand again(w, h);
+    BYTE* rows = nullptr;
+    EXPECT_EQ(again.reserve(32, 32, rows), 32);
+    EXPECT_EQ(again.reserve(0, 32, rows), 0);
+    EXPECT_TRUE(again.outOfOrder());
+    PictureBand abandoned(w, h);
+    abandoned.abandon();
+    EXPECT_EQ(abandoned.reserve(0, 8, rows), 0);
+}
+
+// A whole picture as a RowTarget, giving room for at most three rows a call.
+class RowsOfPicture final : public RowTarget {
+public:
+    RowsOfPicture(int width, int height) : width_(width), height_(height), bgr_(3 * std::size_t(width) * height, 0) {}
+    std::int32_t reserve(std::int32_t y, std::int32_t n, BYTE*& rows) override
+    {
+        if (y < next_ || y >= height_) return 0;
+        n = std::min({n, 3, height_ - y});
+        next_ = y + n;
+        rows = &bgr_[3 * std::size_t(width_) * y];
+        return n;
+    }
+    const Bytes& bgr() const { return bgr_; }
+
+private:
+    int width_, height_, next_ = 0;
+    Bytes bgr_;
+};
+
+Bytes FileBytes(const std::string& header, const Bytes& samples)
+{
+    Bytes b(header.begin(), header.end());
+    b.insert(b.end(), samples.begin(), samples.end());
+    return b;
+}
+
+// The PPM reader fills a target's rows with what it hands DECODEPUT, for
+// every kind of file it reads, and fails a cut file as it does there.
+TEST(PnmIntoRows, FillsTheRowsDecodePutGets)
+{
+    Bytes samples8(3 * 5 * 7), samples16(2 * 3 * 5 * 7);
+    for (std::size_t i = 0; i < samples8.size(); ++i) samples8[i] = BYTE(i * 37 + 11);
+    for (std::size_t i = 0; i < samples16.size(); ++i) samples16[i] = BYTE(i * 53 + 5);
+    std::string plain;
+    for (std::size_t i = 0; i < 3 * 5 * 7; ++i) plain += std::to_string(i % 16) + (i % 9 == 8 ? "\n" : " ");
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::int16_t result;
+    } cases[] = {
+        {"colour.ppm", FileBytes("P6\n5 7\n255\n", samples8), DEC_OK},
+        {"grey.pgm", FileBytes("P5 5 7 255\n", Bytes(samples8.begin(), samples8.begin() + 35)), DEC_OK},
+        {"deep.ppm", FileBytes("P6\n5 7\n65535\n", samples16), DEC_OK},
+        {"scaled.ppm", FileBytes("P6\n5 7\n100\n", samples8), DEC_OK},
+        {"plain.ppm", FileBytes("P3\n5 7\n15\n" + plain, {}), DEC_OK},
+        {"plaingrey.pgm", FileBytes("P2 5 7 15\n" + plain, {}), DEC_OK},
+        {"cut.ppm", FileBytes("P6\n5 7\n255\n", Bytes(samples8.begin(), samples8.end() - 1)), DEC_EARLY_END},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write(c.name, c.file);
+        Picture viaPut;
+        RecordingHost host;
+        ASSERT_EQ(host.decode(PnmDecode, path, viaPut), c.result);
+        RowsOfPicture rows(5, 7);
+        EXPECT_EQ(PnmDecodeInto(path.c_str(), rows), c.result);
+        if (c.result == DEC_OK) {
+            EXPECT_EQ(rows.bgr(), viaPut.bgr);
+        }
+    }
 }
 
 } // namespace
