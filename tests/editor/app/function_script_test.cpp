@@ -173,7 +173,8 @@ std::optional<DWORD> TurnedByAngle(double degrees, int x, int y)
 // The Image menu's own libraries from the keyboard: from the Map popup
 // colour inversion, equalisation and the threshold and posterizing (their
 // settings typed into their dialogs); the flips; and the turns of
-// everything selected. A turned box floats centred where the picture was:
+// everything selected, by quarters, a half, a typed angle or the angle of a
+// line dragged with the free turn's tool. A turned box floats centred where the picture was:
 // a quarter turn of this wide picture stands 150 pixels in from its left
 // and right edges, the picture itself showing beside it.
 TEST_F(FunctionScript, TheImageMenuMapsFlipsAndTurns)
@@ -212,6 +213,13 @@ TEST_F(FunctionScript, TheImageMenuMapsFlipsAndTurns)
             [&](int x, int y) { return beside(x, y, Colour(kWidth - 1 - (y - kTop), x - kLeft)); }, 0},
         {"half turn of the selection", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey M\n",
             [](int x, int y) { return Colour(kWidth - 1 - x, kHeight - 1 - y); }, 0},
+        // The free turn: the angle of a line dragged with its tool.
+        {"free turn along a line straight down",
+            "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey F\ndrag " + At(300, 100) + " " + At(300, 300) + "\n",
+            [&](int x, int y) { return beside(x, y, Colour(y - kTop, kHeight - 1 - (x - kLeft))); }, 0},
+        {"free turn along a line 3 down for 4 across",
+            "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey F\ndrag " + At(100, 100) + " " + At(500, 400) + "\n",
+            [](int x, int y) { return TurnedByAngle(std::atan2(3.0, 4.0) * 180 / std::acos(-1.0), x, y); }, 2},
         {"turn by a typed 30 degrees", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey A\ntype 30\nkey Enter\n",
             [](int x, int y) { return TurnedByAngle(30, x, y); }, 2},
     };
