@@ -316,6 +316,36 @@ TEST_F(EditorScript, AboutBoxLogoSwitchesOnEachClickAndF1ShowsHelp)
     EXPECT_EQ(Differing(sx, se, left), 0u);
 }
 
+// Each topic of the Help menu in the help window, in the right half of the
+// screen: the index, the commands and how to use help, each its own text.
+TEST_F(EditorScript, TheHelpMenuShowsEachTopic)
+{
+    std::string errors, before = Shot("before.png");
+    ASSERT_EQ(Run("--screenshot " + before, errors), 0) << errors;
+    backendtest::Rgb plain;
+    ASSERT_TRUE(backendtest::ReadPng(before, 1024, 768, plain));
+    struct Case {
+        const char* name;
+        const char* key;
+    } cases[] = {{"index", "I"}, {"commands", "C"}, {"how to use help", "H"}};
+    RECT right, left;
+    SetRect(&right, 512, 40, 1024, 400);
+    SetRect(&left, 0, 40, 500, 400);
+    std::vector<backendtest::Rgb> shown;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = Write("help.txt", std::string("key Alt+H\nkey ") + c.key + "\n"),
+                          end = Shot("end.png");
+        ASSERT_EQ(Run("--script " + script + " --screenshot " + end, errors), 0) << errors;
+        backendtest::Rgb shot;
+        ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, shot));
+        EXPECT_GT(Differing(plain, shot, right), 50000u);
+        EXPECT_EQ(Differing(plain, shot, left), 0u);
+        for (const backendtest::Rgb& other : shown) EXPECT_GT(Differing(other, shot, right), 500u) << "its own text";
+        shown.push_back(shot);
+    }
+}
+
 TEST_F(EditorScript, NewRightAfterCopyTakesTheCopiedSize)
 {
     editortest::WriteBmp(
