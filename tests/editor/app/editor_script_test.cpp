@@ -225,6 +225,65 @@ TEST_F(EditorScript, TheWindowMenuEnlargesAndShrinksTheView)
     }
 }
 
+// Where the whole test picture shows at 1:1, each place its top-left corner.
+std::vector<POINT> WholePictures(const backendtest::Rgb& shot)
+{
+    std::vector<POINT> found;
+    auto is = [&](int x, int y, int i, int j) {
+        const unsigned char* p = shot.at(x + i, y + j);
+        return p[0] == i * 3 && p[1] == j * 5 && p[2] == 128;
+    };
+    for (int y = 0; y + 48 <= shot.height; ++y)
+        for (int x = 0; x + 64 <= shot.width; ++x) {
+            bool whole = true;
+            for (int j = 0; j < 48 && whole; ++j)
+                for (int i = 0; i < 64 && whole; ++i) whole = is(x, y, i, j);
+            if (whole) found.push_back(POINT{std::int16_t(x), std::int16_t(y)});
+        }
+    return found;
+}
+
+// The documents arranged and closed from the Window and File menus, the
+// pictures counted on the screen: two documents open cascaded (the front
+// one hides the other's picture), Tile shows both side by side and Cascade
+// stacks them again; Close closes the document, Close All every one.
+TEST_F(EditorScript, TheWindowAndFileMenusArrangeAndCloseDocuments)
+{
+    Picture();
+    fs::copy_file(dir / "root" / "PIC.BMP", dir / "root" / "OTHER.BMP");
+    const std::string one = " '" + (dir / "root" / "PIC.BMP").string() + "'";
+    const std::string two = one + " '" + (dir / "root" / "OTHER.BMP").string() + "'";
+    // Close All has no key of its own: the eighth item down.
+    std::string closeAll = "key Alt+W\n";
+    for (int i = 0; i < 7; ++i) closeAll += "key Down\n";
+    closeAll += "key Enter\n";
+    struct Case {
+        const char* name;
+        std::string files, keys;
+        std::size_t shown;
+    } cases[] = {
+        {"opened", two, "", 1},
+        {"tiled", two, "key Alt+W\nkey T\n", 2},
+        {"tiled and cascaded again", two, "key Alt+W\nkey T\nkey Alt+W\nkey C\n", 1},
+        {"closed", one, "key Alt+F\nkey C\n", 0},
+        {"all closed", two, closeAll, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string script = Write("windows.txt", c.keys + "wait\n"), end = Shot("end.png");
+        std::string errors;
+        ASSERT_EQ(Run("--script " + script + " --screenshot " + end + c.files, errors), 0) << errors;
+        backendtest::Rgb shot;
+        ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, shot));
+        const std::vector<POINT> pictures = WholePictures(shot);
+        ASSERT_EQ(pictures.size(), c.shown);
+        if (c.shown == 2) {
+            EXPECT_EQ(pictures[0].y, pictures[1].y) << "side by side";
+            EXPECT_GT(std::abs(pictures[0].x - pictures[1].x), 64);
+        }
+    }
+}
+
 // A Japanese file name typed into the Open dialog (UTF-8 in the script,
 // Shift-JIS to the program, UTF-8 again on the host's drive).
 TEST_F(EditorScript, OpenThroughTheDialog)
