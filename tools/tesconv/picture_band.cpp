@@ -2,40 +2,42 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 PictureBand::PictureBand(std::int32_t width, std::int32_t height)
     : width_(width), height_(height), lineBytes_(3 * static_cast<std::size_t>(width))
 {}
 
-// A ring of `slots` rows holding the same rows from floor_ on.
-void PictureBand::grow(std::int32_t slots)
+// A ring of `slots` rows holding the same rows from floor_ on; false when
+// the memory cannot be had. Its rows are not cleared: every row is written
+// before it is read (rows never delivered are made black).
+bool PictureBand::grow(std::int32_t slots)
 {
-    std::vector<BYTE> bigger(static_cast<std::size_t>(slots) * lineBytes_);
+    std::unique_ptr<BYTE[]> bigger(new (std::nothrow) BYTE[static_cast<std::size_t>(slots) * lineBytes_]);
+    if (!bigger) return false;
     for (std::int32_t y = std::min(floor_, strip_); y < filled_ && slots_ > 0; ++y)
-        std::memcpy(bigger.data() + static_cast<std::size_t>(y % slots) * lineBytes_, row(y), lineBytes_);
-    ring_.swap(bigger);
+        std::memcpy(bigger.get() + static_cast<std::size_t>(y % slots) * lineBytes_, row(y), lineBytes_);
+    ring_ = std::move(bigger);
     slots_ = slots;
+    return true;
 }
 
 // Rows up to `end` fit once every row they push out lies above the encoder's
 // floor; when the encoder waits for rows only this block can bring, the ring
 // grows instead.
-bool PictureBand::makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end)
+std::int16_t PictureBand::makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end)
 {
     if (slots_ == 0) {
         // Room for the decoder to run well ahead of the encoder: four of its
         // strips, and at least about 2 MiB.
         const auto rows = static_cast<std::int32_t>(std::min<std::size_t>((2u << 20) / lineBytes_, 1u << 16));
-        grow(std::min(height_, std::max(4 * (end - strip_), rows)));
+        if (!grow(std::min(height_, std::max(4 * (end - strip_), rows)))) return DEC_NO_MEMORY;
     }
     for (;;) {
-        if (abandoned_) return false;
+        if (abandoned_) return DEC_CANCELLED;
         const std::int32_t keep = std::min(floor_, strip_);
-        if (end - keep <= slots_) return true;
-        if (waitingFor_ > whole_) {
-            grow(std::min(height_, 2 * (end - keep)));
-            return true;
-        }
+        if (end - keep <= slots_) return DEC_OK;
+        if (waitingFor_ > whole_) return grow(std::min(height_, 2 * (end - keep))) ? DEC_OK : DEC_NO_MEMORY;
         // Woken once the encoder has freed half the ring beyond what this
         // block needs, so that it brings several strips a wake-up (or at
         // once should the encoder run short of rows).
@@ -59,7 +61,7 @@ std::int16_t PictureBand::startStrip(std::unique_lock<std::mutex>& lock, std::in
         whole_ = strip_ = y;
         if (waitingFor_ > 0 && whole_ >= waitingFor_) changed_.notify_all();
     }
-    return makeRoom(lock, end) ? DEC_OK : DEC_CANCELLED;
+    return makeRoom(lock, end);
 }
 
 std::int16_t PictureBand::put(
@@ -92,7 +94,10 @@ std::int32_t PictureBand::reserve(std::int32_t y, std::int32_t n, BYTE*& rows)
     const std::int32_t y0 = std::max(y, 0), y1 = std::min(y + n, height_);
     if (y0 >= y1) return 0;
     std::unique_lock lock(mutex_);
-    if (startStrip(lock, y0, y1) != DEC_OK) return 0;
+    if (std::int16_t r = startStrip(lock, y0, y1)) {
+        refused_ = r;
+        return 0;
+    }
     for (; filled_ < y0; ++filled_) std::memset(row(filled_), 0, lineBytes_);
     // The rows up to the ring's end lie one after another; the reader fills
     // them unlocked, as put copies.
@@ -106,7 +111,9 @@ void PictureBand::decoded(std::int16_t result)
 {
     std::lock_guard lock(mutex_);
     finished_ = true;
-    result_ = result;
+    // A reader that filled rows in place stops with DEC_CANCELLED when the
+    // band refused it; the band's reason is the decode's.
+    result_ = refused_ != DEC_OK ? refused_ : result;
     if (result == DEC_OK) whole_ = height_;
     changed_.notify_all();
 }
@@ -160,9 +167,9 @@ void PictureBand::copyOut(
         const std::size_t ringBytes = static_cast<std::size_t>(slots_) * lineBytes_;
         // The encoder's pieces are 16 pixels wide but at the right edge.
         if (bytes == 48)
-            CopyRows<48>(ring_.data(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
+            CopyRows<48>(ring_.get(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
         else
-            CopyRows<0>(ring_.data(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
+            CopyRows<0>(ring_.get(), ringBytes, from, lineBytes_, bits, lineBytes, delivered - y, bytes);
     }
     for (std::int32_t r = delivered; r < end; ++r)
         std::memset(bits + static_cast<std::ptrdiff_t>(r - y) * lineBytes, 0, bytes);

@@ -13,8 +13,8 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
-#include <vector>
 
 #include "tools/tesconv/row_target.h"
 #include "viewer/decoders/decode_contract.h"
@@ -24,7 +24,8 @@ public:
     PictureBand(std::int32_t width, std::int32_t height);
 
     // The decoder's side: DECODEPUT's arguments; a non-zero result stops the
-    // decode (the encoder has gone, or the block came out of order).
+    // decode (DEC_CANCELLED: the encoder has gone, or the block came out of
+    // order; DEC_NO_MEMORY: the band could not grow to hold it).
     std::int16_t put(
         std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, std::int32_t lineBytes, const BYTE* bits);
     // The same for a reader of whole rows that fills them in the ring itself
@@ -44,10 +45,10 @@ public:
     bool outOfOrder() const { return outOfOrder_; }
 
 private:
-    BYTE* row(std::int32_t y) { return ring_.data() + static_cast<std::size_t>(y % slots_) * lineBytes_; }
-    bool makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end);
+    BYTE* row(std::int32_t y) { return ring_.get() + static_cast<std::size_t>(y % slots_) * lineBytes_; }
+    std::int16_t makeRoom(std::unique_lock<std::mutex>& lock, std::int32_t end);
     std::int16_t startStrip(std::unique_lock<std::mutex>& lock, std::int32_t y, std::int32_t end);
-    void grow(std::int32_t slots);
+    bool grow(std::int32_t slots);
     std::int16_t waitFor(std::int32_t y, std::int32_t end);
     void copyOut(std::int32_t x, std::int32_t y, std::int32_t end, std::int32_t w, std::int32_t lineBytes, BYTE* bits);
 
@@ -55,7 +56,7 @@ private:
     const std::size_t lineBytes_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<BYTE> ring_; // row y in slot y % slots_
+    std::unique_ptr<BYTE[]> ring_; // row y in slot y % slots_
     std::int32_t slots_ = 0;
     std::int32_t filled_ = 0; // rows below this have never been delivered (are black)
     std::int32_t whole_ = 0; // rows above this are fully delivered
@@ -66,6 +67,7 @@ private:
     std::int32_t resumeFloor_ = 0; // the waiting decoder is woken when the floor reaches this
     bool finished_ = false, abandoned_ = false, outOfOrder_ = false;
     std::int16_t result_ = DEC_OK;
+    std::int16_t refused_ = DEC_OK; // why reserve() last stopped a reader
     // The encoder's own: rows [floor_, readyEnd_) are whole and stay while
     // its pulls keep to row floor_, so those pulls take no lock.
     std::int32_t readyEnd_ = 0, readyFilled_ = 0;

@@ -2,7 +2,9 @@
 // between a decoder thread and an encoder's pulls, and the PPM reader filling
 // the band's rows in place.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <fstream>
 #include <thread>
 
 #include "platform/kernel/file.h"
@@ -282,6 +284,43 @@ TEST(PictureBand, RowsAReaderSkipsAreBlackAndRowsAboveStopIt)
     abandoned.abandon();
     EXPECT_EQ(abandoned.reserve(0, 8, rows), 0);
 }
+
+#if !defined(TS_SANITIZE) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The address space the process holds now, in bytes (from /proc).
+std::size_t AddressSpace()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    std::size_t kib = 0;
+    while (status >> key) {
+        if (key == "VmSize:") {
+            status >> kib;
+            break;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return kib << 10;
+}
+
+// A band that cannot have the memory for a decoder's rows stops the decode,
+// and the encoder's pulls, with DEC_NO_MEMORY; the process goes on. (Run in
+// a child process with its address space capped; not in the sanitizers'
+// builds, whose allocators end the process on any allocation that fails.)
+TEST(PictureBandDeathTest, ABandThatCannotGrowStopsWithNoMemory)
+{
+    auto capped = [] {
+        const rlimit cap{AddressSpace() + (32u << 20), RLIM_INFINITY};
+        if (::setrlimit(RLIMIT_AS, &cap) != 0) std::_Exit(100);
+        PictureBand band(16, 2000000); // a million rows of it at once: 96 MB of ring
+        BYTE* rows = nullptr;
+        const std::int32_t n = band.reserve(0, 1000000, rows);
+        band.decoded(DEC_CANCELLED);
+        BYTE block[48 * 16];
+        std::_Exit(n == 0 ? band.get(0, 0, 16, 16, 48, block) : 101);
+    };
+    EXPECT_EXIT(capped(), ::testing::ExitedWithCode(DEC_NO_MEMORY), "");
+}
+#endif
 
 // A whole picture as a RowTarget, giving room for at most three rows a call.
 class RowsOfPicture final : public RowTarget {
