@@ -1,8 +1,9 @@
 // File Video Capture as a user meets it: greyed and refused while no
 // capture library is registered; with the test capture library, a new
 // document of its picture, marked as imported; with our V4L2 library and no
-// camera, its message and no document. The program runs from a copy of the
-// program directory, so that each test writes a kvtapp.ini of its own.
+// camera, its message and no document; and the capture from a session
+// script. The program runs from a copy of the program directory, so that
+// each test writes a kvtapp.ini of its own.
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,7 +12,10 @@
 #include "editor/app/command_ids.h"
 #include "platform/user/commdlg.h"
 #include "tests/editor/app/editor_fixture.h"
+#include "tests/editor/app/editor_run.h"
+#include "tests/editor/app/reference_pictures.h"
 #include "tests/editor/plugins/vidtest_picture.h"
+#include "tests/platform/backend/png_read.h"
 #include "tests/support/program_dir.h"
 
 using namespace editortest;
@@ -134,6 +138,59 @@ TEST_F(WithMissingLibrary, ALibraryThatIsNotThereIsReported)
     EXPECT_EQ(Capture(), Sjis("DLLの読込に失敗しました。"));
     EXPECT_EQ(session.MessageBoxes().back().caption, Sjis("エラ－"));
     EXPECT_TRUE(Documents().empty());
+}
+
+// The same from a session script: File Video Capture from its key with the
+// test capture library set in the program directory's kvtapp.ini, the
+// picture found on the screen, then saved under the name Save asks for.
+class VideoCaptureScript : public EditorScriptTest {
+protected:
+    VideoCaptureScript() : EditorScriptTest("tsedit-video") {}
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(EditorScriptTest::SetUp());
+        const fs::path bin = dir / "bin";
+        ASSERT_TRUE(tstest::MirrorProgramDir(TS_PROGRAM_DIR, bin.string(), {"tsedit", "tsedit.so"}, {"kvtapp.ini"}));
+        fs::create_symlink(fs::path(TS_TEST_PROGRAM_DIR) / "vidtest.so", bin / "vidtest.so");
+        std::ofstream(bin / "kvtapp.ini")
+            << "[INSTALL]\r\nLOCATION=\r\n\r\n[DLLS]\r\n\r\n[VIDEO CAPTURE]\r\nDLL=VIDTEST.DLL\r\nNAME=Test Camera\r\n";
+        programDir = bin.string();
+    }
+};
+
+TEST_F(VideoCaptureScript, CaptureFromTheFileMenuThenSave)
+{
+    const std::string shot = (dir / "captured.png").string();
+    const std::string script = Write("video.txt",
+        "key Alt+F\nkey V\nwait\nscreenshot " + shot + "\nkey Alt+F\nkey S\ntype C:\\VIDEO.BMP\nkey Enter\nwait\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script '" + script + "'", errors), 0) << errors;
+    backendtest::Rgb screen;
+    ASSERT_TRUE(backendtest::ReadPng(shot, 1024, 768, screen));
+    const auto colour = [&](int x, int y) {
+        const unsigned char* p = screen.at(x, y);
+        return DWORD(RGB(p[0], p[1], p[2]));
+    };
+    POINT o{-1, -1};
+    for (int y = 0; y + 1 < 768 && o.x < 0; ++y)
+        for (int x = 0; x + 1 < 1024 && o.x < 0; ++x)
+            if (colour(x, y) == kVidTestColour(0, 0) && colour(x + 1, y + 1) == kVidTestColour(1, 1))
+                o = POINT{std::int16_t(x), std::int16_t(y)};
+    ASSERT_GE(o.x, 0) << "the picture is not shown";
+    int wrong = 0;
+    for (int y = 0; y < kVidTestHeight; ++y)
+        for (int x = 0; x < kVidTestWidth; ++x) wrong += colour(o.x + x, o.y + y) != kVidTestColour(x, y);
+    EXPECT_EQ(wrong, 0);
+    // Save asked for a name, and wrote the picture.
+    Rgb saved;
+    ASSERT_TRUE(ReadWithImageMagick((dir / "root" / "VIDEO.BMP").string(), "", saved));
+    ASSERT_EQ(saved.width, kVidTestWidth);
+    ASSERT_EQ(saved.height, kVidTestHeight);
+    wrong = 0;
+    for (int y = 0; y < kVidTestHeight; ++y)
+        for (int x = 0; x < kVidTestWidth; ++x)
+            wrong += DWORD(RGB(At(saved, x, y, 0), At(saved, x, y, 1), At(saved, x, y, 2))) != kVidTestColour(x, y);
+    EXPECT_EQ(wrong, 0);
 }
 
 } // namespace
