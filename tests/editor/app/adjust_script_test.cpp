@@ -236,9 +236,30 @@ TEST_F(AdjustScript, EachChannelCommandFromTheMenu)
             withItself([](TDib& r, TDib** ops) { r.DibScreen(ops); })},
         {"blend", "key Alt+C\nkey C\nkey B\nkey Enter\n" + saveNew,
             withItself([](TDib& r, TDib** ops) { r.DibBlend(ops, 50); })},
+        // The mask composite of the picture (A) and its greyscale copy (B,
+        // the second document of its list), the copy also the mask.
+        {"mask composite",
+            "key Alt+C\nkey O\nkey G\nkey Alt+C\nkey C\nkey M\nkey Tab\nkey Tab\nkey Down\nkey Enter\n" + saveNew,
+            [](TDib& p) {
+                TDib* grey = p.Dib24to8();
+                TDib* result = new TDib(24, DWORD(p.Header.biWidth), DWORD(p.Header.biHeight));
+                TDib* ops[3] = {&p, grey, grey};
+                result->DibComposite(ops);
+                grey->Clear();
+                delete grey;
+                return result;
+            }},
         // The commands that open a new document with what they make.
         {"duplicate", "key Alt+C\nkey D\n" + saveNew, [](TDib& p) { return p.DibDup(); }},
         {"greyscale mode", "key Alt+C\nkey O\nkey G\n" + save, [](TDib& p) { return p.Dib24to8(); }, 8},
+        {"RGB mode of the greyscale copy", "key Alt+C\nkey O\nkey G\nkey Alt+C\nkey O\nkey R\n" + saveNew,
+            [](TDib& p) {
+                TDib* grey = p.Dib24to8();
+                TDib* rgb = grey->Dib8to24();
+                grey->Clear();
+                delete grey;
+                return rgb;
+            }},
         {"CMYK mode", "key Alt+C\nkey O\nkey Y\n" + save, [](TDib& p) { return p.Dib24to32(); }, 32},
         {"constant fill", "key Alt+C\nkey F\ntype 100\nkey Enter\n" + save, [](TDib& p) { return p.DibConst(100); }, 8},
     };
