@@ -177,6 +177,20 @@ TEST_F(AdjustScript, EachDialogFromTheMenu)
     }
 }
 
+// The last of the three channels of the picture seen in `mode`.
+TDib* LastChannel(TDib& p, int mode)
+{
+    TDib* view = p.DibDup();
+    view->Mode = mode;
+    TDib* planes[4] = {};
+    EXPECT_TRUE(view->Separate(3, planes));
+    view->Clear();
+    delete view;
+    for (TDib* plane : {planes[0], planes[1]})
+        if (plane) plane->Clear(), delete plane;
+    return planes[2];
+}
+
 // The Channel menu from its keys: a split and a merge of the three channels
 // back in their order give the picture again; an Add of the picture to
 // itself is what the image core adds, and so on for each calculation; a
@@ -260,6 +274,12 @@ TEST_F(AdjustScript, EachChannelCommandFromTheMenu)
                 delete grey;
                 return rgb;
             }},
+        // The HSL and HSB views split into their channels: the last one
+        // opened (lightness, brightness) is the one saved.
+        {"HSL mode split", "key Alt+C\nkey O\nkey L\nkey Alt+C\nkey S\n" + save,
+            [](TDib& p) { return LastChannel(p, MODE_HSL); }, 8},
+        {"HSB mode split", "key Alt+C\nkey O\nkey B\nkey Alt+C\nkey S\n" + save,
+            [](TDib& p) { return LastChannel(p, MODE_HSB); }, 8},
         {"CMYK mode", "key Alt+C\nkey O\nkey Y\n" + save, [](TDib& p) { return p.Dib24to32(); }, 32},
         {"constant fill", "key Alt+C\nkey F\ntype 100\nkey Enter\n" + save, [](TDib& p) { return p.DibConst(100); }, 8},
     };
