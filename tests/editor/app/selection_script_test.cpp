@@ -2,9 +2,9 @@
 // session script: a rectangle dragged over the picture, cut with Shift+Del,
 // undone with Alt+Backspace, redone from the Edit menu, pasted with
 // Shift+Ins at a click, everything selected, the selection inverted and
-// nothing selected from the Area menu, and a selection enlarged, skewed,
-// distorted and put in perspective by its handles; each step read back from
-// a screenshot.
+// nothing selected from the Area menu, a selection made from a grey
+// document's alpha channel, and a selection enlarged, skewed, distorted and
+// put in perspective by its handles; each step read back from a screenshot.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,11 @@ protected:
     {
         std::string errors;
         ASSERT_EQ(Run("screenshot " + Shot("first") + "\n", errors), 0) << errors;
-        backendtest::Rgb shot = Read("first");
+        ASSERT_TRUE(FindPictureIn(Read("first"))) << "the picture is not on the screen";
+    }
+    // Where picture pixel (0, 0) shows on `shot`, kept in x0, y0.
+    bool FindPictureIn(const backendtest::Rgb& shot)
+    {
         for (int y = 0; y + 1 < shot.height; ++y)
             for (int x = 0; x + 1 < shot.width; ++x) {
                 const unsigned char* p = shot.at(x, y);
@@ -65,10 +69,10 @@ protected:
                 if (p[0] == 0 && p[1] == 0 && p[2] == 128 && q[0] == 3 && q[1] == 0 &&
                     (x == 0 || shot.at(x - 1, y)[2] != 128)) {
                     x0 = x, y0 = y;
-                    return;
+                    return true;
                 }
             }
-        FAIL() << "the picture is not on the screen";
+        return false;
     }
     std::string Point(int x, int y) { return std::to_string(x0 + x) + " " + std::to_string(y0 + y); }
 
@@ -152,6 +156,29 @@ TEST_F(SelectionScript, EnlargeBySelectionHandles)
         EXPECT_EQ(At(shot, p.x, p.y), Colour(sx, sy));
     }
     EXPECT_EQ(At(shot, 55, 45), Colour(55, 45));
+}
+
+// Channel > Alpha Channel > Select Alpha Channel from a grey document: the
+// picture brought to the front from the Window menu's list, the grey
+// picture whose left half is white chosen in the dialog, and Cut takes that
+// half.
+TEST_F(SelectionScript, TheAlphaChannelSelectsFromAGreyDocument)
+{
+    editortest::WriteBmp((dir / "half.bmp").string(), 8, 64, 48, [](int x, int) { return x < 32 ? 255u : 0u; });
+    const std::string script = Write("alpha.txt",
+        "key Alt+W\nkey 1\nwait\nscreenshot " + Shot("front") +
+            "\nkey Alt+C\nkey A\nkey G\nkey Enter\nkey Shift+Delete\nwait\nscreenshot " + Shot("cut") + "\n");
+    std::string errors;
+    ASSERT_EQ(EditorScriptTest::Run("--script '" + script + "' '" + (dir / "pic.bmp").string() + "' '" +
+                      (dir / "half.bmp").string() + "'",
+                  errors),
+        0)
+        << errors;
+    backendtest::Rgb front = Read("front"), cut = Read("cut");
+    ASSERT_TRUE(FindPictureIn(front)) << "the picture is in front";
+    // Inside the selection's outline, and beside it.
+    for (POINT p : {POINT{2, 2}, POINT{10, 20}, POINT{29, 45}}) EXPECT_EQ(At(cut, p.x, p.y), RGB(255, 255, 255));
+    for (POINT p : {POINT{35, 2}, POINT{40, 20}, POINT{63, 47}}) EXPECT_EQ(At(cut, p.x, p.y), Colour(p.x, p.y));
 }
 
 // Distance of point p from the segment a-b.
