@@ -11,6 +11,7 @@
 
 #include "editor/app/tone_rules.h"
 #include "editor/core/TDib.h"
+#include "editor/outside/kvtcmyk/kvtcmyk.h"
 #include "platform/kernel/file.h"
 #include "tests/editor/app/editor_fixture.h"
 #include "tests/editor/app/editor_run.h"
@@ -281,11 +282,26 @@ TEST_F(AdjustScript, EachChannelCommandFromTheMenu)
         {"HSB mode split", "key Alt+C\nkey O\nkey B\nkey Alt+C\nkey S\n" + save,
             [](TDib& p) { return LastChannel(p, MODE_HSB); }, 8},
         {"CMYK mode", "key Alt+C\nkey O\nkey Y\n" + save, [](TDib& p) { return p.Dib24to32(); }, 32},
+        // File > Settings (the second item up) > Black Ink set to none
+        // first: the inks then make the greys without black.
+        {"CMYK mode without black generation",
+            "key Alt+F\nkey Up\nkey Up\nkey Right\nkey K\nkey Alt+B\nkey Home\nkey Shift+End\ntype 0\nkey Enter\n"
+            "key Alt+C\nkey O\nkey Y\n" +
+                save,
+            [](TDib& p) {
+                ts::kvtcmyk::SetBlackGeneration(0);
+                TDib* inks = p.Dib24to32();
+                ts::kvtcmyk::SetBlackGeneration(100);
+                return inks;
+            },
+            32},
         {"constant fill", "key Alt+C\nkey F\ntype 100\nkey Enter\n" + save, [](TDib& p) { return p.DibConst(100); }, 8},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         fs::remove(dir / "root" / "OUT.BMP");
+        // The ink settings as installed.
+        fs::remove(dir / "root" / "WINDOWS" / ts::kvtcmyk::kSettingsFile);
         std::string script = (dir / "script.txt").string(), shot = (dir / "end.png").string(), errors;
         std::ofstream(script) << step.script;
         ASSERT_EQ(Run(script, shot, errors), 0) << errors;
