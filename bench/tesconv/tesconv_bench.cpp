@@ -2,10 +2,10 @@
 // 12-megapixel picture (4000 x 3000, made by ImageMagick from a shared
 // photograph): JPEG to PPM and BMP against djpeg, BMP and PPM to JPEG against
 // cjpeg at tesconv's default level (the same quantisation tables and
-// sampling, baseline, integer DCT). Each pair runs in turn, ours then
-// theirs, several times; prints the best wall time of each, the ratio
-// theirs / ours (1 or more: ours is at least as fast) and the peak memory of
-// each process.
+// sampling, baseline, integer DCT); and the start-up, a 16 x 16 PPM to
+// JPEG. Each pair runs in turn, ours then theirs, several times; prints the
+// best wall time of each, the ratio theirs / ours (1 or more: ours is at
+// least as fast) and the peak memory of each process.
 //
 //   tesconv_bench [shared-data-dir] [runs]
 #include <spawn.h>
@@ -100,10 +100,11 @@ int main(int argc, char** argv)
     const fs::path dir = fs::temp_directory_path() / ("tesconv_bench." + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string jpg = (dir / "big.jpg").string(), bmp = (dir / "big.bmp").string(),
-                      ppm = (dir / "big.ppm").string();
+                      ppm = (dir / "big.ppm").string(), tiny = (dir / "tiny.ppm").string();
     const std::string im = Convert();
     if (Spawn({im, photo, "-resize", "4000x3000!", "-quality", "90", jpg}).ms < 0 ||
-        Spawn({im, jpg, "BMP3:" + bmp}).ms < 0 || Spawn({im, jpg, ppm}).ms < 0) {
+        Spawn({im, jpg, "BMP3:" + bmp}).ms < 0 || Spawn({im, jpg, ppm}).ms < 0 ||
+        Spawn({im, jpg, "-resize", "16x16!", tiny}).ms < 0) {
         std::fprintf(stderr, "%s could not make the pictures\n", im.c_str());
         return 1;
     }
@@ -119,21 +120,26 @@ int main(int argc, char** argv)
         return args;
     };
     auto out = [&](const char* name) { return (dir / name).string(); };
+    // The last row is the start-up: a 16 x 16 picture, run ten times as
+    // often. (tesconv also commits its file to the disk before it puts it in
+    // place, as cjpeg does not.)
     struct Pair {
         const char* name;
         std::vector<std::string> ours, theirs;
+        int repeat = 1;
     } pairs[] = {
         {"JPEG to PPM", {tesconv, jpg, out("a.ppm")}, {"djpeg", "-outfile", out("b.ppm"), jpg}},
         {"JPEG to BMP", {tesconv, jpg, out("a.bmp")}, {"djpeg", "-bmp", "-outfile", out("b.bmp"), jpg}},
         {"BMP to JPEG", {tesconv, bmp, out("a.jpg")}, encode(bmp)},
         {"PPM to JPEG", {tesconv, ppm, out("a.jpg")}, encode(ppm)},
+        {"16 x 16 PPM", {tesconv, tiny, out("a.jpg")}, encode(tiny), 10},
     };
     std::printf("4000 x 3000 picture from %s, best of %d runs each, in turn\n", photo.c_str(), runs);
     int failures = 0;
     for (const Pair& p : pairs) {
         Run ours{1e30, 0}, theirs{1e30, 0};
         bool ok = true;
-        for (int i = 0; i < runs && ok; ++i) {
+        for (int i = 0; i < runs * p.repeat && ok; ++i) {
             const Run a = Spawn(p.ours), b = Spawn(p.theirs);
             ok = a.ms >= 0 && b.ms >= 0;
             ours = {std::min(ours.ms, a.ms), std::max(ours.peakKiB, a.peakKiB)};
@@ -144,7 +150,7 @@ int main(int argc, char** argv)
             ++failures;
             continue;
         }
-        std::printf("%-12s tesconv %7.1f ms %6.1f MiB   %-5s %7.1f ms %6.1f MiB   ratio %.2f\n", p.name, ours.ms,
+        std::printf("%-12s tesconv %7.2f ms %6.1f MiB   %-5s %7.2f ms %6.1f MiB   ratio %.2f\n", p.name, ours.ms,
             ours.peakKiB / 1024.0, p.theirs[0].c_str(), theirs.ms, theirs.peakKiB / 1024.0, theirs.ms / ours.ms);
     }
     fs::remove_all(dir);
