@@ -1,6 +1,7 @@
-// The painting and retouch tools end to end: the editor started headless by
+// The palette's tools end to end (painting, retouching, the colour picker,
+// the ellipse and wand selections, the hand): the editor started headless by
 // its launcher on a picture, a session script that picks a tool in the
-// palette and paints with the mouse, and the screen it leaves read back
+// palette and uses it with the mouse, and the screen it leaves read back
 // pixel for pixel (at 1:1 on a 24-bit screen the document shows the
 // picture's own colours).
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
                 At(520, 300) + "\n",
             {{520, 300, Expect::SourceOf, 320, 300}, {510, 302, Expect::SourceOf, 310, 302},
                 {520, 320, Expect::Original}}},
+        // The colour picker takes the foreground colour the pencil then draws.
+        {"colour picker",
+            Tool(12) + "click " + At(200, 100) + "\n" + Tool(10) + "drag " + At(300, 200) + " " + At(340, 200) + "\n",
+            {{300, 200, Expect::SourceOf, 200, 100}, {340, 200, Expect::SourceOf, 200, 100},
+                {305, 202, Expect::Original}}},
+        // The selection tools, each selection cut to the background colour.
+        {"ellipse selection cut", Tool(2) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Shift+Delete\n",
+            {{450, 250, Expect::White}, {405, 250, Expect::White}, {450, 295, Expect::White},
+                {403, 203, Expect::Original}, {497, 297, Expect::Original}, {450, 310, Expect::Original}}},
+        // The wand at no tolerance (set in the dialog a double click on it
+        // opens) takes the filled box and nothing around it.
+        {"magic wand on a filled box, cut",
+            Tool(1) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Alt+A\nkey F\nkey F\nkey Alt+A\nkey N\n" +
+                "dbl" + Tool(4) + "key Alt+T\nkey Home\nkey Shift+End\ntype 0\nkey Enter\nclick " + At(450, 250) +
+                "\nkey Shift+Delete\n",
+            {{450, 250, Expect::White}, {403, 203, Expect::White}, {497, 297, Expect::White},
+                {395, 250, Expect::Original}, {450, 305, Expect::Original}}},
+        // The hand moves the view a unit (8 pixels) for each mouse move of
+        // its drag (a script's drag comes as four): the picture comes 32
+        // pixels up and left.
+        {"hand", Tool(5) + "drag " + At(400, 300) + " " + At(304, 204) + "\n",
+            {{100, 100, Expect::SourceOf, 132, 132}, {300, 250, Expect::SourceOf, 332, 282},
+                {10, 400, Expect::SourceOf, 42, 432}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
