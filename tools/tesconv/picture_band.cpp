@@ -1,8 +1,28 @@
 #include "tools/tesconv/picture_band.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
+
+namespace {
+
+// The ring's memory, not cleared; null when it cannot be had. A ring of more
+// than 1 MiB is made of whole 2 MiB pieces the kernel may back with huge
+// pages: one page fault instead of 512 for each, and one entry of the
+// processor's address cache for the rows an encoder's pull reads at once.
+BYTE* AllocateRing(std::size_t bytes)
+{
+    constexpr std::size_t kHuge = std::size_t(2) << 20;
+    if (bytes <= kHuge / 2) return static_cast<BYTE*>(std::malloc(bytes));
+    const std::size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = std::aligned_alloc(kHuge, rounded);
+    if (p) ::madvise(p, rounded, MADV_HUGEPAGE); // only advice: without huge pages, small ones serve
+    return static_cast<BYTE*>(p);
+}
+
+} // namespace
 
 PictureBand::PictureBand(std::int32_t width, std::int32_t height)
     : width_(width), height_(height), lineBytes_(3 * static_cast<std::size_t>(width))
@@ -13,7 +33,7 @@ PictureBand::PictureBand(std::int32_t width, std::int32_t height)
 // before it is read (rows never delivered are made black).
 bool PictureBand::grow(std::int32_t slots)
 {
-    std::unique_ptr<BYTE[]> bigger(new (std::nothrow) BYTE[static_cast<std::size_t>(slots) * lineBytes_]);
+    Ring bigger(AllocateRing(static_cast<std::size_t>(slots) * lineBytes_));
     if (!bigger) return false;
     for (std::int32_t y = std::min(floor_, strip_); y < filled_ && slots_ > 0; ++y)
         std::memcpy(bigger.get() + static_cast<std::size_t>(y % slots) * lineBytes_, row(y), lineBytes_);

@@ -13,6 +13,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -56,7 +57,11 @@ private:
     const std::size_t lineBytes_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::unique_ptr<BYTE[]> ring_; // row y in slot y % slots_
+    struct FreeRing {
+        void operator()(BYTE* ring) const { std::free(ring); }
+    };
+    using Ring = std::unique_ptr<BYTE, FreeRing>;
+    Ring ring_; // row y in slot y % slots_
     std::int32_t slots_ = 0;
     std::int32_t filled_ = 0; // rows below this have never been delivered (are black)
     std::int32_t whole_ = 0; // rows above this are fully delivered
