@@ -169,6 +169,9 @@ void CopyRows(const BYTE* ring, std::size_t ringBytes, const BYTE* from, std::si
 {
     for (std::int32_t r = 0; r < rows; ++r, out += outStride) {
         std::memcpy(out, from, kBytes ? kBytes : bytes);
+        // The encoder's pull after next reads on along this row: its bytes are
+        // fetched meanwhile (a prefetch past the ring's end does no harm).
+        if (kBytes) __builtin_prefetch(from + 3 * kBytes - 1);
         from += lineBytes;
         if (from >= ring + ringBytes) from -= ringBytes;
     }
