@@ -36,12 +36,20 @@ void DoubleClickAt(int x, int y, Button b)
     ClickAt(x, y, b);
 }
 
-void DragFromTo(int x0, int y0, int x1, int y1, Button b, int steps)
+void DragFromTo(int x0, int y0, int x1, int y1, Button b, int steps) { DragThrough(x0, y0, x1, y1, {}, b, steps); }
+
+void DragThrough(int x0, int y0, int x1, int y1, const std::vector<std::pair<int, int>>& then, Button b, int steps)
 {
     MoveMouseTo(x0, y0);
     PressButton(b, true);
     if (steps < 1) steps = 1;
-    for (int i = 1; i <= steps; ++i) MoveMouseTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    std::vector<std::pair<int, int>> path{{x1, y1}};
+    path.insert(path.end(), then.begin(), then.end());
+    int x = x0, y = y0;
+    for (const auto& [tx, ty] : path) {
+        for (int i = 1; i <= steps; ++i) MoveMouseTo(x + (tx - x) * i / steps, y + (ty - y) * i / steps);
+        x = tx, y = ty;
+    }
     PressButton(b, false);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/user/system.h"
@@ -20,6 +21,10 @@ void ClickAt(int x, int y, user::Button b = user::Button::Left);
 void DoubleClickAt(int x, int y, user::Button b = user::Button::Left);
 // Press at the start, move in `steps` steps, release at the end.
 void DragFromTo(int x0, int y0, int x1, int y1, user::Button b = user::Button::Left, int steps = 4);
+// Press at (x0, y0), move through (x1, y1) and each point of `then` in
+// `steps` steps a stretch, release at the last.
+void DragThrough(int x0, int y0, int x1, int y1, const std::vector<std::pair<int, int>>& then,
+    user::Button b = user::Button::Left, int steps = 4);
 void PressKeyDown(int vk, int scan = 0);
 void PressKeyUp(int vk, int scan = 0);
 // A key pressed and let go, with modifiers (VK_SHIFT, VK_CONTROL, VK_MENU) held around it.

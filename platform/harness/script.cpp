@@ -153,6 +153,23 @@ bool ParsePoints(const std::vector<std::string>& w, int count, ScriptAction& a, 
     return true;
 }
 
+// The points of a drag after its first two, while the words are numbers,
+// then its button.
+bool ParsePath(const std::vector<std::string>& w, ScriptAction& a, std::string& error)
+{
+    std::size_t at = 5;
+    int x = 0, y = 0;
+    while (at < w.size() && Number(w[at], x)) {
+        if (at + 1 >= w.size() || !Number(w[at + 1], y)) {
+            error = "'" + w[at] + "' has no y coordinate beside it";
+            return false;
+        }
+        a.then.emplace_back(x, y);
+        at += 2;
+    }
+    return ParseButton(w, at, a, error);
+}
+
 int AnswerOfName(const std::string& name)
 {
     static const struct {
@@ -207,7 +224,7 @@ bool ParseLine(const std::string& line, ScriptAction& a, std::string& error)
     }
     if (Same(verb, "drag")) {
         a.kind = Kind::Drag;
-        return ParsePoints(w, 4, a, error) && ParseButton(w, 5, a, error);
+        return ParsePoints(w, 4, a, error) && ParsePath(w, a, error);
     }
     if (Same(verb, "drop")) {
         a.kind = Kind::Drop;
@@ -323,8 +340,10 @@ bool Script::RunNext(std::string& error)
             ClickAt(a.x0, a.y0, a.button);
         else if (a.kind == Kind::DoubleClick)
             DoubleClickAt(a.x0, a.y0, a.button);
-        else
+        else if (a.then.empty())
             DragFromTo(a.x0, a.y0, a.x1, a.y1, a.button);
+        else
+            DragThrough(a.x0, a.y0, a.x1, a.y1, a.then, a.button);
         for (auto it = a.modifiers.rbegin(); it != a.modifiers.rend(); ++it) PressKeyUp(*it);
         break;
     case Kind::Drop: {

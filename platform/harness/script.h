@@ -10,9 +10,12 @@
 //   type 日本語 text          the rest of the line (UTF-8), typed as code page 932 characters
 //   click X Y [left|right|middle]
 //   dblclick X Y [left|right|middle]
-//   drag X0 Y0 X1 Y1 [left|right|middle]
-//                             the button may come with keys held while it is
-//                             used: Shift+left, Ctrl+Shift+right
+//   drag X0 Y0 X1 Y1 [X Y]... [left|right|middle]
+//                             pressed at the first point, moved straight
+//                             through each further one in turn and let go
+//                             at the last (a freehand outline is a path of
+//                             several); the button may come with keys held
+//                             while it is used: Shift+left, Ctrl+Shift+right
 //   drop X Y FILE...          host files (quoted when they hold blanks) dropped at a point
 //   answer IDOK               the answer to the next message box (IDOK, IDCANCEL, IDABORT,
 //                             IDRETRY, IDIGNORE, IDYES, IDNO)
@@ -28,6 +31,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/user/system.h"
@@ -43,6 +47,7 @@ struct ScriptAction {
     std::string text; // Type: code page 932; Screenshot: the host file
     std::vector<std::string> files; // Drop: host paths
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    std::vector<std::pair<int, int>> then; // Drag: the points after (x1, y1)
     user::Button button = user::Button::Left;
     int answer = 0;
 };

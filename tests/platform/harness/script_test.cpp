@@ -94,6 +94,9 @@ TEST(Script, BadLinesSayWhereAndWhy)
         {"click 1 2 left right\n", "bad.txt:1: too many words"},
         {"click 1 2 Meta+left\n", "bad.txt:1: unknown modifier 'Meta'"},
         {"drag 1 2 3\n", "bad.txt:1: 'drag' needs 4 coordinates"},
+        {"drag 1 2 3 4 5\n", "bad.txt:1: '5' has no y coordinate beside it"},
+        {"drag 1 2 3 4 5 left\n", "bad.txt:1: '5' has no y coordinate beside it"},
+        {"drag 1 2 3 4 5 6 left right\n", "bad.txt:1: too many words"},
         {"drop 1 2\n", "bad.txt:1: 'drop' needs at least one file"},
         {"drop 1 2 \"open\n", "bad.txt:1: unterminated quoted name"},
         {"answer MAYBE\n", "bad.txt:1: unknown answer 'MAYBE'"},
@@ -107,6 +110,25 @@ TEST(Script, BadLinesSayWhereAndWhy)
         EXPECT_EQ(error, c.error) << c.text;
         EXPECT_TRUE(s.Done()) << c.text; // nothing is left to run
     }
+}
+
+TEST(Script, ADragGoesThroughEachPointOfItsPath)
+{
+    Script s;
+    std::string error;
+    ASSERT_TRUE(s.Parse("path.txt", "drag 1 2 30 40 50 60 -7 8 Ctrl+right\ndrag 1 2 3 4\n", error)) << error;
+    const auto& a = s.Actions();
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].kind, Kind::Drag);
+    EXPECT_EQ(a[0].x0, 1);
+    EXPECT_EQ(a[0].y0, 2);
+    EXPECT_EQ(a[0].x1, 30);
+    EXPECT_EQ(a[0].y1, 40);
+    EXPECT_EQ(a[0].then, (std::vector<std::pair<int, int>>{{50, 60}, {-7, 8}}));
+    EXPECT_EQ(a[0].button, ts::user::Button::Right);
+    EXPECT_EQ(a[0].modifiers, (std::vector<int>{VK_CONTROL}));
+    EXPECT_TRUE(a[1].then.empty());
+    EXPECT_EQ(a[1].button, ts::user::Button::Left);
 }
 
 TEST(Script, ShortcutsAsTheMenusLabelThem)
