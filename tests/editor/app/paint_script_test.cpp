@@ -1,8 +1,8 @@
 // The palette's tools end to end (painting, retouching, the colour picker,
-// the ellipse and wand selections, the hand): the editor started headless by
-// its launcher on a picture, a session script that picks a tool in the
-// palette and uses it with the mouse, and the screen it leaves read back
-// pixel for pixel (at 1:1 on a 24-bit screen the document shows the
+// the ellipse, lasso and wand selections, the hand): the editor started
+// headless by its launcher on a picture, a session script that picks a tool
+// in the palette and uses it with the mouse, and the screen it leaves read
+// back pixel for pixel (at 1:1 on a 24-bit screen the document shows the
 // picture's own colours).
 #include <gtest/gtest.h>
 
@@ -132,6 +132,12 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
         {"ellipse selection cut", Tool(2) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Shift+Delete\n",
             {{450, 250, Expect::White}, {405, 250, Expect::White}, {450, 295, Expect::White},
                 {403, 203, Expect::Original}, {497, 297, Expect::Original}, {450, 310, Expect::Original}}},
+        // A freehand lasso outline: a triangle, dragged along its sides.
+        {"lasso selection cut",
+            Tool(3) + "drag " + At(400, 200) + " " + At(500, 200) + " " + At(400, 300) + " " + At(400, 200) +
+                "\nkey Shift+Delete\n",
+            {{420, 220, Expect::White}, {440, 210, Expect::White}, {410, 280, Expect::White},
+                {480, 280, Expect::Original}, {470, 260, Expect::Original}, {390, 250, Expect::Original}}},
         // The wand at no tolerance (set in the dialog a double click on it
         // opens) takes the filled box and nothing around it.
         {"magic wand on a filled box, cut",
