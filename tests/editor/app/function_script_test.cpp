@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,21 @@ constexpr int kPatternWidth = 7, kPatternHeight = 5;
 
 DWORD Colour(int x, int y) { return RGB((x * 7) ^ (y * 3), (x * 5 + y * 11) & 0xFF, (x ^ (y * 13)) & 0xFF); }
 DWORD PatternColour(int x, int y) { return RGB(30 * x + 20, 45 * y + 10, (x * 37 + y * 53) & 0xFF); }
+
+// Whether two colours differ by at most `tolerance` in each channel.
+bool Near(DWORD a, DWORD b, int tolerance)
+{
+    return std::abs(int(GetRValue(a)) - int(GetRValue(b))) <= tolerance &&
+        std::abs(int(GetGValue(a)) - int(GetGValue(b))) <= tolerance &&
+        std::abs(int(GetBValue(a)) - int(GetBValue(b))) <= tolerance;
+}
+
+std::string Hex(DWORD c)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%06lx", static_cast<unsigned long>(c));
+    return text;
+}
 
 class FunctionScript : public editortest::EditorScriptTest {
 protected:
@@ -105,18 +121,31 @@ TEST_F(FunctionScript, TheGradientToolBlendsAlongItsLine)
 
 TEST_F(FunctionScript, TheAreaMenuFillsTheSelection)
 {
+    // The selection: the 100 x 100 pixels from (300, 200).
     const std::string select = Tool(1) + "drag " + At(300, 200) + " " + At(400, 300) + "\n";
+    const std::string choose = "key Alt+A\nkey P\ntype C:\\PAT.BMP\nkey Enter\nwait\n";
+    // Fitted: stretched over the selection as ImageMagick's bilinear resize
+    // (a triangle filter when enlarging) does it.
+    Rgb fitted;
+    ASSERT_TRUE(editortest::ReadWithImageMagick(
+        (dir / "root" / "PAT.BMP").string(), "-filter Triangle -resize 100x100!", fitted));
     struct Case {
         const char* name;
         std::string actions;
-        bool pattern;
+        std::function<DWORD(int, int)> inside; // at a point of the selection
+        int tolerance;
     } cases[] = {
-        {"background colour", select + "key Alt+A\nkey F\nkey B\n", false},
-        // The pattern chosen in the pattern dialog, then laid at its own size.
-        {"pattern",
-            "key Alt+A\nkey P\ntype C:\\PAT.BMP\nkey Enter\nwait\n" + select +
-                "key Alt+A\nkey F\nkey P\nkey Down\nkey Enter\n",
-            true},
+        {"background colour", select + "key Alt+A\nkey F\nkey B\n", [](int, int) { return RGB(255, 255, 255); }, 0},
+        // The pattern chosen in the pattern dialog, then laid at its own size
+        // (Not Adjusted) or fitted to the selection (Adjusted).
+        {"pattern at its own size", choose + select + "key Alt+A\nkey F\nkey P\nkey Down\nkey Enter\n",
+            [](int x, int y) { return PatternColour((x - 300) % kPatternWidth, (y - 200) % kPatternHeight); }, 0},
+        {"pattern fitted", choose + select + "key Alt+A\nkey F\nkey P\nkey Enter\n",
+            [&](int x, int y) {
+                return RGB(editortest::At(fitted, x - 300, y - 200, 0), editortest::At(fitted, x - 300, y - 200, 1),
+                    editortest::At(fitted, x - 300, y - 200, 2));
+            },
+            2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,9 +153,9 @@ TEST_F(FunctionScript, TheAreaMenuFillsTheSelection)
         ASSERT_TRUE(RunScript(c.actions, shot));
         for (int y = 205; y < 295; y += 7)
             for (int x = 305; x < 395; x += 9) {
-                const DWORD want = c.pattern ? PatternColour((x - 300) % kPatternWidth, (y - 200) % kPatternHeight)
-                                             : RGB(255, 255, 255);
-                ASSERT_EQ(Shown(shot, x, y), want) << x << "," << y;
+                const DWORD got = Shown(shot, x, y), want = c.inside(x, y);
+                ASSERT_TRUE(Near(got, want, c.tolerance))
+                    << Hex(got) << " for " << Hex(want) << " at " << x << "," << y;
             }
         EXPECT_EQ(Shown(shot, 290, 250), Colour(290, 250)) << "outside the selection";
         EXPECT_EQ(Shown(shot, 350, 310), Colour(350, 310));
@@ -234,9 +263,8 @@ TEST_F(FunctionScript, TheImageMenuMapsFlipsAndTurns)
                 if (!want) continue;
                 const DWORD got = Shown(shot, x, y);
                 ++checked;
-                ASSERT_LE(std::abs(int(GetRValue(got)) - int(GetRValue(*want))), c.tolerance) << x << "," << y;
-                ASSERT_LE(std::abs(int(GetGValue(got)) - int(GetGValue(*want))), c.tolerance) << x << "," << y;
-                ASSERT_LE(std::abs(int(GetBValue(got)) - int(GetBValue(*want))), c.tolerance) << x << "," << y;
+                ASSERT_TRUE(Near(got, *want, c.tolerance))
+                    << Hex(got) << " for " << Hex(*want) << " at " << x << "," << y;
             }
         EXPECT_GT(checked, 100);
     }
