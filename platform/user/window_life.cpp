@@ -425,7 +425,10 @@ BOOL SetWindowPos(HWND hwnd, HWND after, int x, int y, int cx, int cy, UINT flag
     }
     if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
     if (!(w = W(hwnd))) return FALSE;
-    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) || !(flags & SWP_NOSIZE)) {
+    // A maximised window keeps its place unless it is sized; an icon keeps
+    // its size and goes where it is moved.
+    const bool iconMoved = (w->style & WS_MINIMIZE) && !(flags & SWP_NOMOVE);
+    if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE)) || !(flags & SWP_NOSIZE) || iconMoved) {
         PlaceWindow(*w, r, true, !(flags & SWP_NOREDRAW));
         if (!(w = W(hwnd))) return FALSE;
         if (!(w->style & (WS_MINIMIZE | WS_MAXIMIZE))) w->restoreRect = w->rect;

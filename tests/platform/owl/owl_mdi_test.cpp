@@ -82,3 +82,44 @@ TEST_F(OwlMdi, ControlF4ClosesTheActiveDocument)
     ASSERT_EQ(docs.size(), 1u);
     EXPECT_EQ(docs[0].text, "Doc 1");
 }
+
+TEST_F(OwlMdi, ArrangeIconsLinesTheIconsUpAlongTheBottom)
+{
+    auto docs = documents();
+    ASSERT_EQ(docs.size(), 2u);
+    for (const auto& d : docs) {
+        ShowWindow(d.hwnd, SW_MINIMIZE);
+        session->Run();
+    }
+    RECT client;
+    GetClientRect(state->client, &client);
+    const auto corner = [this](HWND w) {
+        RECT r;
+        GetWindowRect(w, &r);
+        POINT p{r.left, r.top};
+        ScreenToClient(state->client, &p);
+        return p;
+    };
+    // An icon moved away from its place goes there, at its own size.
+    RECT before;
+    GetWindowRect(docs[0].hwnd, &before);
+    SetWindowPos(docs[0].hwnd, 0, 300, 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    session->Run();
+    EXPECT_EQ(corner(docs[0].hwnd).x, 300);
+    EXPECT_EQ(corner(docs[0].hwnd).y, 100);
+    RECT moved;
+    GetWindowRect(docs[0].hwnd, &moved);
+    EXPECT_EQ(moved.right - moved.left, before.right - before.left);
+    EXPECT_TRUE(IsIconic(docs[0].hwnd));
+    // Arrange icons: both in the bottom row again, one slot each from the left.
+    choose(1, 2);
+    const int slot = GetSystemMetrics(SM_CXICONSPACING), row = client.bottom - GetSystemMetrics(SM_CYICONSPACING);
+    std::vector<int> lefts;
+    for (const auto& d : docs) {
+        EXPECT_TRUE(IsIconic(d.hwnd));
+        EXPECT_EQ(corner(d.hwnd).y, row) << d.text;
+        lefts.push_back(corner(d.hwnd).x);
+    }
+    std::sort(lefts.begin(), lefts.end());
+    EXPECT_EQ(lefts, (std::vector<int>{0, slot}));
+}
