@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/user/far_pointer.h"
+#include "platform/user/nonclient_layout.h"
 
 namespace {
 
@@ -188,8 +189,10 @@ void arrangeIcons(HWND client, ClientState& s)
 {
     RECT rc;
     GetClientRect(client, &rc);
+    // The slots a window takes when it is minimised: from the bottom left,
+    // rows of them upwards.
     int w = GetSystemMetrics(SM_CXICONSPACING), h = GetSystemMetrics(SM_CYICONSPACING);
-    int x = 0, y = rc.bottom - h;
+    int x = 0, y = ts::user::IconRowTop(rc.bottom);
     for (HWND c : s.children) {
         if (!IsIconic(c)) continue;
         SetWindowPos(c, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);

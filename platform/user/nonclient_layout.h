@@ -17,6 +17,9 @@ constexpr int kCaptionButton = 18;  // SM_CXSIZE: the boxes of the caption
 constexpr int kIconSize = 32;
 constexpr int kIconTitleHeight = 18; // the caption line under a minimised window's icon
 constexpr int kIconSlotWidth = 72; // SM_CXICONSPACING: a minimised window is this wide
+// Where the bottom row of minimised windows starts in a parent's client area
+// of that height.
+constexpr int IconRowTop(int parentHeight) { return parentHeight - (kIconSize + kIconTitleHeight) - 4; }
 
 struct NcLayout {
     int frame = 0;  // thickness of the frame on each side

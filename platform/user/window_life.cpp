@@ -353,7 +353,7 @@ BOOL ShowWindow(HWND hwnd, int cmdShow)
             });
             int ph = (w->style & WS_CHILD) && W(w->parent) ? ClientRectInWindow(*W(w->parent)).height() : S().screenH;
             const int height = kIconSize + kIconTitleHeight;
-            int ix = slot * kIconSlotWidth, iy = ph - height - 4;
+            int ix = slot * kIconSlotWidth, iy = IconRowTop(ph);
             target = {ix, iy, ix + kIconSlotWidth, iy + height};
         } else if (want & WS_MAXIMIZE) {
             w->style = (w->style & ~WS_MINIMIZE) | WS_MAXIMIZE;

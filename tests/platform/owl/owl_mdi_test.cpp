@@ -100,6 +100,10 @@ TEST_F(OwlMdi, ArrangeIconsLinesTheIconsUpAlongTheBottom)
         ScreenToClient(state->client, &p);
         return p;
     };
+    // The row the minimised windows take.
+    const int row = corner(docs[0].hwnd).y;
+    EXPECT_EQ(corner(docs[1].hwnd).y, row);
+    EXPECT_GT(row, client.bottom / 2);
     // An icon moved away from its place goes there, at its own size.
     RECT before;
     GetWindowRect(docs[0].hwnd, &before);
@@ -111,9 +115,9 @@ TEST_F(OwlMdi, ArrangeIconsLinesTheIconsUpAlongTheBottom)
     GetWindowRect(docs[0].hwnd, &moved);
     EXPECT_EQ(moved.right - moved.left, before.right - before.left);
     EXPECT_TRUE(IsIconic(docs[0].hwnd));
-    // Arrange icons: both in the bottom row again, one slot each from the left.
+    // Arrange icons: both in that row again, one slot each from the left.
     choose(1, 2);
-    const int slot = GetSystemMetrics(SM_CXICONSPACING), row = client.bottom - GetSystemMetrics(SM_CYICONSPACING);
+    const int slot = GetSystemMetrics(SM_CXICONSPACING);
     std::vector<int> lefts;
     for (const auto& d : docs) {
         EXPECT_TRUE(IsIconic(d.hwnd));
