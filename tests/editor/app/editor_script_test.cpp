@@ -284,6 +284,86 @@ TEST_F(EditorScript, TheWindowAndFileMenusArrangeAndCloseDocuments)
     }
 }
 
+// The documents' minimise buttons as the editor opens PIC.BMP and
+// OTHER.BMP, and the icons they become, learnt from the same program in the
+// harness: the buttons by hit-testing the captions, the icons by minimising.
+struct DocumentIcons {
+    std::vector<POINT> buttons;
+    std::vector<RECT> icons;
+};
+
+DocumentIcons LearnIcons(const fs::path& root)
+{
+    DocumentIcons l;
+    ts::harness::Options o;
+    o.dbcs = 0;
+    ts::harness::Session s(o);
+    EXPECT_TRUE(s.ok());
+    for (const char* name : {"PIC.BMP", "OTHER.BMP"}) fs::copy_file(root / name, fs::path(s.userRoot()) / name);
+    EXPECT_GE(s.Start("tsedit C:\\PIC.BMP C:\\OTHER.BMP"), 32u);
+    std::vector<HWND> docs;
+    for (const auto& w : s.Windows()) {
+        if (w.className != "KVTCHILD") continue;
+        docs.push_back(w.hwnd);
+        const int y = (w.rect.top + w.client.top) / 2;
+        for (int x = w.rect.right - 1; x > w.rect.left; --x)
+            if (SendMessage(w.hwnd, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTMINBUTTON) {
+                l.buttons.push_back(POINT{std::int16_t(x - 4), std::int16_t(y)});
+                break;
+            }
+    }
+    for (HWND d : docs) {
+        ShowWindow(d, SW_MINIMIZE);
+        s.Run();
+    }
+    for (HWND d : docs) {
+        RECT r;
+        GetWindowRect(d, &r);
+        l.icons.push_back(r);
+    }
+    return l;
+}
+
+// Arrange Icons from the Window menu: both documents minimised by their
+// buttons, one icon dragged away, and Arrange Icons puts it back in the row
+// of icons where it was.
+TEST_F(EditorScript, TheWindowMenuArrangesTheIcons)
+{
+    Picture();
+    fs::copy_file(dir / "root" / "PIC.BMP", dir / "root" / "OTHER.BMP");
+    const DocumentIcons l = LearnIcons(dir / "root");
+    ASSERT_EQ(l.buttons.size(), 2u);
+    ASSERT_EQ(l.icons.size(), 2u);
+    const auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y) + " "; };
+    const RECT& icon = l.icons[0];
+    const std::string minimised = Shot("minimised.png"), moved = Shot("moved.png"), end = Shot("end.png");
+    // The back document's button first: the front one stays where it is.
+    const std::string script = Write("icons.txt",
+        "click " + at(l.buttons[1].x, l.buttons[1].y) + "\nclick " + at(l.buttons[0].x, l.buttons[0].y) +
+            "\nwait\nscreenshot " + minimised + "\ndrag " + at((icon.left + icon.right) / 2, icon.top + 16) +
+            at(500, 300) + "\nwait\nscreenshot " + moved + "\nkey Alt+W\nkey A\nwait\n");
+    std::string errors;
+    ASSERT_EQ(Run("--script " + script + " --screenshot " + end + " '" + (dir / "root" / "PIC.BMP").string() + "' '" +
+                      (dir / "root" / "OTHER.BMP").string() + "'",
+                  errors),
+        0)
+        << errors;
+    backendtest::Rgb before, during, after;
+    ASSERT_TRUE(backendtest::ReadPng(minimised, 1024, 768, before));
+    ASSERT_TRUE(backendtest::ReadPng(moved, 1024, 768, during));
+    ASSERT_TRUE(backendtest::ReadPng(end, 1024, 768, after));
+    // The icons' pictures (their captions under them change colour with the
+    // active one), and where the dragged one was put.
+    RECT row, away;
+    SetRect(&row, std::min(l.icons[0].left, l.icons[1].left), icon.top, std::max(l.icons[0].right, l.icons[1].right),
+        icon.top + 32);
+    SetRect(&away, 470, 280, 530, 340);
+    EXPECT_GT(Differing(before, during, row), 100u) << "the icon was dragged away";
+    EXPECT_GT(Differing(before, during, away), 100u) << "to the middle";
+    EXPECT_EQ(Differing(before, after, row), 0u) << "back in its place";
+    EXPECT_EQ(Differing(before, after, away), 0u);
+}
+
 // A Japanese file name typed into the Open dialog (UTF-8 in the script,
 // Shift-JIS to the program, UTF-8 again on the host's drive).
 TEST_F(EditorScript, OpenThroughTheDialog)
