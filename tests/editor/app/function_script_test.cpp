@@ -249,6 +249,11 @@ TEST_F(FunctionScript, TheImageMenuMapsFlipsAndTurns)
         {"free turn along a line 3 down for 4 across",
             "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey F\ndrag " + At(100, 100) + " " + At(500, 400) + "\n",
             [](int x, int y) { return TurnedByAngle(std::atan2(3.0, 4.0) * 180 / std::acos(-1.0), x, y); }, 2},
+        // Each is one step Edit Undo takes back.
+        {"threshold undone", "key Alt+I\nkey M\nkey T\ntype 100\nkey Enter\nkey Alt+E\nkey U\n",
+            [](int x, int y) { return Colour(x, y); }, 0},
+        {"quarter turn undone", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey R\nkey Alt+E\nkey U\n",
+            [](int x, int y) { return Colour(x, y); }, 0},
         {"turn by a typed 30 degrees", "key Alt+A\nkey A\nkey Alt+I\nkey R\nkey A\ntype 30\nkey Enter\n",
             [](int x, int y) { return TurnedByAngle(30, x, y); }, 2},
     };
