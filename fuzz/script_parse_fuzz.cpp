@@ -31,6 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (a.kind == Kind::Screenshot && a.text.empty()) std::abort();
         for (int v : {a.x0, a.y0, a.x1, a.y1})
             if (v < -32768 || v > 32767) std::abort();
+        if (a.kind != Kind::Drag && !a.then.empty()) std::abort();
+        for (const auto& [x, y] : a.then)
+            if (x < -32768 || x > 32767 || y < -32768 || y > 32767) std::abort();
     }
     return 0;
 }
