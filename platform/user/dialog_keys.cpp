@@ -1,5 +1,7 @@
 // The keyboard in dialogs: Tab order, groups and arrows, Enter and Esc,
 // mnemonics; IsDialogMessage for modal loops and modeless dialogs.
+#include <strings.h>
+
 #include <utility>
 #include <vector>
 
@@ -115,7 +117,33 @@ void ArrowMove(HWND dialog, HWND from, bool previous)
     if (CodeOf(next) & DLGC_RADIOBUTTON) SendMessage(next, kButtonClick, 0, 0);
 }
 
-// A mnemonic presses its button, or moves to the control after its label.
+bool IsGroupBox(HWND c)
+{
+    char name[16] = {};
+    GetClassName(c, name, sizeof name);
+    return strcasecmp(name, "BUTTON") == 0 && (StyleOf(c) & 0x0F) == BS_GROUPBOX;
+}
+
+// The control a group box's mnemonic goes to: the first one inside its
+// frame (the checked button of a group of radio buttons), wherever the
+// frame comes in the dialog's order; 0 when the frame holds none.
+HWND InsideFrame(const std::vector<HWND>& all, HWND box)
+{
+    RECT frame;
+    GetWindowRect(box, &frame);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        HWND c = all[i];
+        if (c == box || !Usable(c) || (CodeOf(c) & DLGC_STATIC)) continue;
+        RECT r;
+        GetWindowRect(c, &r);
+        if (r.left >= frame.left && r.top >= frame.top && r.right <= frame.right && r.bottom <= frame.bottom)
+            return CheckedRadioOf(all, static_cast<int>(i));
+    }
+    return 0;
+}
+
+// A mnemonic presses its button, moves into the frame of its group box, or
+// moves to the control after its label.
 bool Mnemonic(HWND dialog, int ch)
 {
     if (ch <= ' ' || ch >= 0x80) return false;
@@ -130,6 +158,10 @@ bool Mnemonic(HWND dialog, int ch)
         GetWindowText(c, text, sizeof text);
         if (MnemonicOf(text) != want) continue;
         if (code & DLGC_STATIC) {
+            if (HWND inside = IsGroupBox(c) ? InsideFrame(all, c) : 0) {
+                MoveFocus(dialog, inside);
+                return true;
+            }
             for (std::size_t j = i + 1; j < all.size(); ++j)
                 if (Usable(all[j]) && !(CodeOf(all[j]) & DLGC_STATIC)) {
                     MoveFocus(dialog, all[j]);

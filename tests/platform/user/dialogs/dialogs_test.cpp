@@ -263,6 +263,24 @@ TEST_F(Dialogs, MnemonicsPressButtonsAndMoveToTheControlAfterALabel)
     EXPECT_TRUE(log.Has("RESULT 20"));
 }
 
+TEST_F(Dialogs, AGroupBoxsMnemonicMovesIntoItsFrame)
+{
+    // The group box comes after its radio buttons in the template; its
+    // mnemonic goes to the checked one of them all the same, and the arrows
+    // go on from there.
+    HWND d = OpenControls();
+    EXPECT_EQ(FocusId(d), 101);
+    session.Key('Z', {VK_MENU});
+    EXPECT_EQ(FocusId(d), 201);
+    session.Key(VK_DOWN);
+    EXPECT_EQ(FocusId(d), 202);
+    EXPECT_EQ(Item(d, 202).check, 1);
+    session.Key(VK_TAB);
+    session.Key('Z', {VK_MENU});
+    EXPECT_EQ(FocusId(d), 202) << "the checked one";
+    EXPECT_EQ(Item(d, 202).check, 1);
+}
+
 TEST_F(Dialogs, EditStepsOverDoubleByteCharactersWholeAndKeepsItsLimit)
 {
     HWND d = OpenControls();
