@@ -94,6 +94,16 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
             Tool(13) + "drag " + At(300, 200) + " " + At(380, 200) + "\ndrag " + At(300, 300) + " " + At(380, 300) +
                 "\nkey Alt+E\nkey U\n",
             {{340, 200, Expect::Original}, {380, 300, Expect::Original}}},
+        // Its dialog (a double click on its button): a square tip of 30
+        // pixels with a hard edge paints a band 30 pixels high, square at its
+        // ends.
+        {"square brush of 30",
+            "dbl" + Tool(13) +
+                "key Alt+H\nkey Down\nkey Alt+Z\nkey Home\nkey Shift+End\ntype 30\nkey Alt+F\nkey Home\n"
+                "key Shift+End\ntype 0\nkey Enter\ndrag " +
+                At(300, 200) + " " + At(380, 200) + "\n",
+            {{340, 200, Expect::Black}, {340, 186, Expect::Black}, {340, 213, Expect::Black}, {393, 213, Expect::Black},
+                {340, 182, Expect::Original}, {340, 218, Expect::Original}}},
         {"airbrush", Tool(14) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
             {{380, 200, Expect::Changed}, {340, 220, Expect::Original}}},
         {"eraser", Tool(11) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
