@@ -142,6 +142,14 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
         {"ellipse selection cut", Tool(2) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Shift+Delete\n",
             {{450, 250, Expect::White}, {405, 250, Expect::White}, {450, 295, Expect::White},
                 {403, 203, Expect::Original}, {497, 297, Expect::Original}, {450, 310, Expect::Original}}},
+        // From its settings (the right button; the dialog's controls have no
+        // keys of their own): the ellipse drawn from its centre, the second
+        // button of the group after the first control.
+        {"ellipse from its centre, cut",
+            Tool(2) + "click " + At(600, 100) + " right\nkey Tab\nkey Down\nkey Enter\ndrag " + At(450, 250) + " " +
+                At(500, 300) + "\nkey Shift+Delete\n",
+            {{450, 250, Expect::White}, {410, 250, Expect::White}, {450, 210, Expect::White},
+                {490, 290, Expect::Original}, {405, 205, Expect::Original}, {510, 250, Expect::Original}}},
         // A freehand lasso outline: a triangle, dragged along its sides.
         {"lasso selection cut",
             Tool(3) + "drag " + At(400, 200) + " " + At(500, 200) + " " + At(400, 300) + " " + At(400, 200) +
