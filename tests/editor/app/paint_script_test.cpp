@@ -122,6 +122,13 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
             Tool(1) + "drag " + At(450, 350) + " " + At(550, 450) + "\n" + Tool(7) + "click " + At(500, 400) + "\n",
             {{460, 360, Expect::Black}, {540, 440, Expect::Black}, {440, 400, Expect::Original},
                 {500, 460, Expect::Original}}},
+        // At no tolerance (set in its dialog) the bucket fills a white box
+        // and nothing around it.
+        {"bucket at no tolerance",
+            Tool(1) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Alt+A\nkey F\nkey B\nkey Alt+A\nkey N\n" +
+                "dbl" + Tool(7) + "key Alt+T\nkey Home\nkey Shift+End\ntype 0\nkey Enter\nclick " + At(450, 250) + "\n",
+            {{450, 250, Expect::Black}, {403, 203, Expect::Black}, {497, 297, Expect::Black},
+                {395, 250, Expect::Original}, {450, 305, Expect::Original}}},
         {"fill", Tool(1) + "drag " + At(450, 350) + " " + At(550, 450) + "\nkey Alt+A\nkey F\nkey F\n",
             {{460, 360, Expect::Black}, {540, 440, Expect::Black}, {440, 400, Expect::Original}}},
         {"blur", Tool(17) + "drag " + At(300, 200) + " " + At(380, 200) + "\n",
