@@ -72,7 +72,7 @@ protected:
 
 struct Expect {
     int x, y;
-    enum { Black, White, Original, Changed, SourceOf } what;
+    enum { Black, White, Original, Changed, SourceOf, Between } what; // Between: neither white nor the original
     int sx = 0, sy = 0; // SourceOf: the picture point whose colour it shows
 };
 
@@ -149,6 +149,14 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
         {"ellipse selection cut", Tool(2) + "drag " + At(400, 200) + " " + At(500, 300) + "\nkey Shift+Delete\n",
             {{450, 250, Expect::White}, {405, 250, Expect::White}, {450, 295, Expect::White},
                 {403, 203, Expect::Original}, {497, 297, Expect::Original}, {450, 310, Expect::Original}}},
+        // A feathered edge (its box ticked with Space, its width typed): the
+        // cut fades into the picture across the selection's edge (off the
+        // outline drawn on it).
+        {"feathered selection cut",
+            Tool(1) + "click " + At(600, 100) + " right\nkey Space\nkey Tab\ntype 5\nkey Enter\ndrag " + At(400, 200) +
+                " " + At(500, 300) + "\nkey Shift+Delete\n",
+            {{450, 250, Expect::White}, {397, 250, Expect::Between}, {450, 302, Expect::Between},
+                {390, 250, Expect::Original}, {450, 312, Expect::Original}}},
         // From its settings (the right button; the dialog's controls have no
         // keys of their own): the ellipse drawn from its centre, the second
         // button of the group after the first control.
@@ -190,6 +198,10 @@ TEST_F(PaintScript, EachToolPaintsWhereTheMouseGoes)
             case Expect::Original: EXPECT_EQ(v, Colour(e.x, e.y)) << e.x << "," << e.y; break;
             case Expect::Changed: EXPECT_NE(v, Colour(e.x, e.y)) << e.x << "," << e.y; break;
             case Expect::SourceOf: EXPECT_EQ(v, Colour(e.sx, e.sy)) << e.x << "," << e.y; break;
+            case Expect::Between:
+                EXPECT_NE(v, 0xFFFFFFu) << e.x << "," << e.y;
+                EXPECT_NE(v, Colour(e.x, e.y)) << e.x << "," << e.y;
+                break;
             }
         }
     }
