@@ -92,8 +92,9 @@ TEST_F(FilterScript, EachFilterFromTheFilterMenuAfterAddFunction)
         std::function<editortest::Rgb(const editortest::Rgb&)> reference;
         int worst;
         double mean;
+        int reach = 0; // pixels each side of a hard edge it changes on the screen
     } cases[] = {
-        {"gaussian blur of radius 3", 0, "3", magick("-gaussian-blur 0x3"), 2, 0.6},
+        {"gaussian blur of radius 3", 0, "3", magick("-gaussian-blur 0x3"), 2, 0.6, 9},
         {"unsharp mask of 150%", 1, "150", magick("-unsharp 0x2+1.5+0"), 3, 0.8},
         {"median of radius 2", 2, "2", magick("-median 5"), 0, 0},
         {"find edges", 3, nullptr, [](const editortest::Rgb& p) { return editortest::Edges(p); }, 0, 0},
@@ -121,7 +122,7 @@ TEST_F(FilterScript, EachFilterFromTheFilterMenuAfterAddFunction)
         const editortest::Rgb want = c.reference(original);
         ASSERT_EQ(want.width, kWidth);
         ASSERT_EQ(want.height, kHeight);
-        int worst = 0, filtered = 0;
+        int worst = 0, filtered = 0, shown = 0;
         double sum = 0;
         for (int y = 0; y < shownHeight; ++y)
             for (int x = 0; x < shownWidth; ++x) {
@@ -134,12 +135,15 @@ TEST_F(FilterScript, EachFilterFromTheFilterMenuAfterAddFunction)
                     changes |= std::abs(editortest::At(want, x, y, k) - editortest::At(original, x, y, k)) > c.worst;
                 }
                 filtered += changes;
+                shown += RGB(got[0], got[1], got[2]) != Colour(x, y);
             }
         EXPECT_LE(worst, c.worst) << "the document shows the filtered picture";
         EXPECT_LE(sum / (3.0 * shownWidth * shownHeight), c.mean);
         // Every filter changes the thin line (a median nothing else but the
         // square's corners).
         EXPECT_GT(filtered, 300) << "the filter changes what is shown";
+        // The square's and the bar's edges, as far as the filter reaches.
+        EXPECT_GT(shown, 2 * (200 + 200) * c.reach + 2 * shownWidth * c.reach);
     }
 }
 
