@@ -65,6 +65,11 @@ struct PaletteObj : Object {
     std::vector<PALETTEENTRY> entries;
     std::vector<std::uint8_t> map;  // entry -> system palette index after realisation
     bool realized = false;
+    // The system palette's generation at which realising this palette (in the
+    // background or not, as `steadyBackground` says) changed nothing; a
+    // realisation at that generation again is skipped.
+    std::uint64_t steadyAt = 0;
+    bool steadyBackground = false;
 };
 
 struct RegionObj : Object {

@@ -18,6 +18,13 @@ SystemState& System()
     return s;
 }
 
+// Counts every change of the system palette's colours or claims; never 0.
+std::uint64_t& Generation()
+{
+    static std::uint64_t g = 1;
+    return g;
+}
+
 const std::vector<Rgb>& Vga16Table()
 {
     static const std::vector<Rgb> v = {
@@ -54,6 +61,7 @@ std::shared_ptr<Palette> SystemPalette() { return System().colours; }
 void ResetSystemPalette(int bpp)
 {
     SystemState& s = System();
+    ++Generation();
     if (bpp > 8) {
         s = SystemState{};
         return;
@@ -199,10 +207,15 @@ UINT RealizePalette(HDC hdc)
         p->realized = false;
         return 0;
     }
+    // Realising the same palette again on a system palette it left as it
+    // was gives the same result: nothing to do.
+    if (p->realized && p->steadyAt == Generation() && p->steadyBackground == background) return 0;
     Palette& sp = *colours;
     std::vector<std::uint8_t>& isStatic = System().isStatic;
     std::vector<std::uint8_t>& claimed = System().claimed;
     const Palette before = sp;
+    const std::vector<std::uint8_t> claimedBefore = claimed;
+    const std::vector<std::uint8_t> mapBefore = p->realized ? p->map : std::vector<std::uint8_t>{};
     if (!background) std::fill(claimed.begin(), claimed.end(), 0);
     p->map.assign(p->entries.size(), 0);
     std::size_t nextFree = 0;
@@ -246,6 +259,12 @@ UINT RealizePalette(HDC hdc)
     UINT changed = 0;
     for (std::size_t k = 0; k < sp.size(); ++k)
         if (!(sp[k] == before[k])) ++changed;
+    if (changed || claimed != claimedBefore) {
+        ++Generation();
+    } else if (p->map == mapBefore) {
+        p->steadyAt = Generation();
+        p->steadyBackground = background;
+    }
     return changed;
 }
 

@@ -111,6 +111,52 @@ TEST_F(EightBitScreen, ForegroundRealisationTakesFreeEntriesOnce)
     for (HPALETTE p : {a, b, c}) EXPECT_TRUE(DeleteObject(p));
 }
 
+TEST_F(EightBitScreen, RealisingAgainFollowsWhatChangedSince)
+{
+    // A palette realised again and again maps as a fresh realisation would,
+    // whoever changed the system palette or its own entries in between.
+    const HPALETTE a = Ramp(100, 20);
+    SelectPalette(dc, a, TRUE);
+    EXPECT_EQ(RealizePalette(dc), 100u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(RealizePalette(dc), 0u);
+    SetPixel(dc, 0, 0, PALETTEINDEX(5));
+    EXPECT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 0, 0), 15u);
+
+    // Another palette takes the screen over in the foreground: its colours
+    // (i, i, 77) fill every free entry, A's among them at new places.
+    const HDC other = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    const HPALETTE b = Ramp(236, 0);
+    SelectPalette(other, b, FALSE);
+    EXPECT_EQ(RealizePalette(other), 236u);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    SetPixel(dc, 1, 0, PALETTEINDEX(5));
+    EXPECT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 1, 0), 35u);
+    EXPECT_EQ(ts::gdi::ReadPixel(ts::gdi::Screen(), 1, 0), RGB(25, 25, 77));
+
+    // Its own entries changed: realised again in the foreground, the new
+    // colour shows.
+    const PALETTEENTRY set{1, 2, 3, 0};
+    SetPaletteEntries(a, 5, 1, &set);
+    SelectPalette(dc, a, FALSE);
+    EXPECT_GE(RealizePalette(dc), 1u);
+    EXPECT_EQ(RealizePalette(dc), 0u);
+    SetPixel(dc, 2, 0, PALETTEINDEX(5));
+    EXPECT_EQ(ts::gdi::ReadPixel(ts::gdi::Screen(), 2, 0), RGB(1, 2, 3));
+
+    // A new screen: everything is realised from the start again.
+    ASSERT_TRUE(ts::gdi::InitScreen(32, 32, 8));
+    const HDC fresh = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    SelectPalette(fresh, a, TRUE);
+    EXPECT_EQ(RealizePalette(fresh), 100u);
+    SetPixel(fresh, 3, 0, PALETTEINDEX(6));
+    EXPECT_EQ(ts::gdi::GetPixelValue(ts::gdi::Screen(), 3, 0), 16u);
+
+    for (HDC d : {dc, other, fresh}) SelectPalette(d, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
+    DeleteDC(other);
+    DeleteDC(fresh);
+    for (HPALETTE p : {a, b}) EXPECT_TRUE(DeleteObject(p));
+}
+
 TEST(Palettes, EntriesAndSizes)
 {
     const HPALETTE p = Ramp(8, 0);
