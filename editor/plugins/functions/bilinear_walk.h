@@ -24,4 +24,9 @@ using WalkRow = int (*)(BilinearWalk& walk, std::uint8_t* dst, int count);
 WalkRow FastWalk3();
 WalkRow FastWalk1();
 
+// The widest routine the two above may choose, the processor's own limit
+// still holding (the widest by default); tests compare the widths with it.
+enum class WalkWidth { Plain, Avx2, Avx512 };
+void LimitWalkWidth(WalkWidth widest);
+
 } // namespace ts::plugin

@@ -4,6 +4,9 @@
 // values scaled by 64 so only the last rounding shows.
 #include "editor/plugins/functions/bilinear_walk.h"
 
+#include <algorithm>
+#include <atomic>
+
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
 #define TS_AVX2 __attribute__((target("avx2")))
@@ -164,27 +167,28 @@ TS_AVX2 int Walk1(BilinearWalk& walk, std::uint8_t* dst, int count)
     return n;
 }
 
-bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+std::atomic<WalkWidth> widest{WalkWidth::Avx512};
+
+WalkWidth Width()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2 ? std::min(widest.load(std::memory_order_relaxed), WalkWidth::Avx2) : WalkWidth::Plain;
+}
 
 } // namespace
 
-WalkRow FastWalk3()
-{
-    static const bool supported = HasAvx2();
-    return supported ? Walk3 : nullptr;
-}
+void LimitWalkWidth(WalkWidth w) { widest.store(w, std::memory_order_relaxed); }
 
-WalkRow FastWalk1()
-{
-    static const bool supported = HasAvx2();
-    return supported ? Walk1 : nullptr;
-}
+WalkRow FastWalk3() { return Width() == WalkWidth::Plain ? nullptr : Walk3; }
+
+WalkRow FastWalk1() { return Width() == WalkWidth::Plain ? nullptr : Walk1; }
 
 } // namespace ts::plugin
 
 #else
 
 namespace ts::plugin {
+void LimitWalkWidth(WalkWidth) {}
 WalkRow FastWalk3() { return nullptr; }
 WalkRow FastWalk1() { return nullptr; }
 } // namespace ts::plugin
