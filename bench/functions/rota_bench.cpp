@@ -1,18 +1,21 @@
 // The rotation library's job by 30 degrees on a 4000 x 3000 picture, with
 // the all-selected mask the editor hands it, against one memcpy of the
-// picture's bytes. Each time is the best of `runs`.
+// picture's bytes. Each time is the best of `runs`; `widest` (plain, avx2 or
+// avx512, the widest by default) limits the walk's routine.
 //
-//   rota_bench [runs]
+//   rota_bench [runs [widest]]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "bench/support/bench_timing.h"
 #include "editor/plugins/common/packed_dib.h"
+#include "editor/plugins/functions/bilinear_walk.h"
 #include "editor/plugins/functions/geometry_jobs.h"
 #include "platform/harness/harness.h"
 #include "tests/editor/plugins/packed_picture.h"
@@ -37,6 +40,12 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     ts::harness::Session session;
     if (!session.ok()) return 1;
+    if (argc > 2) {
+        const std::string widest = argv[2];
+        ts::plugin::LimitWalkWidth(widest == "plain" ? ts::plugin::WalkWidth::Plain
+                : widest == "avx2"                   ? ts::plugin::WalkWidth::Avx2
+                                                     : ts::plugin::WalkWidth::Avx512);
+    }
     const HGLOBAL image = MakeDib(kWidth, kHeight, 24, [](int x, int y, int c) { return BYTE(x * (c + 3) + y * 7); });
     const HGLOBAL mask = MakeDib(kWidth, kHeight, 8, [](int, int, int) { return BYTE(255); });
 

@@ -29,4 +29,7 @@ WalkRow FastWalk1();
 enum class WalkWidth { Plain, Avx2, Avx512 };
 void LimitWalkWidth(WalkWidth widest);
 
+// The sixteen-pixel three-byte walk, when the processor has it.
+WalkRow Walk3Avx512();
+
 } // namespace ts::plugin

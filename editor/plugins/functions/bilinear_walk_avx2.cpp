@@ -171,15 +171,24 @@ std::atomic<WalkWidth> widest{WalkWidth::Avx512};
 
 WalkWidth Width()
 {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2 ? std::min(widest.load(std::memory_order_relaxed), WalkWidth::Avx2) : WalkWidth::Plain;
+    static const WalkWidth own = Walk3Avx512() ? WalkWidth::Avx512
+        : __builtin_cpu_supports("avx2")       ? WalkWidth::Avx2
+                                               : WalkWidth::Plain;
+    return std::min(widest.load(std::memory_order_relaxed), own);
 }
 
 } // namespace
 
 void LimitWalkWidth(WalkWidth w) { widest.store(w, std::memory_order_relaxed); }
 
-WalkRow FastWalk3() { return Width() == WalkWidth::Plain ? nullptr : Walk3; }
+WalkRow FastWalk3()
+{
+    switch (Width()) {
+    case WalkWidth::Avx512: return Walk3Avx512();
+    case WalkWidth::Avx2: return Walk3;
+    default: return nullptr;
+    }
+}
 
 WalkRow FastWalk1() { return Width() == WalkWidth::Plain ? nullptr : Walk1; }
 

@@ -46,27 +46,6 @@ void OnThreads(int first, int end, F&& f)
     for (std::thread& t : helpers) t.join();
 }
 
-// A new block's pages are made by the system when first written, a large
-// page at a time; rows written step by step would have them made one after
-// the other. Writing one zero a page from every thread first makes them side
-// by side. The first page, which holds the header, is left as it is; the
-// rest of a new picture is zero already.
-void FirstTouch(HGLOBAL handle)
-{
-    const DWORD bytes = GlobalSize(handle);
-    BYTE* p = static_cast<BYTE*>(GlobalLock(handle));
-    if (!p) return;
-    constexpr int kPage = 4096;
-    const int pages = int((bytes + kPage - 1) / kPage);
-    if (pages >= 512)
-        OnThreads(0, pages, [p, bytes](int from, int to) {
-            for (std::size_t i = std::size_t(std::max(from, 1)) * kPage; i < std::size_t(to) * kPage && i < bytes;
-                 i += kPage)
-                p[i] = 0;
-        });
-    GlobalUnlock(handle);
-}
-
 } // namespace
 
 bool GeometryJob::Begin(Block& block)
@@ -85,9 +64,10 @@ bool GeometryJob::Begin(Block& block)
     result_ = NewDibLike(image, outWidth_, outHeight_);
     resultMask_ = NewDibLike(mask, outWidth_, outHeight_);
     done_ = 0;
+    // The result's pages are left for the system to make as the rows are
+    // written: it clears each one just before, so writing it then finds it
+    // in the cache rather than reading it back from memory.
     if (result_ == 0 || resultMask_ == 0) return false;
-    FirstTouch(result_);
-    FirstTouch(resultMask_);
     if (!Exact()) FindFullMaskRows(mask);
     return true;
 }
