@@ -92,6 +92,13 @@ public:
         const std::uint8_t* row = kBayer[y & 7];
         for (int x = 0; x < width; ++x, bgr += 3) out[x] = index(bgr[2], bgr[1], bgr[0], row[(x0 + x) & 7]);
     }
+    // The same with each cube index passed through `map` (its 216 or more
+    // entries: the device's index of each cube colour).
+    void line(const std::uint8_t* bgr, int width, int x0, int y, const std::uint8_t* map, std::uint8_t* out) const
+    {
+        const std::uint8_t* row = kBayer[y & 7];
+        for (int x = 0; x < width; ++x, bgr += 3) out[x] = map[index(bgr[2], bgr[1], bgr[0], row[(x0 + x) & 7])];
+    }
 
 private:
     int levels_;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "editor/core/row_bands.h"
 #include "editor/outside/kvtutl/kvtutl.h"
 #include "editor/window/TDibWindow.h"
 #include "editor/window/display_dither.h"
@@ -355,8 +356,15 @@ void TDibWindow::ResetMask()
         return;
     }
     if (BYTE* top = MaskDib->GetLinePointer(0)) {
-        std::memset(
-            top - std::uint64_t(wHeight - 1) * MaskDib->LineBytes, 0, std::size_t(wHeight) * MaskDib->LineBytes);
+        // Cleared in ranges of rows on several threads: a large mask takes a
+        // single thread longer than the dither of the display copy.
+        BYTE* bottom = top - std::uint64_t(wHeight - 1) * MaskDib->LineBytes;
+        std::size_t line = MaskDib->LineBytes;
+        LONG rows = LONG(wHeight);
+        ts::dib::ForEachRowRange(
+            rows, ts::dib::RowThreads(rows, line * 4), nullptr, [bottom, line](unsigned, LONG first, LONG end) {
+                std::memset(bottom + std::uint64_t(first) * line, 0, std::size_t(end - first) * line);
+            });
         GlobalUnlock(MaskDib->hDib);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/owl/scroller.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/owl/window.h"
 
@@ -33,18 +34,27 @@ void TScroller::SetPageSize()
     YPage = std::max(1L, static_cast<long>((rc.bottom - rc.top) / std::max(1, YUnit)));
 }
 
+namespace {
+
+// One bar set to 0..range at pos, drawn again only when either changed.
+void SetBar(HWND hwnd, int bar, long range, long pos)
+{
+    std::int16_t min = 0, max = 0;
+    GetScrollRange(hwnd, bar, &min, &max);
+    int top = static_cast<int>(std::clamp(range, 0L, 32767L));
+    bool changed = min != 0 || max != top || GetScrollPos(hwnd, bar) != static_cast<int>(pos);
+    SetScrollRange(hwnd, bar, 0, top, FALSE);
+    SetScrollPos(hwnd, bar, static_cast<int>(pos), changed);
+}
+
+} // namespace
+
 // The bars cover 0..range; an empty range hides the bar.
 void TScroller::SetSBarRange()
 {
     if (!Window || !Window->HWindow) return;
-    if (HasHSBar) {
-        SetScrollRange(Window->HWindow, SB_HORZ, 0, static_cast<int>(std::clamp(XRange, 0L, 32767L)), FALSE);
-        SetScrollPos(Window->HWindow, SB_HORZ, static_cast<int>(XPos), TRUE);
-    }
-    if (HasVSBar) {
-        SetScrollRange(Window->HWindow, SB_VERT, 0, static_cast<int>(std::clamp(YRange, 0L, 32767L)), FALSE);
-        SetScrollPos(Window->HWindow, SB_VERT, static_cast<int>(YPos), TRUE);
-    }
+    if (HasHSBar) SetBar(Window->HWindow, SB_HORZ, XRange, XPos);
+    if (HasVSBar) SetBar(Window->HWindow, SB_VERT, YRange, YPos);
 }
 
 long TScroller::clampX(long x) const { return std::clamp(x, 0L, std::max(0L, XRange)); }

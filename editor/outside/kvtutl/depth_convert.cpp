@@ -4,6 +4,7 @@
 // same the device colour of a painted pixel uses.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -81,8 +82,10 @@ void PutIndex(BYTE* row, LONG x, int bits, int index)
     else if (index) row[x >> 3] |= BYTE(0x80 >> (x & 7));
 }
 
-// f(first, end) over rows 0..rows-1 in bands: on this thread alone for small
-// pictures, else on up to 8 threads. f touches only memory already locked.
+// f(first, end) over rows 0..rows-1 in ranges of rows: on this thread alone
+// for small pictures, else on up to 8 threads. Each thread takes the next
+// range when it is free, so this one works while the others start and none
+// waits for a late one. f touches only memory already locked.
 template <class F>
 void ForBands(LONG rows, std::uint64_t rowBytes, F&& f)
 {
@@ -93,18 +96,21 @@ void ForBands(LONG rows, std::uint64_t rowBytes, F&& f)
         f(LONG(0), rows);
         return;
     }
+    const LONG chunk = std::clamp<LONG>(rows / LONG(n * 16), 1, 64);
+    std::atomic<LONG> next{0};
+    auto work = [&f, &next, rows, chunk] {
+        for (LONG y0; (y0 = next.fetch_add(chunk, std::memory_order_relaxed)) < rows;)
+            f(y0, std::min(rows, y0 + chunk));
+    };
     std::vector<std::thread> helpers;
-    LONG band = (rows + LONG(n) - 1) / LONG(n);
     for (unsigned i = 1; i < n; ++i) {
-        LONG y0 = LONG(i) * band, y1 = std::min(rows, y0 + band);
-        if (y0 >= y1) break;
         try {
-            helpers.emplace_back([&f, y0, y1] { f(y0, y1); });
+            helpers.emplace_back(work);
         } catch (...) {
-            f(y0, y1); // no thread to be had: this one does the band
+            break; // no more threads: those running and this one do the rows
         }
     }
-    f(LONG(0), std::min(rows, band));
+    work();
     for (auto& t : helpers) t.join();
 }
 
@@ -136,8 +142,11 @@ void Dither(const Source& s, const RECT& r, int bits, const DitherTarget& target
         ForBands(h, std::uint64_t(w) * 3, [&](LONG y0, LONG y1) {
             for (LONG y = y0; y < y1; ++y) {
                 BYTE* out = rows(y);
-                cube.line(s.row(r.top + y) + 3 * r.left, int(w), int(r.left), int(r.top + y), out);
-                rows.remap(out, w);
+                const BYTE* in = s.row(r.top + y) + 3 * r.left;
+                if (rows.map)
+                    cube.line(in, int(w), int(r.left), int(r.top + y), rows.map, out);
+                else
+                    cube.line(in, int(w), int(r.left), int(r.top + y), out);
             }
         });
         return;
