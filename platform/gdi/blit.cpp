@@ -178,11 +178,29 @@ void WriteRow(Surface& d, int y, int x0, int n, const std::uint32_t* vals, unsig
 // floor(i * s / d), counted from the far end when mirrored.
 void StepTable(int first, int count, int d, int s, int base, bool flip, std::vector<int>& out)
 {
-    out.resize(static_cast<std::size_t>(count));
+    out.resize(static_cast<std::size_t>(std::max(count, 0)));
+    if (count <= 0) return;
+    // The offsets of i0, i0 + 1, ... (written backwards when mirrored),
+    // stepped by s / d with a remainder instead of a division each.
+    const long long i0 = flip ? static_cast<long long>(d) - first - count : first;
+    if (i0 < 0 || s < 0 || d <= 0) {
+        for (int k = 0; k < count; ++k) {
+            long long i = first + k;
+            if (flip) i = d - 1 - i;
+            out[static_cast<std::size_t>(k)] = base + static_cast<int>((i * s) / d);
+        }
+        return;
+    }
+    const long long qs = s / d, rs = s % d;
+    long long q = i0 * s / d, r = i0 * s % d;
     for (int k = 0; k < count; ++k) {
-        long long i = first + k;
-        if (flip) i = d - 1 - i;
-        out[static_cast<std::size_t>(k)] = base + static_cast<int>((i * s) / d);
+        out[static_cast<std::size_t>(flip ? count - 1 - k : k)] = base + static_cast<int>(q);
+        q += qs;
+        r += rs;
+        if (r >= d) {
+            r -= d;
+            ++q;
+        }
     }
 }
 

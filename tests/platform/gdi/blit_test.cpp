@@ -2,6 +2,8 @@
 // and the cut at the source edge.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/platform/gdi/canvas.h"
 
 using gdi_test::Canvas;
@@ -268,6 +270,42 @@ TEST(Blits, OppositeExtentsMirror)
             for (int x = 0; x < 5; ++x) {
                 const int fx = c.flipX ? 4 - x : x, fy = c.flipY ? 2 - y : y;
                 ASSERT_EQ(cv.at(x, y), RGB(fx * 10, fy * 10, 7)) << c.what << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(Blits, StretchedPixelsSampleTheNearestSourcePixel)
+{
+    // Destination pixel i of an extent d over s source pixels shows source
+    // pixel floor(i * s / d) (counted from the far end when mirrored), for
+    // uneven ratios both ways, mirrored extents and a clipped destination.
+    struct Case {
+        int dx, dw, sw, dy, dh, sh;
+    } cases[] = {
+        {0, 19, 7, 0, 11, 5}, // enlarged by uneven factors
+        {0, 7, 19, 0, 5, 13}, // shrunk
+        {0, 13, 13, 0, 9, 9}, // one to one
+        {18, -17, 6, 10, -9, 4}, // mirrored both ways
+        {-5, 24, 9, -3, 16, 7}, // starting left of and above the canvas
+    };
+    Source src(20, 14);
+    for (const Case& c : cases) {
+        Canvas cv(20, 12, 24, 0x55);
+        SetStretchBltMode(cv.dc, COLORONCOLOR);
+        ASSERT_TRUE(StretchBlt(cv.dc, c.dx, c.dy, c.dw, c.dh, src.dc, 1, 2, c.sw, c.sh, SRCCOPY));
+        const int adw = std::abs(c.dw), adh = std::abs(c.dh);
+        const int left = c.dw < 0 ? c.dx + c.dw + 1 : c.dx, top = c.dh < 0 ? c.dy + c.dh + 1 : c.dy;
+        for (int y = 0; y < 12; ++y)
+            for (int x = 0; x < 20; ++x) {
+                int i = x - left, j = y - top;
+                if (i < 0 || i >= adw || j < 0 || j >= adh) {
+                    ASSERT_EQ(cv.at(x, y), RGB(0x55, 0x55, 0x55)) << c.dw << " " << x << "," << y;
+                    continue;
+                }
+                if (c.dw < 0) i = adw - 1 - i;
+                if (c.dh < 0) j = adh - 1 - j;
+                const int sx = 1 + i * c.sw / adw, sy = 2 + j * c.sh / adh;
+                ASSERT_EQ(cv.at(x, y), RGB(sx * 10, sy * 10, 7)) << c.dw << " " << x << "," << y;
             }
     }
 }
