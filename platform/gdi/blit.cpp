@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <utility>
 
 #if defined(__SSE2__)
@@ -472,6 +473,31 @@ BOOL PatBlt(HDC hdc, int x, int y, int w, int h, DWORD rop)
     return TRUE;
 }
 
+namespace {
+
+// Rows top .. bottom - 1 of s as a surface of their own (row 0 = top); null
+// when the memory cannot be had.
+std::unique_ptr<Surface> RowSnapshot(const Surface& s, int top, int bottom)
+{
+    auto c = std::make_unique<Surface>();
+    c->width = s.width;
+    c->height = bottom - top;
+    c->bitsPerPixel = s.bitsPerPixel;
+    c->stride = s.stride;
+    c->palette = s.palette;
+    const std::size_t bytes = static_cast<std::size_t>(s.stride) * static_cast<std::size_t>(bottom - top);
+    if (bytes == 0) return c;
+    try {
+        c->bits = SurfaceBits(bytes);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::memcpy(c->bits.data(), s.row(top), bytes);
+    return c;
+}
+
+} // namespace
+
 BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, int sw, int sh, DWORD rop)
 {
     if (!RopUsesSource(rop)) return PatBlt(hdst, x, y, w, h, rop);
@@ -489,12 +515,18 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     const bool flipX = dx.backwards != fx.backwards, flipY = dy.backwards != fy.backwards;
     ColourMapper dm(*dst, *ds);
     Converter conv = SurfaceConverter(*dst, *ds, dm, *src, *ss);
-    // Copying within one surface: work from a snapshot when blocks overlap.
+    // Copying within one surface: work from a snapshot of the source rows,
+    // as the blocks may overlap.
     std::unique_ptr<Surface> copy;
-    if (ss == ds) copy = std::make_unique<Surface>(*ss);
+    int bandTop = 0;
+    if (ss == ds) {
+        bandTop = std::clamp(from.top, 0, ss->height);
+        copy = RowSnapshot(*ss, bandTop, std::clamp(from.bottom, bandTop, ss->height));
+        if (!copy) return FALSE;
+    }
     const PixelSource ps = SourceOf(copy ? *copy : *ss);
-    Transfer(*dst, *ds, to, ps, from.left, from.top, from.right - from.left, from.bottom - from.top, rop, conv, dm,
-             flipX, flipY);
+    Transfer(*dst, *ds, to, ps, from.left, from.top - bandTop, from.right - from.left, from.bottom - from.top, rop,
+             conv, dm, flipX, flipY);
     return TRUE;
 }
 

@@ -216,6 +216,36 @@ TEST(Blits, IndexedBitmapsOfTheScreenCopyIndicesUnchanged)
     ts::gdi::InitScreen();
 }
 
+TEST(Blits, CopiesWithinOneSurfaceReadThePixelsFromBefore)
+{
+    // A block copied or stretched within one surface gives what the same
+    // block gives from an unchanged twin of it: up, down, mirrored, and with
+    // the source partly above or below the surface.
+    struct Case {
+        int x, y, w, h, sx, sy, sw, sh;
+    } cases[] = {
+        {0, 0, 12, 9, 3, 4, 12, 9},      // up and left
+        {2, 5, 12, 9, 0, 0, 12, 9},      // down and right
+        {1, 1, 14, 12, 2, -4, 14, 12},   // from above the surface
+        {0, 3, 16, 10, 0, 10, 16, 10},   // from below it
+        {15, 2, -12, 9, 1, 4, 12, 9},    // mirrored across
+        {0, 0, 16, 14, 4, 3, 6, 5},      // enlarged over its own source
+    };
+    for (int bpp : {8, 24})
+        for (const Case& c : cases) {
+            Canvas inPlace(16, 14, bpp), twin(16, 14, bpp), out(16, 14, bpp);
+            inPlace.noise(77);
+            twin.noise(77);
+            out.noise(77);
+            SetStretchBltMode(inPlace.dc, COLORONCOLOR);
+            SetStretchBltMode(out.dc, COLORONCOLOR);
+            ASSERT_TRUE(StretchBlt(inPlace.dc, c.x, c.y, c.w, c.h, inPlace.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+            ASSERT_TRUE(StretchBlt(out.dc, c.x, c.y, c.w, c.h, twin.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
+            EXPECT_EQ(inPlace.snapshot(), out.snapshot()) << bpp << " " << c.x << "," << c.y << " from " << c.sx
+                                                          << "," << c.sy;
+        }
+}
+
 TEST(Blits, DevicePatternBrushOnAPaletteScreenPaintsItsIndices)
 {
     // Entries no palette has realised yet are black in the system palette;
