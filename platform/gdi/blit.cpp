@@ -526,7 +526,7 @@ BOOL StretchBlt(HDC hdst, int x, int y, int w, int h, HDC hsrc, int sx, int sy, 
     }
     const PixelSource ps = SourceOf(copy ? *copy : *ss);
     Transfer(*dst, *ds, to, ps, from.left, from.top - bandTop, from.right - from.left, from.bottom - from.top, rop,
-             conv, dm, flipX, flipY);
+        conv, dm, flipX, flipY);
     return TRUE;
 }
 

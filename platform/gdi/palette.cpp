@@ -111,6 +111,8 @@ ColourMapper::ColourMapper(DcObj& dc, const Surface& s) : bpp_(s.bitsPerPixel)
     pal_ = FindPalette(dc.st.palette);
     if (!s.indexed() || bpp_ == 1) return;
     const Palette& sp = *s.palette;
+    indices_.reserve(sp.size());
+    colours_.reserve(sp.size());
     if (SharesSystemPalette(s) && pal_ && pal_->realized && !pal_->stock && pal_->map.size() == pal_->entries.size()) {
         // The static colours and the entries the palette was realised to,
         // in system order.
@@ -128,14 +130,20 @@ ColourMapper::ColourMapper(DcObj& dc, const Surface& s) : bpp_(s.bitsPerPixel)
             colours_.push_back(sp[i]);
         }
     }
-    cacheKey_.assign(4096, 0xFFFFFFFFu);
-    cacheVal_.assign(4096, 0);
 }
 
 std::uint32_t ColourMapper::nearest(std::uint32_t c)
 {
-    const std::size_t slot = ((c * 2654435761u) >> 20) & 4095;
+    constexpr int kSmallBits = 6, kLargeBits = 12;
+    if (cacheShift_ == 0 || (misses_ == 1 << kSmallBits && cacheShift_ == 32 - kSmallBits)) {
+        const int bits = cacheShift_ == 0 ? kSmallBits : kLargeBits;
+        cacheKey_.assign(std::size_t{1} << bits, 0xFFFFFFFFu);
+        cacheVal_.assign(std::size_t{1} << bits, 0);
+        cacheShift_ = 32 - bits;
+    }
+    const std::size_t slot = (c * 2654435761u) >> cacheShift_;
     if (cacheKey_[slot] == c) return cacheVal_[slot];
+    ++misses_;
     const int i = NearestIndex(colours_, Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
     cacheKey_[slot] = c;
     cacheVal_[slot] = indices_[static_cast<std::size_t>(i)];

@@ -39,8 +39,12 @@ private:
     bool systemMapped_ = false;
     std::vector<Rgb> colours_;            // candidates
     std::vector<std::uint8_t> indices_;   // their pixel values
+    // Colours looked up so far: a small table at first (most drawing calls
+    // ask for a colour or two), a large one once it misses often.
     std::vector<std::uint32_t> cacheKey_;
     std::vector<std::uint8_t> cacheVal_;
+    int cacheShift_ = 0;
+    int misses_ = 0;
 };
 
 // Index of the nearest colour (squared distance, lowest index on ties).

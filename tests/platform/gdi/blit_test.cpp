@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/gdi/palette.h"
 #include "tests/platform/gdi/canvas.h"
 
 using gdi_test::Canvas;
@@ -224,12 +225,12 @@ TEST(Blits, CopiesWithinOneSurfaceReadThePixelsFromBefore)
     struct Case {
         int x, y, w, h, sx, sy, sw, sh;
     } cases[] = {
-        {0, 0, 12, 9, 3, 4, 12, 9},      // up and left
-        {2, 5, 12, 9, 0, 0, 12, 9},      // down and right
-        {1, 1, 14, 12, 2, -4, 14, 12},   // from above the surface
-        {0, 3, 16, 10, 0, 10, 16, 10},   // from below it
-        {15, 2, -12, 9, 1, 4, 12, 9},    // mirrored across
-        {0, 0, 16, 14, 4, 3, 6, 5},      // enlarged over its own source
+        {0, 0, 12, 9, 3, 4, 12, 9}, // up and left
+        {2, 5, 12, 9, 0, 0, 12, 9}, // down and right
+        {1, 1, 14, 12, 2, -4, 14, 12}, // from above the surface
+        {0, 3, 16, 10, 0, 10, 16, 10}, // from below it
+        {15, 2, -12, 9, 1, 4, 12, 9}, // mirrored across
+        {0, 0, 16, 14, 4, 3, 6, 5}, // enlarged over its own source
     };
     for (int bpp : {8, 24})
         for (const Case& c : cases) {
@@ -241,8 +242,23 @@ TEST(Blits, CopiesWithinOneSurfaceReadThePixelsFromBefore)
             SetStretchBltMode(out.dc, COLORONCOLOR);
             ASSERT_TRUE(StretchBlt(inPlace.dc, c.x, c.y, c.w, c.h, inPlace.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
             ASSERT_TRUE(StretchBlt(out.dc, c.x, c.y, c.w, c.h, twin.dc, c.sx, c.sy, c.sw, c.sh, SRCCOPY));
-            EXPECT_EQ(inPlace.snapshot(), out.snapshot()) << bpp << " " << c.x << "," << c.y << " from " << c.sx
-                                                          << "," << c.sy;
+            EXPECT_EQ(inPlace.snapshot(), out.snapshot())
+                << bpp << " " << c.x << "," << c.y << " from " << c.sx << "," << c.sy;
+        }
+}
+
+TEST(Blits, ManyColoursIntoAPaletteBitmapTakeTheNearestEntries)
+{
+    // 520 different colours in one copy, more than the first colour table
+    // of a drawing call holds: each still gets its nearest palette entry.
+    Source src(20, 26);
+    Canvas cv(20, 26, 8);
+    ASSERT_TRUE(BitBlt(cv.dc, 0, 0, 20, 26, src.dc, 0, 0, SRCCOPY));
+    const auto& colours = *cv.surface->palette;
+    for (int y = 0; y < 26; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const ts::gdi::Rgb c{static_cast<std::uint8_t>(x * 10), static_cast<std::uint8_t>(y * 10), 7};
+            ASSERT_EQ(cv.value(x, y), static_cast<std::uint32_t>(ts::gdi::NearestIndex(colours, c))) << x << "," << y;
         }
 }
 
