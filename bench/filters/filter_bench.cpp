@@ -28,10 +28,12 @@
 #include "editor/plugins/common/row_bands.h"
 #include "editor/plugins/filters/filter_jobs.h"
 #include "platform/harness/harness.h"
+#include "tests/editor/plugins/filter_job_maker.h"
 #include "tests/editor/plugins/packed_picture.h"
 
 namespace {
 
+using plugintest::MakeJob;
 using ts::plugin::FilterKind;
 using tsbench::Clock;
 using tsbench::Millis;
@@ -73,34 +75,6 @@ bool WritePeerPicture(const fs::path& dir)
     }
     const std::string command = "convert '" + ppm.string() + "' '" + (dir / "in.mpc").string() + "'";
     return std::system(command.c_str()) == 0;
-}
-
-std::unique_ptr<ts::plugin::NeighbourhoodJob> MakeJob(FilterKind kind, int setting)
-{
-    switch (kind) {
-    case FilterKind::Blur: {
-        auto j = std::make_unique<ts::plugin::BlurJob>();
-        j->SetRadius(setting);
-        return j;
-    }
-    case FilterKind::Unsharp: {
-        auto j = std::make_unique<ts::plugin::UnsharpJob>();
-        j->SetAmount(setting);
-        return j;
-    }
-    case FilterKind::Median: {
-        auto j = std::make_unique<ts::plugin::MedianJob>();
-        j->SetRadius(setting);
-        return j;
-    }
-    case FilterKind::Edges: return std::make_unique<ts::plugin::EdgesJob>();
-    case FilterKind::Mosaic: {
-        auto j = std::make_unique<ts::plugin::MosaicJob>();
-        j->SetCell(setting);
-        return j;
-    }
-    }
-    return nullptr;
 }
 
 // Our job from its start to its result; negative when it failed.

@@ -20,6 +20,7 @@
 #include "editor/plugins/common/row_bands.h"
 #include "editor/plugins/filters/filter_jobs.h"
 #include "platform/harness/harness.h"
+#include "tests/editor/plugins/filter_job_maker.h"
 #include "tests/editor/plugins/packed_picture.h"
 
 namespace {
@@ -124,35 +125,8 @@ struct Shape {
     bool masked;
 };
 
+using plugintest::MakeJob;
 using plugintest::MakePacked;
-
-std::unique_ptr<ts::plugin::NeighbourhoodJob> MakeJob(FilterKind kind, int setting)
-{
-    switch (kind) {
-    case FilterKind::Blur: {
-        auto j = std::make_unique<ts::plugin::BlurJob>();
-        j->SetRadius(setting);
-        return j;
-    }
-    case FilterKind::Unsharp: {
-        auto j = std::make_unique<ts::plugin::UnsharpJob>();
-        j->SetAmount(setting);
-        return j;
-    }
-    case FilterKind::Median: {
-        auto j = std::make_unique<ts::plugin::MedianJob>();
-        j->SetRadius(setting);
-        return j;
-    }
-    case FilterKind::Edges: return std::make_unique<ts::plugin::EdgesJob>();
-    case FilterKind::Mosaic: {
-        auto j = std::make_unique<ts::plugin::MosaicJob>();
-        j->SetCell(setting);
-        return j;
-    }
-    }
-    return nullptr;
-}
 
 // The job's result over the shape's box, as a picture; empty when it failed.
 Picture RunFilter(const Shape& s, FilterKind kind, int setting)
